@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+#include <QStringList>
+
+// The values cut from Korvane's two reports, one list per report field. Entry 0 of each
+// list is the first drive's value. The lists are filled independently, so a field missing
+// from one drive's section puts that list out of step with the others.
+struct DiskValueLists {
+    QStringList ModelIDBox;
+    QStringList DiskNumberBox;
+    QStringList DescriptionBox;
+    QStringList TipBox;
+    QStringList ColorBox;
+    QStringList CurrentTempBox;
+    QStringList MaximumTempBox;
+    QStringList PerformanceBox;
+    QStringList DataSetBox;
+    QStringList HealtBox;
+    QStringList PowerOnTimeBox;
+    QStringList EstimatedBox;
+    QStringList LifetimeBox;
+
+    void clear();
+};
+
+// The working storage of one scan: the two reports' lines and what the rules cut from them.
+// LastUpdateText outlives a refresh: a report without a date line keeps the previous one.
+struct ReportData {
+    QByteArrayList ReportXmlBox;
+    QByteArrayList ReportHtmlBox;
+    DiskValueLists values;
+    QString LastUpdateText;
+
+    // Empties the two line lists and the value lists (not LastUpdateText).
+    void clearLists();
+};
+
+// Splits a file's bytes into lines at LF, CR LF or a lone CR. A final line end adds no
+// empty line; the bytes are kept as they stand.
+QByteArrayList splitReportLines(const QByteArray& content);
+
+// Reads a whole report file into lines. Throws AppError naming the path when it cannot be opened.
+QByteArrayList loadReportLines(const QString& path);
+
+// Runs the fourteen scan rules over the loaded lines, appending to data.values and
+// setting data.LastUpdateText from the last date line.
+void scanReportLines(ReportData& data);
+
+// The directory of the running executable with its trailing "/", or empty when unknown.
+QString executableDirectory();
+
+// Loads reportDirectory + "report.xml" and + "report.html" (both before any rule runs),
+// then scans. Throws AppError from the loads, leaving a failed list as it was.
+void ScanReports(ReportData& data, const QString& reportDirectory);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+// Has Korvane write "report.xml" and then "report.html". A seam, so that the window's tests
+// can put fixture reports in place instead of running the real tool.
+class ReportTool {
+public:
+    virtual ~ReportTool() = default;
+    // Returns once both runs have ended. Throws AppError when a run cannot be started.
+    virtual void RunReportTool(const QByteArray& password) = 0;
+};
+
+// Runs "./Korvane -xml -r" and then "./Korvane -html -r" through sudo in the working
+// directory, handing sudo the password on its standard input.
+class SudoReportTool : public ReportTool {
+public:
+    void RunReportTool(const QByteArray& password) override;
+};
