@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // Has Korvane write "report.xml" and then "report.html". A seam, so that the window's tests
 // can put fixture reports in place instead of running the real tool.
@@ -15,5 +16,12 @@ public:
 // directory, handing sudo the password on its standard input.
 class SudoReportTool : public ReportTool {
 public:
+    // sudoProgram is "sudo" in the program; tests name a missing program to make starting fail.
+    explicit SudoReportTool(QString sudoProgram = QStringLiteral("sudo"));
     void RunReportTool(const QByteArray& password) override;
+
+private:
+    void runOnce(const QString& reportOption, const QByteArray& password) const;
+
+    QString sudoProgram_;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "reportscanner.h"
+
+#include <QByteArray>
+#include <array>
+#include <optional>
+
+// Which of the two reports a rule walks.
+enum class ReportSource { Xml, Html };
+
+// One row of the scan table. Positions are byte positions in the raw line; the value starts
+// `offset` bytes after the first occurrence of startMarker anywhere in the line, and is cut
+// before the first endMarker inside the value.
+struct ReportScanRule {
+    const char* tag;
+    ReportSource source;
+    const char* startMarker;
+    int offset;
+    const char* endMarker;
+    // The list that receives the value; nullptr for the date rule, whose value replaces
+    // LastUpdateText instead of being appended.
+    QStringList DiskValueLists::*target;
+};
+
+// The fourteen rules, in the order they run.
+extern const std::array<ReportScanRule, 14> reportScanRules;
+
+// The value one rule cuts from one line, or nothing when the line does not hold the tag.
+std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line);
