@@ -18,12 +18,12 @@ QStringList sudoArguments(const QString& reportOption) {
             QStringLiteral("./Korvane"), reportOption,         QStringLiteral("-r")};
 }
 
-void wipe(QByteArray& bytes) {
+} // namespace
+
+void wipeBytes(QByteArray& bytes) {
     if (!bytes.isEmpty())
         explicit_bzero(bytes.data(), static_cast<size_t>(bytes.size()));
 }
-
-} // namespace
 
 SudoReportTool::SudoReportTool(QString sudoProgram) : sudoProgram_(std::move(sudoProgram)) {}
 
@@ -52,7 +52,7 @@ void SudoReportTool::runOnce(const QString& reportOption, const QByteArray& pass
     QByteArray line = password;
     line.append('\n');
     run.write(line.constData(), line.size());
-    wipe(line);
+    wipeBytes(line);
     run.closeWriteChannel();
 
     // Korvane may take long on a slow drive; there is no sensible limit to wait for.

@@ -25,3 +25,7 @@ private:
 
     QString sudoProgram_;
 };
+
+// Overwrites the bytes with zeros in a way the compiler may not drop, for the password once it
+// is no longer needed. A copy that still shares the bytes is detached from first and keeps them.
+void wipeBytes(QByteArray& bytes);

@@ -92,6 +92,8 @@ void ReportScannerTest::scansLineShapes_data() {
     QTest::newRow("inner blanks stay")
         << QByteArray("<Hard_Disk_Model_ID>KV Solid  512 GB</Hard_Disk_Model_ID>") << noHtml
         << "ModelIDBox" << QStringList{"KV Solid  512 GB"};
+    QTest::newRow("outer blanks stay") << QByteArray("<Tip>  Back up now. </Tip>") << noHtml
+                                       << "TipBox" << QStringList{"  Back up now. "};
     QTest::newRow("number with unit, blanks before the tag")
         << QByteArray("    <Current_Temperature>41 \xc2\xb0"
                       "C</Current_Temperature>")

@@ -43,6 +43,7 @@ private slots:
     void runsBothReportsThroughSudo_data();
     void runsBothReportsThroughSudo();
     void failedStartThrowsBeforeTheHtmlRun();
+    void wipeBytesZeroesInPlace();
 
 private:
     std::unique_ptr<QTemporaryDir> workDir_;
@@ -123,6 +124,14 @@ void ReportToolTest::failedStartThrowsBeforeTheHtmlRun() {
             qPrintable(error.message()));
     }
     QVERIFY(!QFile::exists(workDir_->filePath("runs.log")));
+}
+
+void ReportToolTest::wipeBytesZeroesInPlace() {
+    QByteArray password("a b'c;touch x");
+    const char* const bytes = password.constData();
+    wipeBytes(password);
+    QCOMPARE(static_cast<const void*>(password.constData()), static_cast<const void*>(bytes));
+    QCOMPARE(password, QByteArray(13, '\0'));
 }
 
 QTEST_GUILESS_MAIN(ReportToolTest)
