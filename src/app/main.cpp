@@ -1,0 +1,20 @@
+#include "form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The window ends the program itself; the password prompt closing before it is shown,
+    // or the window hiding into the tray, must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TForm1 Form1(FormServices::real());
+    Form1.show();
+    if (Form1.terminationRequested()) {
+        // Ending was asked for during start-up, before the event loop could see it:
+        // show the window, handle what is pending once, and stop.
+        QApplication::processEvents();
+        return 0;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,87 @@
+// The user's commands: to the tray and back, the exit question, the SSD picture's hint.
+
+#include "form1.h"
+
+#include "reportvalues.h"
+#include "ui_form1.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+
+void TForm1::MenuItem2Click() {
+    runHandler([this] {
+        TrayIcon1->show();
+        setWindowState(windowState() | Qt::WindowMinimized);
+        // Without a tray to bring it back from, a hidden window would be lost for good:
+        // it stays minimised in the task bar instead.
+        if (services_.systemTrayAvailable()) {
+            hide();
+        }
+        ui->MenuItem5->setEnabled(true);
+    });
+}
+
+void TForm1::MenuItem3Click() {
+    // The close request asks the exit question itself, so the user is asked once.
+    runHandler([this] { close(); });
+}
+
+void TForm1::MenuItem4Click() {
+    runHandler([this] {
+        if (services_.dialogs->confirmExit(this) == UserDialogs::ExitAnswer::Yes) {
+            requestTermination();
+        }
+    });
+}
+
+void TForm1::MenuItem5Click() {
+    runHandler([this] {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+        ui->MenuItem5->setEnabled(false);
+    });
+}
+
+void TForm1::TrayIcon1Click() {
+    // The tray menu opens by the tray's own gesture; a single click does nothing.
+}
+
+void TForm1::TrayIcon1DblClick() {
+    runHandler([this] {
+        if (windowState() & Qt::WindowMinimized) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+        }
+    });
+}
+
+void TForm1::SSDImageClick() {
+    runHandler([this] { showSsdHint(); });
+}
+
+void TForm1::SSDImageMouseEnter() {
+    runHandler([this] { showSsdHint(); });
+}
+
+// Read anew at every event, so the hint follows the latest refresh.
+void TForm1::showSsdHint() {
+    const DiskValueLists& v = reports_.values;
+    const QString& number = firstEntry(v.DiskNumberBox, "DiskNumberBox");
+    const QString& model = firstEntry(v.ModelIDBox, "ModelIDBox");
+    ui->SSDImage->setToolTip(QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->SSDImage) {
+        if (event->type() == QEvent::Enter) {
+            SSDImageMouseEnter();
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            SSDImageClick();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,14 @@
+#include "formservices.h"
+
+#include "reportscanner.h"
+
+#include <QSystemTrayIcon>
+
+FormServices FormServices::real() {
+    FormServices services;
+    services.dialogs = std::make_unique<QtUserDialogs>();
+    services.reportTool = std::make_unique<SudoReportTool>();
+    services.reportDirectory = executableDirectory;
+    services.systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    return services;
+}

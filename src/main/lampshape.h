@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A status lamp: a circle with a thin black outline, filled with a colour or left empty.
+class LampShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit LampShape(QWidget* parent = nullptr);
+
+    // An invalid colour leaves the circle unfilled.
+    void setBrushColor(const QColor& colour);
+    QColor brushColor() const { return brushColour_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brushColour_;
+};

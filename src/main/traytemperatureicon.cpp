@@ -1,0 +1,32 @@
+#include "traytemperatureicon.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+constexpr int IconSize = 128;
+constexpr int FontPointSize = 70;
+} // namespace
+
+QImage paintTrayTemperature(const QString& text, const QColor& fill) {
+    QImage image(IconSize, IconSize, QImage::Format_ARGB32);
+    QColor opaque = fill;
+    opaque.setAlpha(255);
+    image.fill(opaque);
+
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPointSize(FontPointSize);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+
+    // Centre the text cell; integer division truncates toward zero, so the odd pixel of an
+    // odd difference falls to the right or bottom, and an over-wide text gets a negative origin.
+    const QFontMetrics metrics(font, &image);
+    const int x = (image.width() - metrics.horizontalAdvance(text)) / 2;
+    const int y = (image.height() - metrics.height()) / 2;
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+    return image;
+}

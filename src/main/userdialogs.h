@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The questions the window asks the user. A seam: tests answer them without a real dialog.
+class UserDialogs {
+public:
+    enum class ExitAnswer { Yes, No, Other };
+    enum class ErrorChoice { GoOn, EndProgram };
+
+    virtual ~UserDialogs() = default;
+
+    // The masked sudo password prompt; Cancel or closing it gives the empty text.
+    virtual QString askPassword() = 0;
+    // "Are you soure want to close the application?", with No as the default.
+    virtual ExitAnswer confirmExit(QWidget* parent) = 0;
+    // A handler failed: show the message and let the user go on or end the program.
+    virtual ErrorChoice reportError(QWidget* parent, const QString& message) = 0;
+};
+
+// The real dialogs.
+class QtUserDialogs : public UserDialogs {
+public:
+    QString askPassword() override;
+    ExitAnswer confirmExit(QWidget* parent) override;
+    ErrorChoice reportError(QWidget* parent, const QString& message) override;
+};
