@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -83,6 +84,8 @@ private slots:
     void readings();
     void memoAndHealthLamp_data();
     void memoAndHealthLamp();
+    void memoScrollBar_data();
+    void memoScrollBar();
     void driveKind_data();
     void driveKind();
     void unknownDrive();
@@ -363,6 +366,26 @@ void Form1Test::memoAndHealthLamp() {
     QCOMPARE(bar(*form, "HealtBar"), 12);
     QCOMPARE(control<QPlainTextEdit>(*form, "Memo1")->palette().color(QPalette::Text),
              Colours::Black);
+}
+
+void Form1Test::memoScrollBar_data() {
+    QTest::addColumn<int>("sentences");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("short") << 1 << false;
+    QTest::newRow("long") << 12 << true;
+}
+
+// The description scrolls only when it does not fit.
+void Form1Test::memoScrollBar() {
+    QFETCH(int, sentences);
+    QFETCH(bool, scrollBar);
+    FormHarness harness;
+    harness.tool->drives.first().description =
+        QStringLiteral("8 sectors are waiting to be remapped. ").repeated(sentences);
+    const auto form = harness.start();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(control<QPlainTextEdit>(*form, "Memo1")->verticalScrollBar()->isVisible(), scrollBar);
 }
 
 void Form1Test::driveKind_data() {
