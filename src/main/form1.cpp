@@ -84,7 +84,9 @@ void TForm1::setUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(sizeHint().expandedTo(QSize(639, 463 + menuBar()->sizeHint().height())));
+    // 639 x 492 outside: the menu bar takes 29 pixels above the 639 x 463 client area.
+    menuBar()->setFixedHeight(29);
+    setFixedSize(639, 492);
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }

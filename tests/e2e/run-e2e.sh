@@ -132,4 +132,26 @@ status=0
 wait "$program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 step "exit question answered Yes: program ended with status 0"
+
+# Cancel at the prompt: the tool still runs twice, the window shows for a moment, and the
+# program ends by itself without asking anything.
+: >"$work/calls.log"
+(cd "$work" && exec ./korvane-light) </dev/null >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+    fail "no password prompt on the second start"
+xdotool key Escape
+for _ in $(seq 150); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 15 s after Cancel at the prompt"
+status=0
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status after Cancel"
+calls=$(cat "$work/calls.log")
+[ "$calls" = $'0 -xml -r\n0 -html -r' ] ||
+    fail "after Cancel the tool should still run twice; it was run: ${calls:-never}"
+step "Cancel at the prompt: tool ran twice, program ended by itself with status 0"
 echo "e2e: PASS"

@@ -177,6 +177,7 @@ void Form1Test::windowSettings() {
     QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->size(), QSize(639, 492));
     QCOMPARE(form->centralWidget()->size(), QSize(639, 463));
     QCOMPARE(form->font().family(), QStringLiteral("Sans"));
     QCOMPARE(form->font().pixelSize(), 11);
