@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A whole-disk block device as the kernel lists it under <sysfs>/block.
+struct BlockDevice {
+    QString name; // "sda", "nvme0n1"
+    bool removable = false;
+    bool usb = false; // reached through a USB bus
+    QString identity; // what the kernel knows of the drive (WWID, serial, model)
+    QString model;    // vendor and model from the kernel, for drives smartctl cannot read
+};
+
+// Device names that never are drives of their own: loop devices, RAM disks, compressed swap,
+// device-mapper and software-RAID volumes (their disks are listed themselves), optical and
+// floppy drives, and network block devices.
+bool isVirtualBlockName(const QString& name);
+
+// The whole disks under <sysfs>/block in name order, without virtual devices, hidden NVMe
+// paths and empty slots (a card reader without a card has size 0).
+QList<BlockDevice> listWholeDisks(const QString& sysfs);
+
+// The whole disks that hold the root file system: the disk of its partition, or every disk
+// beneath it when it lies on LVM, dm-crypt or software RAID. Empty when it cannot be found.
+QStringList rootDiskNames(const QString& sysfs, const QString& mountinfo);
+
+// "sda" < "sdb" < "sdz" < "sdaa", "nvme2n1" < "nvme10n1".
+bool blockNameLess(const QString& a, const QString& b);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <variant>
+
+enum class ReportFormat { Xml, Html };
+
+// What one run of Korvane was asked to do. The paths beyond the report choice exist for tests
+// and packagers; their defaults are the machine's own.
+struct Options {
+    ReportFormat format = ReportFormat::Xml;
+    bool toFile = false; // -r: report.xml / report.html beside the executable
+    QString smartctl;    // empty: "smartctl" found on PATH
+    QString stateDirectory = QStringLiteral("/var/lib/korvane");
+    QString sysfs = QStringLiteral("/sys");
+    QString mountinfo = QStringLiteral("/proc/self/mountinfo");
+    std::chrono::seconds timeLimit{60};
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+struct UsageError {
+    QString message;
+};
+
+using CommandLine = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
+
+// Reads the arguments after the program name.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+QString usageText();

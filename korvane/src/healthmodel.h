@@ -1,0 +1,43 @@
+#pragma once
+
+#include "smartdata.h"
+#include "units.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+enum class DriveKind { SolidState, HardDisk, Unknown };
+
+// What to do, from least to most urgent; a drive gets the most urgent advice of its findings.
+enum class Advice { None, CheckPower, CheckCable, Cooling, PlanReplacement, Watch, ReplaceNow };
+
+// The judgement of one drive. Health and performance are empty for a drive without SMART data.
+struct Assessment {
+    DriveKind kind = DriveKind::Unknown;
+    std::optional<int> health;
+    std::optional<int> performance;
+    std::optional<int> currentTemperature;
+    std::optional<int> highestTemperature;
+    std::optional<int> usedEndurance;
+    std::optional<double> bytesWritten;
+    std::optional<Lifetime> remaining;
+    bool critical = false;
+    bool warning = false;
+    QStringList findings; // one sentence each, in plain words and numbers
+    Advice advice = Advice::None;
+
+    QString colour() const;      // "beffbe", "faffbe", "ffbebe"; "dcdcdc" without health
+    QString description() const; // "No problems found." when nothing was found
+    QString tip() const;
+};
+
+DriveKind driveKind(const SmartData& data);
+std::optional<int> currentTemperature(const SmartData& data);
+std::optional<int> usedEndurance(const SmartData& data);
+std::optional<double> lifetimeWrites(const SmartData& data);
+
+// highestSeen: the highest temperature Korvane itself has seen on this drive, since NVMe
+// drives keep no lifetime maximum.
+Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen);

@@ -1,0 +1,157 @@
+#include "korvanerun.h"
+
+#include "blockdevices.h"
+#include "discovery.h"
+#include "drivereader.h"
+#include "drivereport.h"
+#include "healthmodel.h"
+#include "reportwriter.h"
+#include "smartctlrunner.h"
+#include "smartctlstatus.h"
+#include "smartdata.h"
+#include "statestore.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+namespace {
+
+struct Failure {
+    QString message;
+};
+
+QString findSmartctl(const Options& options, QString& problem) {
+    if (!options.smartctl.isEmpty()) {
+        const QFileInfo info(options.smartctl);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+        problem = QStringLiteral("smartctl not found at %1").arg(options.smartctl);
+        return {};
+    }
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("smartctl"));
+    if (found.isEmpty())
+        problem = QStringLiteral("smartctl not found on PATH; install smartmontools");
+    return found;
+}
+
+// The scan doubles as the check that smartctl works and speaks JSON.
+std::optional<QList<ScanEntry>> scanDrives(SmartctlRunner& runner, QString& problem) {
+    const SmartctlResult result =
+        runner.run({QStringLiteral("--scan-open"), QStringLiteral("--json")});
+    if (result.outcome != SmartctlResult::Outcome::Finished) {
+        problem = QStringLiteral("smartctl is not usable: %1").arg(result.error);
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(result.output);
+    const QJsonObject self = document.object().value(QLatin1String("smartctl")).toObject();
+    const int major = self.value(QLatin1String("version")).toArray().at(0).toInt();
+    if (!document.isObject() || self.isEmpty()) {
+        problem = QStringLiteral("smartctl is not usable: its scan gave no JSON");
+        return std::nullopt;
+    }
+    if (major < 7) {
+        problem = QStringLiteral("smartctl is not usable: version 7 or later is needed");
+        return std::nullopt;
+    }
+    if (SmartctlStatus(result.exitStatus) & SmartctlBit::CommandLine) {
+        problem =
+            QStringLiteral("smartctl is not usable: it did not understand --scan-open --json");
+        return std::nullopt;
+    }
+    return parseScan(document.object());
+}
+
+} // namespace
+
+std::optional<FileOwner> sudoUser(const QString& uid, const QString& gid) {
+    bool uidOk = false;
+    bool gidOk = false;
+    const uint u = uid.toUInt(&uidOk);
+    const uint g = gid.toUInt(&gidOk);
+    if (!uidOk || !gidOk)
+        return std::nullopt;
+    return FileOwner{uid_t(u), gid_t(g)};
+}
+
+RunOutcome runKorvane(const Options& options, const RunContext& context) {
+    RunOutcome outcome;
+    QString problem;
+    const QString smartctl = findSmartctl(options, problem);
+    if (smartctl.isEmpty()) {
+        outcome.messages.append(problem);
+        return outcome;
+    }
+
+    StateStore state(options.stateDirectory);
+    if (!state.usable())
+        outcome.messages.append(
+            QStringLiteral("earlier readings are not kept: %1").arg(state.problem()));
+
+    QList<DriveReading> readings;
+    if (const auto recent = recentReadings(state, context.now)) {
+        readings = *recent;
+    } else {
+        ProcessSmartctlRunner runner(smartctl, options.timeLimit);
+        const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
+        if (!scan) {
+            outcome.messages.append(problem);
+            return outcome;
+        }
+        const QList<DriveTarget> targets = orderDrives(
+            *scan, listWholeDisks(options.sysfs), rootDiskNames(options.sysfs, options.mountinfo));
+        DriveReader reader(runner, state, context.now);
+        for (const DriveTarget& target : targets)
+            readings.append(reader.read(target));
+        keepReadings(state, readings, context.now);
+    }
+
+    QList<DriveReport> reports;
+    bool allRead = true;
+    for (const DriveReading& reading : readings) {
+        const SmartData data = parseSmartData(reading.smartctl);
+        const Assessment assessment = assessDrive(data, state.highestTemperature(data.serial));
+        if (assessment.highestTemperature && assessment.health)
+            state.noteTemperature(data.serial, *assessment.highestTemperature);
+        const DriveReport report = describeDrive(int(reports.size()), reading, data, assessment);
+        if (!assessment.health) {
+            allRead = false;
+            outcome.messages.append(
+                QStringLiteral("%1 could not be read: %2")
+                    .arg(reading.target.device, reading.failure.isEmpty()
+                                                    ? QStringLiteral("no SMART data")
+                                                    : reading.failure));
+        }
+        reports.append(report);
+    }
+    if (reports.isEmpty()) {
+        allRead = false;
+        outcome.messages.append(
+            QStringLiteral("no drives found: smartctl's scan listed none and %1/block "
+                           "holds no disk")
+                .arg(options.sysfs));
+    }
+    if (!state.problem().isEmpty() && state.usable())
+        outcome.messages.append(
+            QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
+
+    const QString time = reportTime(context.now);
+    outcome.report = options.format == ReportFormat::Xml ? renderXmlReport(reports, time)
+                                                         : renderHtmlReport(reports, time);
+    if (options.toFile) {
+        const QString fileName = options.format == ReportFormat::Xml
+                                     ? QStringLiteral("report.xml")
+                                     : QStringLiteral("report.html");
+        const QString error = replaceFileSafely(context.reportDirectory, fileName, outcome.report,
+                                                0644, context.owner);
+        outcome.report.clear();
+        if (!error.isEmpty()) {
+            outcome.messages.append(error);
+            outcome.status = ExitStatus::NothingWritten;
+            return outcome;
+        }
+    }
+    outcome.status = allRead ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+    return outcome;
+}

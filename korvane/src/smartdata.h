@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct AtaAttribute {
+    int id = 0;
+    QString name;
+    int value = 0; // normalized
+    int threshold = 0;
+    bool prefailure = false;
+    QString whenFailed; // "", "now", "past"
+    double raw = 0;
+    QString rawText;
+};
+
+struct NvmeHealth {
+    int criticalWarning = 0;
+    std::optional<int> availableSpare;
+    std::optional<int> spareThreshold;
+    std::optional<int> percentageUsed;
+    std::optional<double> dataUnitsWritten;
+    double mediaErrors = 0;
+    double warningTemperatureMinutes = 0;
+    double criticalTemperatureMinutes = 0;
+};
+
+// What smartctl -x --json told about one drive, in the terms the health model needs. Values a
+// drive does not report stay empty; nothing is guessed here.
+struct SmartData {
+    QString model;
+    QString serial;
+    QString firmware;
+    QString protocol; // "ATA", "NVMe", "SCSI"
+    std::optional<double> capacityBytes;
+    std::optional<int> rotationRate;
+    bool trim = false;
+    int logicalSectorSize = 512;
+    QString sataVersion;
+    QString nvmeVersion;
+    std::optional<double> linkCurrent; // bits per second
+    std::optional<double> linkMax;
+    QString linkCurrentText;
+    QString linkMaxText;
+
+    bool hasSmart = false; // health data to judge
+    std::optional<bool> smartPassed;
+    std::optional<int> temperature;
+    std::optional<int> lifetimeMaxTemperature;
+    std::optional<int> temperatureLimit; // the drive's highest operating temperature
+    std::optional<double> powerOnHours;
+    QList<AtaAttribute> attributes;
+    QMap<QString, double> deviceStatistics; // ATA device statistics by name
+    std::optional<NvmeHealth> nvme;
+    std::optional<double> scsiGrownDefects;
+    std::optional<int> smartctlEnduranceUsed; // newer smartctl sums up wear itself
+
+    QStringList errors; // smartctl's messages of severity "error"
+
+    const AtaAttribute* attribute(int id) const;
+    std::optional<double> statistic(const QString& name) const;
+};
+
+SmartData parseSmartData(const QJsonObject& json);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// What Korvane keeps between runs in its state directory (root's, mode 0700): each drive's
+// last good reading, the readings of the last run, and the highest temperature seen per drive.
+class StateStore {
+public:
+    // An empty directory, or one that cannot be made, gives a store that keeps nothing.
+    explicit StateStore(QString directory);
+
+    bool usable() const { return usable_; }
+    QString problem() const { return problem_; }
+
+    std::optional<QJsonObject> driveReading(const QString& key) const;
+    void saveDriveReading(const QString& key, const QJsonObject& reading);
+
+    std::optional<QJsonObject> lastRun() const;
+    void saveLastRun(const QJsonObject& run);
+
+    std::optional<int> highestTemperature(const QString& serial) const;
+    void noteTemperature(const QString& serial, int temperature);
+
+private:
+    std::optional<QJsonObject> load(const QString& fileName) const;
+    void save(const QString& fileName, const QJsonObject& object);
+
+    QString directory_;
+    bool usable_ = false;
+    QString problem_;
+};

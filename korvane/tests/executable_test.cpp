@@ -1,0 +1,153 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a copy of Korvane that lies in its own directory, as it lies beside the window program.
+class Installed {
+public:
+    Installed() {
+        QDir().mkpath(home());
+        QFile::copy(QStringLiteral(KORVANE_EXECUTABLE), program());
+        // fake-smartctl is found on PATH under smartctl's name.
+        QDir().mkpath(bin());
+        QFile::link(QStringLiteral(FAKE_SMARTCTL), bin() + "/smartctl");
+        QDir().mkpath(caseDir());
+        QFile scan(caseDir() + "/scan.json");
+        scan.open(QIODevice::WriteOnly);
+        scan.write(R"({"json_format_version":[1,0],"smartctl":{"version":[7,3],"exit_status":0}})");
+        QDir().mkpath(dir.path() + "/sys/block");
+    }
+
+    QString home() const { return dir.path() + "/app"; }
+    QString program() const { return home() + "/Korvane"; }
+    QString bin() const { return dir.path() + "/bin"; }
+    QString caseDir() const { return dir.path() + "/case"; }
+    QString stateDir() const { return dir.path() + "/state"; }
+
+    Result run(const QStringList& arguments, const QStringList& wrapper = {}) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", bin() + ":/usr/bin:/bin");
+        environment.insert("FAKE_SMARTCTL_CASE", caseDir());
+        environment.insert("SUDO_UID", "65534");
+        environment.insert("SUDO_GID", "65534");
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir.path());
+        const QStringList machine{"--state-dir",       stateDir(),    "--sysfs",
+                                  dir.path() + "/sys", "--mountinfo", dir.path() + "/none"};
+        if (wrapper.isEmpty())
+            process.start(program(), arguments + machine);
+        else
+            process.start(wrapper.first(),
+                          wrapper.mid(1) + QStringList{program()} + arguments + machine);
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QStringList homeFiles() const {
+        return QDir(home()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+class ExecutableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpAndVersion() {
+        Installed korvane;
+        const Result help = korvane.run({"--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.startsWith("Usage: Korvane (-xml | -html) [-r]"));
+        const Result version = korvane.run({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, QStringLiteral("Korvane " KORVANE_VERSION "\n"));
+    }
+
+    void anUnknownOptionTouchesNothing() {
+        Installed korvane;
+        const Result result = korvane.run({"-xml", "-r", "--frobnicate"});
+        QCOMPARE(result.status, 2);
+        QVERIFY(result.err.startsWith("Korvane: unknown option --frobnicate\n"));
+        QVERIFY(result.err.contains("Usage: Korvane"));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(korvane.homeFiles(), QStringList{"Korvane"});
+        QVERIFY(!QFileInfo::exists(korvane.stateDir()));
+    }
+
+    void refusesToRunAsAnotherUser() {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (::geteuid() == 0 && setpriv.isEmpty())
+            QSKIP("setpriv is needed to drop root");
+        Installed korvane;
+        ::chmod(QFile::encodeName(QFileInfo(korvane.home()).path()).constData(), 0755);
+        const QStringList asNobody =
+            ::geteuid() == 0
+                ? QStringList{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"}
+                : QStringList{};
+        const Result result = korvane.run({"-xml", "-r"}, asNobody);
+        QCOMPARE(result.status, 2);
+        QCOMPARE(
+            result.err,
+            QStringLiteral("Korvane: must run as root to read the drives; start it with sudo\n"));
+        QCOMPARE(korvane.homeFiles(), QStringList{"Korvane"});
+    }
+
+    // The report lands beside the executable, belongs to the user behind sudo, and replaces a
+    // link planted at its name without writing through it.
+    void writesBesideItselfForTheSudoUser() {
+        if (::geteuid() != 0)
+            QSKIP("Korvane reads drives only as root");
+        Installed korvane;
+        QTemporaryDir elsewhere;
+        QFile target(elsewhere.filePath("secret"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("keep");
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), korvane.home() + "/report.xml"));
+
+        const Result result = korvane.run({"-xml", "-r"});
+        QCOMPARE(result.status, 1); // no drive on this machine
+        QVERIFY(result.err.contains("no drives found"));
+        QCOMPARE(result.out, QString());
+
+        const QString report = korvane.home() + "/report.xml";
+        QVERIFY(!QFileInfo(report).isSymLink());
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("keep"));
+        QFile written(report);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("<Current_Date_And_Time>"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(report).constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_mode & 07777, mode_t(0644));
+
+        const Result html = korvane.run({"-html", "-r"});
+        QCOMPARE(html.status, 1);
+        QVERIFY(QFileInfo::exists(korvane.home() + "/report.html"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ExecutableTest)
+#include "executable_test.moc"

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A small stand-in for /sys and /proc/self/mountinfo, laid out as the kernel lays them out:
+// disks live under devices/, and block/, class/block/ and dev/block/ link to them.
+class FakeSysfs {
+public:
+    FakeSysfs() {
+        for (const char* dir : {"block", "class/block", "dev/block", "devices"})
+            QDir().mkpath(path() + '/' + dir);
+    }
+
+    QString path() const { return dir_.path() + QStringLiteral("/sys"); }
+    QString mountinfo() const { return dir_.path() + QStringLiteral("/mountinfo"); }
+
+    // "sda", "sdb,usb,removable", "sdc,removable,empty", "loop0"
+    void addDisk(const QString& spec) {
+        const QStringList parts = spec.split(',');
+        const QString name = parts.first();
+        const bool usb = parts.contains("usb");
+        const QString bus =
+            usb ? QStringLiteral(
+                      "devices/pci0000:00/0000:00:14.0/usb2/2-1/host6/target6:0:0/6:0:0:0")
+                : QStringLiteral("devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0");
+        const QString relative = bus + QStringLiteral("/block/") + name;
+        QDir().mkpath(path() + '/' + relative);
+        write(relative + "/size", parts.contains("empty") ? "0" : "2000000");
+        write(relative + "/removable", parts.contains("removable") ? "1" : "0");
+        write(relative + "/device/model", "Model " + name.toUtf8());
+        write(relative + "/device/wwid", "wwid-" + name.toUtf8());
+        link(relative, "block/" + name);
+        link(relative, "class/block/" + name);
+        link(relative, "dev/block/" + nextNumber());
+        disks_.insert(name, relative);
+    }
+
+    // "sdb2" of disk "sdb"; returns its major:minor.
+    QString addPartition(const QString& disk, const QString& name) {
+        const QString relative = disks_.value(disk) + '/' + name;
+        QDir().mkpath(path() + '/' + relative);
+        write(relative + "/partition", "2");
+        link(relative, "class/block/" + name);
+        const QString number = nextNumber();
+        link(relative, "dev/block/" + number);
+        return number;
+    }
+
+    // A device-mapper or RAID volume over the given block devices; returns its major:minor.
+    QString addVolume(const QString& name, const QStringList& members) {
+        const QString relative = QStringLiteral("devices/virtual/block/") + name;
+        QDir().mkpath(path() + '/' + relative + "/slaves");
+        for (const QString& member : members)
+            write(relative + "/slaves/" + member, "");
+        link(relative, "block/" + name);
+        link(relative, "class/block/" + name);
+        const QString number = nextNumber();
+        link(relative, "dev/block/" + number);
+        return number;
+    }
+
+    void mountRootOn(const QString& majorMinor, const QString& source) {
+        QFile file(mountinfo());
+        file.open(QIODevice::WriteOnly);
+        file.write("22 1 0:21 / /proc rw,nosuid - proc proc rw\n");
+        file.write(QStringLiteral("26 1 %1 / / rw,relatime shared:1 - ext4 %2 rw\n")
+                       .arg(majorMinor, source)
+                       .toUtf8());
+        file.write("27 26 0:5 / /dev rw,nosuid shared:2 - devtmpfs udev rw\n");
+    }
+
+private:
+    void write(const QString& relative, const QByteArray& content) {
+        QDir().mkpath(QFileInfo(path() + '/' + relative).path());
+        QFile file(path() + '/' + relative);
+        file.open(QIODevice::WriteOnly);
+        file.write(content + (content.isEmpty() ? "" : "\n"));
+    }
+    void link(const QString& target, const QString& at) {
+        const QString from = QFileInfo(path() + '/' + at).path();
+        QFile::link(QDir(from).relativeFilePath(path() + '/' + target), path() + '/' + at);
+    }
+    QString nextNumber() { return QStringLiteral("8:%1").arg(minor_++); }
+
+    QTemporaryDir dir_;
+    QMap<QString, QString> disks_;
+    int minor_ = 0;
+};

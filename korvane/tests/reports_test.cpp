@@ -1,0 +1,133 @@
+#include "drivereport.h"
+#include "healthmodel.h"
+#include "reportscanner.h"
+#include "reportwriter.h"
+#include "smartdata.h"
+#include "testsupport.h"
+
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QStringList driveFixtures{"nvme-healthy.json",
+                                "sata-hdd-pending-reallocated.json",
+                                "sata-ssd-device-statistics.json",
+                                "sata-ssd-wear-attribute-241.json",
+                                "nvme-worn-critical-warning.json",
+                                "usb-stick-without-smart.json",
+                                "sata-hdd-healthy.json"};
+
+QList<DriveReport> reportsFor(const QStringList& fixtures) {
+    QList<DriveReport> reports;
+    for (const QString& name : fixtures) {
+        DriveReading reading;
+        reading.smartctl = fixture(name);
+        reading.target.device =
+            reading.smartctl.value("device").toObject().value("name").toString();
+        reading.takenAt = 1797190000;
+        const SmartData data = parseSmartData(reading.smartctl);
+        reports.append(
+            describeDrive(int(reports.size()), reading, data, assessDrive(data, std::nullopt)));
+    }
+    return reports;
+}
+
+// What the window's scanner makes of the two reports.
+ReportData scanned(const QByteArray& xml, const QByteArray& html) {
+    ReportData data;
+    data.ReportXmlBox = splitReportLines(xml);
+    data.ReportHtmlBox = splitReportLines(html);
+    scanReportLines(data);
+    return data;
+}
+
+QString numberPart(const QString& text) {
+    return text.section(' ', 0, 0);
+}
+
+} // namespace
+
+class ReportsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theWindowReadsEveryValue() {
+        const QList<DriveReport> reports = reportsFor(driveFixtures);
+        const QString time = QStringLiteral("2026-12-13 19:40:00");
+        const ReportData data =
+            scanned(renderXmlReport(reports, time), renderHtmlReport(reports, time));
+        const DiskValueLists& v = data.values;
+
+        QCOMPARE(data.LastUpdateText, time);
+        QCOMPARE(v.ColorBox.size(), reports.size());
+        for (int i = 0; i < reports.size(); ++i) {
+            const DriveReport& r = reports.at(i);
+            QCOMPARE(v.ModelIDBox.value(i), r.model);
+            QCOMPARE(v.DiskNumberBox.value(i), QString::number(i));
+            QCOMPARE(v.DescriptionBox.value(i), escapeMarkup(r.description));
+            QCOMPARE(v.TipBox.value(i), escapeMarkup(r.tip));
+            QCOMPARE(v.ColorBox.value(i), r.colour);
+            QCOMPARE(v.CurrentTempBox.value(i), numberPart(r.currentTemperature));
+            QCOMPARE(v.MaximumTempBox.value(i), numberPart(r.highestTemperature));
+            QCOMPARE(v.PerformanceBox.value(i), numberPart(r.performance));
+            QCOMPARE(v.HealtBox.value(i), numberPart(r.health));
+            QCOMPARE(v.PowerOnTimeBox.value(i), r.powerOnTime);
+            QCOMPARE(v.EstimatedBox.value(i), r.remainingLifetime);
+            QCOMPARE(v.LifetimeBox.value(i), r.lifetimeWrites);
+        }
+        // Each section holds each tag once: no list is longer than the report has drives.
+        for (const QStringList* list :
+             {&v.ModelIDBox, &v.DiskNumberBox, &v.DescriptionBox, &v.TipBox, &v.CurrentTempBox,
+              &v.MaximumTempBox, &v.PerformanceBox, &v.DataSetBox, &v.HealtBox, &v.PowerOnTimeBox,
+              &v.EstimatedBox, &v.LifetimeBox})
+            QCOMPARE(list->size(), reports.size());
+
+        QCOMPARE(v.DataSetBox, (QStringList{"1", "0", "1", "1", "1", "0", "0"}));
+        QCOMPARE(v.HealtBox, (QStringList{"98", "42", "97", "80", "3", "?", "100"}));
+        QCOMPARE(v.ColorBox, (QStringList{"beffbe", "faffbe", "beffbe", "beffbe", "ffbebe",
+                                          "dcdcdc", "beffbe"}));
+        QCOMPARE(v.CurrentTempBox.first(), QStringLiteral("41"));
+    }
+
+    void theHtmlReportNamesTheFirstColourFirst() {
+        const QByteArray html =
+            renderHtmlReport(reportsFor({"sata-hdd-pending-reallocated.json", "nvme-healthy.json"}),
+                             "2026-12-13 19:40:00");
+        QCOMPARE(html.indexOf("bgcolor"), html.indexOf("<td bgcolor=#faffbe>") + 4);
+        QVERIFY(html.startsWith("<!DOCTYPE html>"));
+    }
+
+    void theXmlReportIsWellFormed_data() {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("plain") << "Ferrum HD2000";
+        QTest::newRow("markup characters") << "A&B <fast> \"drive\" 'x'";
+        QTest::newRow("a line end and a control character") << "two\nlines\x01";
+        QTest::newRow("UTF-8") << "Disque dur \u00e9t\u00e9 \u2013 1 To";
+    }
+    void theXmlReportIsWellFormed() {
+        QFETCH(QString, model);
+        QList<DriveReport> reports =
+            reportsFor({"sata-hdd-healthy.json", "usb-stick-without-smart.json"});
+        reports[0].model = model;
+        const QByteArray xml = renderXmlReport(reports, "2026-12-13 19:40:00");
+
+        QVERIFY(xml.startsWith(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Korvane_Report>\n"
+            "  <Current_Date_And_Time>2026-12-13 19:40:00</Current_Date_And_Time>\n"));
+        QXmlStreamReader reader(xml);
+        QString readModel;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement &&
+                reader.name() == u"Hard_Disk_Model_ID" && readModel.isEmpty())
+                readModel = reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QCOMPARE(readModel, QString(model).replace('\n', ' ').replace('\x01', ' '));
+        // Still one line for the window.
+        QCOMPARE(scanned(xml, {}).values.ModelIDBox.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(ReportsTest)
+#include "reports_test.moc"

@@ -1,0 +1,269 @@
+#include "fakesysfs.h"
+#include "korvanerun.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One machine for Korvane: a fake sysfs with the root file system on the first disk given, a
+// fake-smartctl case directory, a state directory and a report directory.
+class Machine {
+public:
+    explicit Machine(const QStringList& disks) {
+        QDir().mkpath(caseDir());
+        QDir().mkpath(reportDir());
+        qputenv("FAKE_SMARTCTL_CASE", QFile::encodeName(caseDir()));
+        for (const QString& disk : disks)
+            sys.addDisk(disk);
+        if (!disks.isEmpty()) {
+            const QString first = disks.first().section(',', 0, 0);
+            const QString partition = first + (first.startsWith("nvme") ? "p2" : "2");
+            sys.mountRootOn(sys.addPartition(first, partition), "/dev/" + partition);
+        }
+        scan({});
+    }
+
+    QString caseDir() const { return dir.path() + "/case"; }
+    QString reportDir() const { return dir.path() + "/reports"; }
+
+    void scan(const QStringList& entries) {
+        QJsonArray devices;
+        for (const QString& entry : entries)
+            devices.append(QJsonObject{{"name", entry.section(' ', 0, 0)},
+                                       {"info_name", entry.section(' ', 0, 0)},
+                                       {"type", entry.section(' ', 1)},
+                                       {"protocol", entry.contains("nvme") ? "NVMe" : "ATA"}});
+        QJsonObject json{
+            {"json_format_version", QJsonArray{1, 0}},
+            {"smartctl", QJsonObject{{"version", QJsonArray{7, 3}}, {"exit_status", 0}}}};
+        if (!devices.isEmpty())
+            json.insert("devices", devices);
+        put("scan.json", QJsonDocument(json).toJson());
+    }
+    void drive(const QString& name, const QString& fixtureName, int exitStatus = 0) {
+        put(name + ".json", fixtureBytes(fixtureName));
+        put(name + ".exit", QByteArray::number(exitStatus));
+    }
+    void driveJson(const QString& name, const QJsonObject& json) {
+        put(name + ".json", QJsonDocument(json).toJson());
+    }
+    void put(const QString& file, const QByteArray& content) {
+        QFile f(caseDir() + '/' + file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    void remove(const QString& file) { QFile::remove(caseDir() + '/' + file); }
+
+    // The smartctl calls since the last look.
+    QStringList takeCalls() {
+        QFile log(caseDir() + "/calls.log");
+        QStringList calls;
+        if (log.open(QIODevice::ReadOnly))
+            calls = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QFile::remove(log.fileName());
+        return calls;
+    }
+
+    RunOutcome run(qint64 now, ReportFormat format = ReportFormat::Xml, bool toFile = false,
+                   int timeLimit = 60) {
+        Options options;
+        options.format = format;
+        options.toFile = toFile;
+        options.smartctl = smartctl;
+        options.stateDirectory = dir.path() + "/state";
+        options.sysfs = sys.path();
+        options.mountinfo = sys.mountinfo();
+        options.timeLimit = std::chrono::seconds(timeLimit);
+        return runKorvane(options, RunContext{now, reportDir(), std::nullopt});
+    }
+
+    QString smartctl = QStringLiteral(FAKE_SMARTCTL);
+
+private:
+    QTemporaryDir dir;
+    FakeSysfs sys;
+};
+
+// The values of one tag, in report order.
+QStringList values(const QByteArray& xml, const QString& tag) {
+    QStringList found;
+    const QString open = '<' + tag + '>';
+    for (const QString& line : QString::fromUtf8(xml).split('\n')) {
+        const qsizetype at = line.indexOf(open);
+        if (at >= 0)
+            found.append(line.mid(at + open.size()).section('<', 0, 0));
+    }
+    return found;
+}
+
+constexpr qint64 t0 = 1797190000;
+
+} // namespace
+
+class RunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyDriveReadOnceRootDriveFirst() {
+        Machine machine({"nvme0n1", "sda"});
+        machine.scan({"/dev/sda sat", "/dev/nvme0 nvme"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        machine.drive("nvme0", "nvme-healthy.json");
+
+        const RunOutcome outcome = machine.run(t0);
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(values(outcome.report, "Hard_Disk_Model_ID"),
+                 (QStringList{"Lumen NV1000", "Ferrum HD2000"}));
+        QCOMPARE(values(outcome.report, "Hard_Disk_Number"), (QStringList{"0", "1"}));
+        QCOMPARE(machine.takeCalls(),
+                 (QStringList{"--scan-open --json", "-x --json=c -d nvme -n standby,3 /dev/nvme0",
+                              "-x --json=c -d sat -n standby,3 /dev/sda"}));
+    }
+
+    void unreadableDrive_data() {
+        QTest::addColumn<QString>("setup"); // "fixture:NAME" or "marker:NAME"
+        QTest::addColumn<QString>("why");
+        QTest::newRow("broken JSON") << "fixture:broken-json.json"
+                                     << "smartctl's answer is not JSON (unterminated string)";
+        QTest::newRow("hangs") << "marker:sdb.hang"
+                               << "smartctl did not answer within 1 s";
+        QTest::newRow("USB stick without SMART") << "fixture:usb-stick-without-smart.json"
+                                                 << "smartctl found no SMART data";
+        QTest::newRow("device type unknown to smartctl")
+            << ""
+            << "smartctl: /dev/sdb: Unable to detect device type";
+    }
+    void unreadableDrive() {
+        QFETCH(QString, setup);
+        QFETCH(QString, why);
+        Machine machine({"sda", "sdb,usb"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        if (setup.startsWith("fixture:"))
+            machine.drive("sdb", setup.mid(8), 4);
+        else if (setup.startsWith("marker:"))
+            machine.put(setup.mid(7), "");
+
+        const RunOutcome outcome = machine.run(t0, ReportFormat::Xml, false, 1);
+        QCOMPARE(outcome.status, ExitStatus::SomeUnread);
+        QCOMPARE(outcome.messages, QStringList{"/dev/sdb could not be read: " + why});
+        QCOMPARE(values(outcome.report, "Health"), (QStringList{"100 %", "? %"}));
+        QCOMPARE(values(outcome.report, "Current_Temperature").last(), QStringLiteral("? °C"));
+        QVERIFY(values(outcome.report, "Description")
+                    .last()
+                    .contains(why.toHtmlEscaped().replace("'", "&apos;")));
+    }
+
+    void aSleepingDrive_data() {
+        QTest::addColumn<bool>("readBefore");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("read before: left asleep")
+            << true
+            << QStringList{"--scan-open --json", "-x --json=c -d sat -n standby,3 /dev/sda"};
+        QTest::newRow("never read: woken once")
+            << false
+            << QStringList{"--scan-open --json", "-x --json=c -d sat -n standby,3 /dev/sda",
+                           "-x --json=c -d sat /dev/sda"};
+    }
+    void aSleepingDrive() {
+        QFETCH(bool, readBefore);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-pending-reallocated.json");
+        if (readBefore)
+            machine.run(t0 - 3600);
+        machine.takeCalls();
+        machine.put("sda.asleep", "");
+
+        const RunOutcome outcome = machine.run(t0);
+        QTEST(machine.takeCalls(), "calls");
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(values(outcome.report, "Health"), QStringList{"42 %"});
+        const QString description = values(outcome.report, "Description").first();
+        QCOMPARE(description.contains(
+                     "asleep and was not woken; these values are from " +
+                     QDateTime::fromSecsSinceEpoch(t0 - 3600).toString("yyyy-MM-dd HH:mm:ss")),
+                 readBefore);
+        // The woken drive's reading is kept, so it is not woken again.
+        machine.run(t0 + 3600);
+        QCOMPARE(machine.takeCalls().size(), 2);
+    }
+
+    // The window asks for the XML and then the HTML report; one cycle reads each drive once.
+    void aFreshReadingIsUsedAgain() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        const RunOutcome xml = machine.run(t0);
+        machine.takeCalls();
+
+        const RunOutcome html = machine.run(t0 + 5, ReportFormat::Html);
+        QCOMPARE(machine.takeCalls(), QStringList());
+        QCOMPARE(html.status, ExitStatus::AllRead);
+        QVERIFY(html.report.contains("<td bgcolor=#beffbe>100 %</td>"));
+
+        machine.run(t0 + 30);
+        QCOMPARE(machine.takeCalls().size(), 2);
+    }
+
+    // NVMe drives keep no lifetime maximum: Korvane remembers the highest it has seen.
+    void theHighestNvmeTemperatureIsKept() {
+        Machine machine({"nvme0n1"});
+        machine.scan({"/dev/nvme0 nvme"});
+        QJsonObject hot = fixture("nvme-healthy.json");
+        hot["temperature"] = QJsonObject{{"current", 58}};
+        machine.driveJson("nvme0", hot);
+        machine.run(t0);
+        machine.drive("nvme0", "nvme-healthy.json");
+
+        const RunOutcome later = machine.run(t0 + 600);
+        QCOMPARE(values(later.report, "Current_Temperature"), QStringList{"41 °C"});
+        QCOMPARE(values(later.report, "Maximum_temperature_during_entire_lifespan"),
+                 QStringList{"58 °C"});
+    }
+
+    void exitStatus_data() {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("every drive read") << "one drive" << 0 << "";
+        QTest::newRow("no drive at all") << "no drive" << 1 << "no drives found";
+        QTest::newRow("smartctl missing")
+            << "no smartctl" << 2 << "smartctl not found at /nonexistent/smartctl";
+        QTest::newRow("smartctl unusable")
+            << "broken scan" << 2 << "smartctl is not usable: its scan gave no JSON";
+        QTest::newRow("report directory missing")
+            << "no report directory" << 2 << "cannot open the directory";
+    }
+    void exitStatus() {
+        QFETCH(QString, machine);
+        QFETCH(QString, message);
+        Machine m(machine == "no drive" ? QStringList{} : QStringList{"sda"});
+        m.scan(machine == "no drive" ? QStringList{} : QStringList{"/dev/sda sat"});
+        m.drive("sda", "sata-hdd-healthy.json");
+        if (machine == "no smartctl")
+            m.smartctl = "/nonexistent/smartctl";
+        if (machine == "broken scan")
+            m.put("scan.json", "Segmentation fault");
+        if (machine == "no report directory")
+            QDir(m.reportDir()).removeRecursively();
+
+        const RunOutcome outcome = m.run(t0, ReportFormat::Xml, true);
+        QTEST(int(outcome.status), "status");
+        if (message.isEmpty())
+            QCOMPARE(outcome.messages, QStringList());
+        else
+            QVERIFY2(outcome.messages.join('\n').contains(message),
+                     qPrintable(outcome.messages.join('\n')));
+        QCOMPARE(QFile::exists(m.reportDir() + "/report.xml"),
+                 outcome.status != ExitStatus::NothingWritten);
+    }
+};
+
+QTEST_GUILESS_MAIN(RunTest)
+#include "run_test.moc"

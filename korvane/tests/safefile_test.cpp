@@ -1,0 +1,80 @@
+#include "safefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class SafeFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void replacesTheFileWhole() {
+        QTemporaryDir dir;
+        QFile old(dir.filePath("report.xml"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older and much longer report than the new one");
+        old.close();
+
+        QCOMPARE(replaceFileSafely(dir.path(), "report.xml", "new", 0644), QString());
+        QCOMPARE(contentOf(dir.filePath("report.xml")), QByteArray("new"));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(dir.filePath("report.xml")).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0644));
+        // Nothing is left beside it.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"report.xml"});
+    }
+
+    // Another user who may write to the directory plants a link at the report's name, hoping
+    // that root writes through it.
+    void aPlantedLinkIsReplacedAndItsTargetUntouched() {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath("passwd");
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("root:x:0:0");
+        file.close();
+        QVERIFY(QFile::link(victim, dir.filePath("report.html")));
+
+        QCOMPARE(replaceFileSafely(dir.path(), "report.html", "<html>", 0644), QString());
+        QCOMPARE(contentOf(victim), QByteArray("root:x:0:0"));
+        QVERIFY(!QFileInfo(dir.filePath("report.html")).isSymLink());
+        QCOMPARE(contentOf(dir.filePath("report.html")), QByteArray("<html>"));
+    }
+
+    void theFileBelongsToTheGivenUser() {
+        if (::geteuid() != 0)
+            QSKIP("only root can hand a file to another user");
+        QTemporaryDir dir;
+        QCOMPARE(replaceFileSafely(dir.path(), "report.xml", "x", 0644, FileOwner{65534, 65534}),
+                 QString());
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(dir.filePath("report.xml")).constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_gid, gid_t(65534));
+    }
+
+    void aMissingDirectoryIsAnError() {
+        QTemporaryDir dir;
+        const QString error = replaceFileSafely(dir.filePath("gone"), "report.xml", "x", 0644);
+        QVERIFY2(error.contains("cannot open the directory"), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(SafeFileTest)
+#include "safefile_test.moc"
