@@ -40,6 +40,8 @@ const QString version = QStringLiteral(KORVANE_VERSION);
 
 } // namespace
 
+// Only what element content needs: the window shows the text as it stands, so "drive's" has
+// to stay "drive's".
 QString escapeMarkup(const QString& text) {
     QString out;
     out.reserve(text.size());
@@ -53,12 +55,6 @@ QString escapeMarkup(const QString& text) {
             break;
         case '>':
             out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&apos;");
             break;
         default:
             // Line ends would split a value across lines; other control characters are not

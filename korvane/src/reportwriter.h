@@ -14,5 +14,5 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
 // the page is the first drive's health colour, with no such cell before it.
 QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time);
 
-// Makes a value safe between tags and keeps it on one line.
+// Makes a value safe between tags (&, < and >) and keeps it on one line.
 QString escapeMarkup(const QString& text);

@@ -154,9 +154,7 @@ private slots:
         QCOMPARE(outcome.messages, QStringList{"/dev/sdb could not be read: " + why});
         QCOMPARE(values(outcome.report, "Health"), (QStringList{"100 %", "? %"}));
         QCOMPARE(values(outcome.report, "Current_Temperature").last(), QStringLiteral("? °C"));
-        QVERIFY(values(outcome.report, "Description")
-                    .last()
-                    .contains(why.toHtmlEscaped().replace("'", "&apos;")));
+        QVERIFY(values(outcome.report, "Description").last().contains(why));
     }
 
     void aSleepingDrive_data() {
