@@ -82,9 +82,12 @@ QList<BlockDevice> listWholeDisks(const QString& sysfs) {
         // Multipath NVMe lists each path as a hidden device beside the namespace itself.
         if (readSysfsText(path + QStringLiteral("/hidden")) == QLatin1String("1"))
             continue;
-        if (readSysfsText(path + QStringLiteral("/size")) == QLatin1String("0"))
+        const QString sectors = readSysfsText(path + QStringLiteral("/size"));
+        if (sectors == QLatin1String("0"))
             continue;
         BlockDevice disk;
+        // The kernel counts 512-byte sectors whatever the drive's own sector size.
+        disk.sizeBytes = sectors.toDouble() * 512;
         disk.name = name;
         disk.removable = readSysfsText(path + QStringLiteral("/removable")) == QLatin1String("1");
         disk.usb = QFileInfo(path).canonicalFilePath().contains(QLatin1String("/usb"));

@@ -11,6 +11,7 @@ struct BlockDevice {
     bool usb = false; // reached through a USB bus
     QString identity; // what the kernel knows of the drive (WWID, serial, model)
     QString model;    // vendor and model from the kernel, for drives smartctl cannot read
+    double sizeBytes = 0;
 };
 
 // Device names that never are drives of their own: loop devices, RAM disks, compressed swap,

@@ -71,6 +71,7 @@ QList<DriveTarget> orderDrives(const QList<ScanEntry>& scan, const QList<BlockDe
             target.usb = disk.usb;
             target.identity = disk.identity;
             target.model = disk.model;
+            target.sizeBytes = disk.sizeBytes;
             if (rootDisks.contains(disk.name))
                 target.placement = Placement::RootDrive;
             else if (disk.removable || disk.usb)

@@ -17,8 +17,9 @@ struct DriveTarget {
     QString blockName; // the kernel's disk, empty for drives smartctl reaches through a controller
     Placement placement = Placement::Internal;
     bool usb = false;
-    QString identity; // the kernel's idea of the drive; a stored reading must match it
-    QString model;    // the kernel's model text, for drives smartctl cannot read
+    QString identity;     // the kernel's idea of the drive; a stored reading must match it
+    QString model;        // the kernel's model text, for drives smartctl cannot read
+    double sizeBytes = 0; // the kernel's size, likewise
 
     // Names the drive's stored reading in the state directory.
     QString key() const;

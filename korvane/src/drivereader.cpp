@@ -16,7 +16,8 @@ QJsonObject targetToJson(const DriveTarget& target) {
             {QStringLiteral("placement"), int(target.placement)},
             {QStringLiteral("usb"), target.usb},
             {QStringLiteral("identity"), target.identity},
-            {QStringLiteral("model"), target.model}};
+            {QStringLiteral("model"), target.model},
+            {QStringLiteral("size"), target.sizeBytes}};
 }
 
 DriveTarget targetFromJson(const QJsonObject& json) {
@@ -28,6 +29,7 @@ DriveTarget targetFromJson(const QJsonObject& json) {
     target.usb = json.value(QLatin1String("usb")).toBool();
     target.identity = json.value(QLatin1String("identity")).toString();
     target.model = json.value(QLatin1String("model")).toString();
+    target.sizeBytes = json.value(QLatin1String("size")).toDouble();
     return target;
 }
 

@@ -64,8 +64,9 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
                                                      : reading.target.device;
     report.serial = data.serial.isEmpty() ? QStringLiteral("unknown") : data.serial;
     report.firmware = data.firmware.isEmpty() ? QStringLiteral("unknown") : data.firmware;
-    report.capacity =
-        data.capacityBytes ? formatBytes(*data.capacityBytes) : QStringLiteral("unknown");
+    report.capacity = data.capacityBytes             ? formatBytes(*data.capacityBytes)
+                      : reading.target.sizeBytes > 0 ? formatBytes(reading.target.sizeBytes)
+                                                     : QStringLiteral("unknown");
     report.interface = interfaceOf(reading, data);
     report.kind = kindText(assessment.kind);
     report.colour = assessment.colour();

@@ -11,6 +11,7 @@
 #include "smartdata.h"
 #include "statestore.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,10 +102,14 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         }
         const QList<DriveTarget> targets = orderDrives(
             *scan, listWholeDisks(options.sysfs), rootDiskNames(options.sysfs, options.mountinfo));
+        QElapsedTimer reading;
+        reading.start();
         DriveReader reader(runner, state, context.now);
         for (const DriveTarget& target : targets)
             readings.append(reader.read(target));
-        keepReadings(state, readings, context.now);
+        // The next run's 30 s count from the end of this one: a drive that took its full
+        // minute to fail must not be waited for again by the HTML run right after.
+        keepReadings(state, readings, context.now + reading.elapsed() / 1000);
     }
 
     QList<DriveReport> reports;

@@ -90,6 +90,7 @@ private slots:
         QCOMPARE(targets.first().model, QStringLiteral("Model sda"));
         QVERIFY(targets.first().identity.contains("wwid-sda"));
         QCOMPARE(targets.first().key(), QStringLiteral("sda"));
+        QCOMPARE(targets.first().sizeBytes, 2000000.0 * 512);
     }
 };
 

@@ -209,6 +209,20 @@ private slots:
         QCOMPARE(machine.takeCalls().size(), 2);
     }
 
+    // The 30 s count from the end of a run: a drive that used up its time limit is not waited
+    // for again by the next run of the same cycle.
+    void aHungDriveIsWaitedForOncePerCycle() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.put("sda.hang", "");
+        machine.run(t0, ReportFormat::Xml, false, 1);
+        QCOMPARE(machine.takeCalls().size(), 2);
+
+        const RunOutcome html = machine.run(t0 + 30, ReportFormat::Html, false, 1);
+        QCOMPARE(machine.takeCalls(), QStringList());
+        QCOMPARE(html.status, ExitStatus::SomeUnread);
+    }
+
     // NVMe drives keep no lifetime maximum: Korvane remembers the highest it has seen.
     void theHighestNvmeTemperatureIsKept() {
         Machine machine({"nvme0n1"});
