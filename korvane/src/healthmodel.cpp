@@ -2,8 +2,6 @@
 
 #include "penalty.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,126 +22,10 @@ constexpr PenaltyCurve warningTemperatureCurve{2, 2, 20};
 constexpr PenaltyCurve criticalTemperatureCurve{10, 5, 40};
 constexpr int slowLinkPenalty = 40; // for a link at no speed at all; scaled by the shortfall
 constexpr int criticalHealthCeiling = 10;
-// Drives that name no limit of their own: the common maximum operating temperature of
-// hard disk and SATA SSD data sheets.
-constexpr int hardDiskTemperatureLimit = 60;
-constexpr int solidStateTemperatureLimit = 70;
 
 QString plural(double count, const char* one, const char* many) {
     const qlonglong n = qlonglong(count);
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
-// Counters of attributes whose upper raw bytes some vendors fill with other data.
-double rawCount(const AtaAttribute* attribute, double mask = 4294967295.0) {
-    if (!attribute)
-        return 0;
-    return std::fmod(attribute->raw, mask + 1);
-}
-
-double countOf(const SmartData& data, int id, const char* statisticName) {
-    if (const AtaAttribute* a = data.attribute(id))
-        return rawCount(a);
-    return data.statistic(QLatin1String(statisticName)).value_or(0);
-}
-
-bool plausibleTemperature(int t) {
-    return t > -40 && t < 150;
-}
-
-std::optional<int> attributeTemperature(const SmartData& data, int id) {
-    const AtaAttribute* a = data.attribute(id);
-    if (!a)
-        return std::nullopt;
-    // The raw value carries more than the temperature (often the lowest and highest seen in
-    // the upper bytes); the current temperature is its low byte.
-    const int t = int(std::fmod(a->raw, 256.0));
-    return plausibleTemperature(t) ? std::optional<int>(t) : std::nullopt;
-}
-
-std::optional<int> maxOf(std::optional<int> a, std::optional<int> b) {
-    if (!a)
-        return b;
-    if (!b)
-        return a;
-    return std::max(*a, *b);
-}
-
-std::optional<int> highestTemperature(const SmartData& data, std::optional<int> current,
-                                      std::optional<int> highestSeen) {
-    std::optional<int> highest = maxOf(current, highestSeen);
-    if (data.lifetimeMaxTemperature && plausibleTemperature(*data.lifetimeMaxTemperature))
-        highest = maxOf(highest, data.lifetimeMaxTemperature);
-    if (const auto s = data.statistic(QStringLiteral("Highest Temperature"));
-        s && plausibleTemperature(int(*s)))
-        highest = maxOf(highest, int(*s));
-    if (const AtaAttribute* a = data.attribute(194)) {
-        // smartctl spells out what it could decode: "38 (Min/Max 19/48)".
-        static const QRegularExpression minMax(QStringLiteral("Min/Max\\s+-?\\d+/(-?\\d+)"));
-        const QRegularExpressionMatch m = minMax.match(a->rawText);
-        if (m.hasMatch() && plausibleTemperature(m.captured(1).toInt()))
-            highest = maxOf(highest, m.captured(1).toInt());
-    }
-    return highest;
-}
-
-std::optional<int> temperatureLimit(const SmartData& data, DriveKind kind) {
-    if (data.temperatureLimit)
-        return data.temperatureLimit;
-    if (const auto s = data.statistic(QStringLiteral("Specified Maximum Operating Temperature"));
-        s && *s > 0)
-        return int(*s);
-    // NVMe drives raise critical warning bit 1 themselves when above their own limit.
-    if (data.nvme)
-        return std::nullopt;
-    return kind == DriveKind::HardDisk ? hardDiskTemperatureLimit : solidStateTemperatureLimit;
-}
-
-// Vendor attributes that count remaining life down from 100 in their normalized value. The
-// numbers are reused for other things by other vendors, so the name decides.
-std::optional<int> vendorEnduranceUsed(const SmartData& data) {
-    static const struct {
-        int id;
-        const char* name;
-    } lifeAttributes[] = {{177, "Wear_Leveling_Count"},
-                          {231, "SSD_Life_Left"},
-                          {233, "Media_Wearout_Indicator"},
-                          {202, "Percent_Lifetime_Remain"}};
-    std::optional<int> used;
-    for (const auto& known : lifeAttributes) {
-        const AtaAttribute* a = data.attribute(known.id);
-        if (!a || a->name.compare(QLatin1String(known.name), Qt::CaseInsensitive) != 0)
-            continue;
-        if (a->value < 1 || a->value > 100)
-            continue;
-        used = maxOf(used, 100 - a->value);
-    }
-    return used;
-}
-
-// Attribute 241/246 counts writes in a unit that only its name tells.
-std::optional<double> attributeWrites(const SmartData& data) {
-    for (int id : {241, 246}) {
-        const AtaAttribute* a = data.attribute(id);
-        if (!a || a->raw <= 0)
-            continue;
-        const QString& name = a->name;
-        double unit = 0;
-        if (name.contains(QLatin1String("32MiB"), Qt::CaseInsensitive))
-            unit = 32.0 * 1024 * 1024;
-        else if (name.contains(QLatin1String("GiB"), Qt::CaseInsensitive))
-            unit = 1024.0 * 1024 * 1024;
-        else if (name.contains(QLatin1String("MiB"), Qt::CaseInsensitive))
-            unit = 1024.0 * 1024;
-        else if (name.endsWith(QLatin1String("_GB"), Qt::CaseInsensitive))
-            unit = 1e9;
-        else if (name.contains(QLatin1String("LBA"), Qt::CaseInsensitive) ||
-                 name.contains(QLatin1String("Sector"), Qt::CaseInsensitive))
-            unit = data.logicalSectorSize;
-        if (unit > 0)
-            return a->raw * unit;
-    }
-    return std::nullopt;
 }
 
 std::optional<Lifetime> lifetimeFromHealth(int health) {
@@ -172,9 +54,16 @@ std::optional<Lifetime> lifetimeFromWear(std::optional<int> used, std::optional<
     return Lifetime{Lifetime::Bound::About, days * (100 - *used) / *used};
 }
 
+// Collects findings and points while the rules run over one drive.
 class Judge {
 public:
     explicit Judge(Assessment& a) : a_(a) {}
+
+    void costHealth(int points) { healthPenalty_ += points; }
+    void costPerformance(int points) { performancePenalty_ += points; }
+    int healthPenalty() const { return healthPenalty_; }
+    int performancePenalty() const { return performancePenalty_; }
+
     void critical(const QString& finding) {
         a_.critical = true;
         add(finding, Advice::ReplaceNow);
@@ -191,92 +80,11 @@ public:
 
 private:
     Assessment& a_;
+    int healthPenalty_ = 0;
+    int performancePenalty_ = 0;
 };
 
-void judgeNvmeWarnings(const NvmeHealth& nvme, Judge& judge, int& healthPenalty) {
-    QStringList critical;
-    if (nvme.criticalWarning & 0x01)
-        critical.append(QStringLiteral("its spare space has fallen below the threshold"));
-    if (nvme.criticalWarning & 0x04)
-        critical.append(QStringLiteral("its reliability is degraded"));
-    if (nvme.criticalWarning & 0x08)
-        critical.append(QStringLiteral("it has made its media read-only"));
-    if (nvme.criticalWarning & 0x20)
-        critical.append(QStringLiteral("its persistent memory region is unreliable"));
-    if (!critical.isEmpty())
-        judge.critical(
-            QStringLiteral("The drive warns that %1.").arg(critical.join(QLatin1String("; "))));
-    if (nvme.criticalWarning & 0x10) {
-        healthPenalty += volatileBackupPenalty;
-        judge.warning(QStringLiteral("The drive warns that its volatile memory backup has failed."),
-                      Advice::Watch);
-    }
-    if (!(nvme.criticalWarning & 0x01) && nvme.availableSpare && nvme.spareThreshold &&
-        *nvme.availableSpare < *nvme.spareThreshold)
-        judge.critical(QStringLiteral("Its spare space is at %1 %, below its threshold of %2 %.")
-                           .arg(*nvme.availableSpare)
-                           .arg(*nvme.spareThreshold));
-}
-
-} // namespace
-
-DriveKind driveKind(const SmartData& data) {
-    if (!data.hasSmart)
-        return DriveKind::Unknown;
-    if (data.protocol == QLatin1String("NVMe") || data.nvme)
-        return DriveKind::SolidState;
-    // Shingled hard disks support TRIM too, so a reported rotation rate wins over it.
-    if (data.rotationRate)
-        return *data.rotationRate > 0 ? DriveKind::HardDisk : DriveKind::SolidState;
-    return data.trim ? DriveKind::SolidState : DriveKind::HardDisk;
-}
-
-std::optional<int> currentTemperature(const SmartData& data) {
-    if (data.temperature && plausibleTemperature(*data.temperature))
-        return data.temperature;
-    if (const auto t = attributeTemperature(data, 194))
-        return t;
-    return attributeTemperature(data, 190);
-}
-
-std::optional<int> usedEndurance(const SmartData& data) {
-    std::optional<int> used;
-    if (const auto s = data.statistic(QStringLiteral("Percentage Used Endurance Indicator")))
-        used = int(*s);
-    else if (data.nvme && data.nvme->percentageUsed)
-        used = data.nvme->percentageUsed;
-    else if (data.smartctlEnduranceUsed)
-        used = data.smartctlEnduranceUsed;
-    else
-        used = vendorEnduranceUsed(data);
-    if (used)
-        used = std::clamp(*used, 0, 255);
-    return used;
-}
-
-std::optional<double> lifetimeWrites(const SmartData& data) {
-    if (data.nvme && data.nvme->dataUnitsWritten)
-        return *data.nvme->dataUnitsWritten * 512000.0; // units of 1000 sectors of 512 bytes
-    if (const auto s = data.statistic(QStringLiteral("Logical Sectors Written")))
-        return *s * data.logicalSectorSize;
-    return attributeWrites(data);
-}
-
-Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
-    Assessment a;
-    a.kind = driveKind(data);
-    a.currentTemperature = currentTemperature(data);
-    a.highestTemperature = highestTemperature(data, a.currentTemperature, highestSeen);
-    a.bytesWritten = lifetimeWrites(data);
-    if (!data.hasSmart) {
-        a.findings.append(
-            QStringLiteral("The drive gives no SMART data, so its health is unknown."));
-        return a;
-    }
-    Judge judge(a);
-    int healthPenalty = 0;
-    int performancePenalty = 0;
-
+void judgeStatus(const SmartData& data, Judge& judge) {
     // For NVMe smartctl derives the status from the critical warning bits, which are judged
     // one by one below (a hot drive is not a failing one).
     if (data.smartPassed == false && !data.nvme)
@@ -299,18 +107,22 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
         judge.warning(QStringLiteral("Reached its threshold at some time: %1.")
                           .arg(failedBefore.join(QLatin1String(", "))),
                       Advice::Watch);
+}
 
-    // Sectors.
-    const double reallocated = countOf(data, 5, "Number of Reallocated Logical Sectors");
-    const double events = rawCount(data.attribute(196));
-    const double pending = countOf(data, 197, "Number of Realloc. Candidate Logical Sectors");
-    const double offline = rawCount(data.attribute(198));
-    const double uncorrectable = countOf(data, 187, "Number of Reported Uncorrectable Errors");
+void judgeSectors(const SmartData& data, Judge& judge) {
+    const double reallocated =
+        attributeOrStatistic(data, 5, "Number of Reallocated Logical Sectors");
+    const double events = attributeCount(data.attribute(196));
+    const double pending =
+        attributeOrStatistic(data, 197, "Number of Realloc. Candidate Logical Sectors");
+    const double offline = attributeCount(data.attribute(198));
+    const double uncorrectable =
+        attributeOrStatistic(data, 187, "Number of Reported Uncorrectable Errors");
     // Pending and offline-uncorrectable sectors are often the same sectors counted twice.
     const double unreadable = std::max(pending, offline);
-    healthPenalty +=
+    judge.costHealth(
         penaltyFor(reallocated, reallocatedCurve) + penaltyFor(events, reallocationEventCurve) +
-        penaltyFor(unreadable, unreadableCurve) + penaltyFor(uncorrectable, uncorrectableCurve);
+        penaltyFor(unreadable, unreadableCurve) + penaltyFor(uncorrectable, uncorrectableCurve));
     if (pending > 0 && reallocated > 0)
         judge.warning(QStringLiteral("%1 waiting to be remapped; %2 remapped already.")
                           .arg(plural(pending, "sector is", "sectors are"),
@@ -338,32 +150,54 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
             QStringLiteral("%1.").arg(plural(uncorrectable, "read error could not be corrected",
                                              "read errors could not be corrected")),
             Advice::Watch);
-    const double timeouts = rawCount(data.attribute(188), 65535.0);
+    const double timeouts = attributeCount(data.attribute(188), 65535.0);
     if (timeouts > 0) {
-        healthPenalty += penaltyFor(timeouts, timeoutCurve);
+        judge.costHealth(penaltyFor(timeouts, timeoutCurve));
         judge.add(
             QStringLiteral("%1.").arg(plural(timeouts, "command timed out", "commands timed out")),
             Advice::CheckCable);
     }
     if (data.scsiGrownDefects && *data.scsiGrownDefects > 0) {
-        healthPenalty += penaltyFor(*data.scsiGrownDefects, grownDefectCurve);
+        judge.costHealth(penaltyFor(*data.scsiGrownDefects, grownDefectCurve));
         judge.warning(QStringLiteral("%1 remapped since the drive was made.")
                           .arg(plural(*data.scsiGrownDefects, "defect was", "defects were")),
                       Advice::Watch);
     }
-    if (data.nvme) {
-        judgeNvmeWarnings(*data.nvme, judge, healthPenalty);
-        if (data.nvme->mediaErrors > 0) {
-            healthPenalty += penaltyFor(data.nvme->mediaErrors, mediaErrorCurve);
-            judge.warning(
-                QStringLiteral("%1 counted.")
-                    .arg(plural(data.nvme->mediaErrors, "media and data integrity error was",
-                                "media and data integrity errors were")),
-                Advice::Watch);
-        }
-    }
+}
 
-    // Temperature.
+void judgeNvme(const NvmeHealth& nvme, Judge& judge) {
+    QStringList critical;
+    if (nvme.criticalWarning & 0x01)
+        critical.append(QStringLiteral("its spare space has fallen below the threshold"));
+    if (nvme.criticalWarning & 0x04)
+        critical.append(QStringLiteral("its reliability is degraded"));
+    if (nvme.criticalWarning & 0x08)
+        critical.append(QStringLiteral("it has made its media read-only"));
+    if (nvme.criticalWarning & 0x20)
+        critical.append(QStringLiteral("its persistent memory region is unreliable"));
+    if (!critical.isEmpty())
+        judge.critical(
+            QStringLiteral("The drive warns that %1.").arg(critical.join(QLatin1String("; "))));
+    if (nvme.criticalWarning & 0x10) {
+        judge.costHealth(volatileBackupPenalty);
+        judge.warning(QStringLiteral("The drive warns that its volatile memory backup has failed."),
+                      Advice::Watch);
+    }
+    if (!(nvme.criticalWarning & 0x01) && nvme.availableSpare && nvme.spareThreshold &&
+        *nvme.availableSpare < *nvme.spareThreshold)
+        judge.critical(QStringLiteral("Its spare space is at %1 %, below its threshold of %2 %.")
+                           .arg(*nvme.availableSpare)
+                           .arg(*nvme.spareThreshold));
+    if (nvme.mediaErrors > 0) {
+        judge.costHealth(penaltyFor(nvme.mediaErrors, mediaErrorCurve));
+        judge.warning(QStringLiteral("%1 counted.")
+                          .arg(plural(nvme.mediaErrors, "media and data integrity error was",
+                                      "media and data integrity errors were")),
+                      Advice::Watch);
+    }
+}
+
+void judgeTemperature(const SmartData& data, const Assessment& a, Judge& judge) {
     const std::optional<int> limit = temperatureLimit(data, a.kind);
     if (a.currentTemperature && limit && *a.currentTemperature >= *limit)
         judge.warning(QStringLiteral("The drive is at %1 °C, at or above its limit of %2 °C.")
@@ -375,47 +209,70 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
                       Advice::Cooling);
     if (!a.currentTemperature)
         judge.add(QStringLiteral("The drive reports no temperature."), Advice::None);
+}
 
-    // Performance.
+void judgePerformance(const SmartData& data, Judge& judge) {
     if (data.linkCurrent && data.linkMax && *data.linkCurrent < *data.linkMax) {
-        performancePenalty +=
-            int(std::lround(slowLinkPenalty * (1 - *data.linkCurrent / *data.linkMax)));
+        judge.costPerformance(
+            int(std::lround(slowLinkPenalty * (1 - *data.linkCurrent / *data.linkMax))));
         judge.add(QStringLiteral("The SATA link runs at %1, below the drive's %2.")
                       .arg(data.linkCurrentText, data.linkMaxText),
                   Advice::CheckCable);
     }
-    const double crc = countOf(data, 199, "Number of Interface CRC Errors");
+    const double crc = attributeOrStatistic(data, 199, "Number of Interface CRC Errors");
     if (crc > 0) {
-        performancePenalty += penaltyFor(crc, crcCurve);
+        judge.costPerformance(penaltyFor(crc, crcCurve));
         judge.add(QStringLiteral("%1 on the data cable.")
                       .arg(plural(crc, "transfer error (CRC) was counted",
                                   "transfer errors (CRC) were counted")),
                   Advice::CheckCable);
     }
-    const double spinRetries = rawCount(data.attribute(10));
+    const double spinRetries = attributeCount(data.attribute(10));
     if (spinRetries > 0) {
-        performancePenalty += penaltyFor(spinRetries, spinRetryCurve);
+        judge.costPerformance(penaltyFor(spinRetries, spinRetryCurve));
         judge.add(QStringLiteral("The motor needed %1 to spin up.")
                       .arg(plural(spinRetries, "retry", "retries")),
                   Advice::CheckPower);
     }
     if (data.nvme && data.nvme->warningTemperatureMinutes > 0) {
-        performancePenalty +=
-            penaltyFor(data.nvme->warningTemperatureMinutes, warningTemperatureCurve);
+        judge.costPerformance(
+            penaltyFor(data.nvme->warningTemperatureMinutes, warningTemperatureCurve));
         judge.add(QStringLiteral("It ran %1 above its warning temperature.")
                       .arg(plural(data.nvme->warningTemperatureMinutes, "minute", "minutes")),
                   Advice::Cooling);
     }
     if (data.nvme && data.nvme->criticalTemperatureMinutes > 0) {
-        performancePenalty +=
-            penaltyFor(data.nvme->criticalTemperatureMinutes, criticalTemperatureCurve);
+        judge.costPerformance(
+            penaltyFor(data.nvme->criticalTemperatureMinutes, criticalTemperatureCurve));
         judge.add(QStringLiteral("It ran %1 above its critical temperature.")
                       .arg(plural(data.nvme->criticalTemperatureMinutes, "minute", "minutes")),
                   Advice::Cooling);
     }
+}
+
+} // namespace
+
+Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
+    Assessment a;
+    a.kind = driveKind(data);
+    a.currentTemperature = currentTemperature(data);
+    a.highestTemperature = highestTemperature(data, a.currentTemperature, highestSeen);
+    a.bytesWritten = lifetimeWrites(data);
+    if (!data.hasSmart) {
+        a.findings.append(
+            QStringLiteral("The drive gives no SMART data, so its health is unknown."));
+        return a;
+    }
+    Judge judge(a);
+    judgeStatus(data, judge);
+    judgeSectors(data, judge);
+    if (data.nvme)
+        judgeNvme(*data.nvme, judge);
+    judgeTemperature(data, a, judge);
+    judgePerformance(data, judge);
 
     // Health: the drive's condition, then no more than the endurance it has left.
-    int condition = std::clamp(100 - healthPenalty, 0, 100);
+    int condition = std::clamp(100 - judge.healthPenalty(), 0, 100);
     if (a.critical)
         condition = std::min(condition, criticalHealthCeiling);
     a.usedEndurance = usedEndurance(data);
@@ -428,7 +285,7 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
                 *a.usedEndurance >= 80 ? Advice::PlanReplacement : Advice::None);
     }
     a.health = health;
-    a.performance = std::clamp(100 - performancePenalty, 0, 100);
+    a.performance = std::clamp(100 - judge.performancePenalty(), 0, 100);
     if (health < 30)
         judge.add(QString(), Advice::ReplaceNow);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drivefacts.h"
 #include "smartdata.h"
 #include "units.h"
 
@@ -7,8 +8,6 @@
 #include <QStringList>
 
 #include <optional>
-
-enum class DriveKind { SolidState, HardDisk, Unknown };
 
 // What to do, from least to most urgent; a drive gets the most urgent advice of its findings.
 enum class Advice { None, CheckPower, CheckCable, Cooling, PlanReplacement, Watch, ReplaceNow };
@@ -32,11 +31,6 @@ struct Assessment {
     QString description() const; // "No problems found." when nothing was found
     QString tip() const;
 };
-
-DriveKind driveKind(const SmartData& data);
-std::optional<int> currentTemperature(const SmartData& data);
-std::optional<int> usedEndurance(const SmartData& data);
-std::optional<double> lifetimeWrites(const SmartData& data);
 
 // highestSeen: the highest temperature Korvane itself has seen on this drive, since NVMe
 // drives keep no lifetime maximum.
