@@ -10,7 +10,7 @@ class DiscoveryTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // disks: FakeSysfs::addDisk specs. root: "sdb2" (a partition), "dm-0:sda3" or
+    // disks: as FakeSysfs::addDisk takes them. root: "sdb2" (a partition), "dm-0:sda3" or
     // "md0:sda1,sdb1" (a volume over partitions), empty for no root entry. scan: smartctl's
     // scan as "name type". order: the drives as "device type".
     void order_data() {

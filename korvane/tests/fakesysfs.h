@@ -19,8 +19,8 @@ public:
     QString mountinfo() const { return dir_.path() + QStringLiteral("/mountinfo"); }
 
     // "sda", "sdb,usb,removable", "sdc,removable,empty", "loop0"
-    void addDisk(const QString& spec) {
-        const QStringList parts = spec.split(',');
+    void addDisk(const QString& description) {
+        const QStringList parts = description.split(',');
         const QString name = parts.first();
         const bool usb = parts.contains("usb");
         const QString bus =
