@@ -44,8 +44,10 @@ void collectDisks(const QString& sysfs, const QString& directory, QStringList& d
 
 bool isVirtualBlockName(const QString& name) {
     static const QRegularExpression pattern(
-        QStringLiteral("^(loop|ram|zram|dm-|md|sr|fd|nbd)[0-9]"));
-    return pattern.match(name).hasMatch();
+        QStringLiteral("^(loop|ram|zram|dm-|md|sr|fd|nbd|zd|rbd|drbd)[0-9]"));
+    // An eMMC chip lists its boot and replay-protected areas beside the disk itself.
+    static const QRegularExpression emmcArea(QStringLiteral("^mmcblk[0-9]+(boot[0-9]+|rpmb)$"));
+    return pattern.match(name).hasMatch() || emmcArea.match(name).hasMatch();
 }
 
 bool blockNameLess(const QString& a, const QString& b) {

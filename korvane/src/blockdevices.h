@@ -15,8 +15,8 @@ struct BlockDevice {
 };
 
 // Device names that never are drives of their own: loop devices, RAM disks, compressed swap,
-// device-mapper and software-RAID volumes (their disks are listed themselves), optical and
-// floppy drives, and network block devices.
+// device-mapper, software-RAID and ZFS volumes (their disks are listed themselves), optical and
+// floppy drives, network block devices, and the boot areas of eMMC chips.
 bool isVirtualBlockName(const QString& name);
 
 // The whole disks under <sysfs>/block in name order, without virtual devices, hidden NVMe

@@ -27,9 +27,16 @@ private slots:
             << QStringList{"/dev/sdb sat", "/dev/nvme0 nvme"}
             << QStringList{"/dev/nvme0 nvme", "/dev/sdb sat", "/dev/sda"};
         QTest::newRow("no virtual devices, no empty card slot")
-            << QStringList{"loop0",        "ram0", "zram0", "sr0", "sda", "sdb,removable,empty",
-                           "sdc,removable"}
-            << "sda1" << QStringList{} << QStringList{"/dev/sda", "/dev/sdc"};
+            << QStringList{"loop0",
+                           "ram0",
+                           "zram0",
+                           "sr0",
+                           "mmcblk0boot0",
+                           "sda",
+                           "sdb,removable,empty",
+                           "sdc,removable",
+                           "mmcblk0"}
+            << "sda1" << QStringList{} << QStringList{"/dev/sda", "/dev/mmcblk0", "/dev/sdc"};
         QTest::newRow("root on LVM over the second disk")
             << QStringList{"sda", "sdb"} << "dm-0:sdb3"
             << QStringList{"/dev/sda sat", "/dev/sdb sat"}
