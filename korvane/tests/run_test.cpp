@@ -247,6 +247,8 @@ private slots:
         QTest::newRow("no drive at all") << "no drive" << 1 << "no drives found";
         QTest::newRow("smartctl missing")
             << "no smartctl" << 2 << "smartctl not found at /nonexistent/smartctl";
+        QTest::newRow("smartctl hangs")
+            << "hung scan" << 2 << "smartctl is not usable: smartctl did not answer within 1 s";
         QTest::newRow("smartctl unusable")
             << "broken scan" << 2 << "smartctl is not usable: its scan gave no JSON";
         QTest::newRow("report directory missing")
@@ -260,12 +262,14 @@ private slots:
         m.drive("sda", "sata-hdd-healthy.json");
         if (machine == "no smartctl")
             m.smartctl = "/nonexistent/smartctl";
+        if (machine == "hung scan")
+            m.put("scan.hang", "");
         if (machine == "broken scan")
             m.put("scan.json", "Segmentation fault");
         if (machine == "no report directory")
             QDir(m.reportDir()).removeRecursively();
 
-        const RunOutcome outcome = m.run(t0, ReportFormat::Xml, true);
+        const RunOutcome outcome = m.run(t0, ReportFormat::Xml, true, 1);
         QTEST(int(outcome.status), "status");
         if (message.isEmpty())
             QCOMPARE(outcome.messages, QStringList());
