@@ -121,16 +121,21 @@ kill -0 "$program_pid" 2>/dev/null || fail "the program ended although the exit 
 xdotool search --onlyvisible --name "^$title\$" >/dev/null || fail "the window went away on No"
 step "exit question answered No: still running"
 
+# expect_exit SECONDS WHAT: the program must end by itself within SECONDS, with status 0.
+expect_exit() {
+    local status=0
+    for _ in $(seq $(($1 * 10))); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "the program still runs $1 s after $2"
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after $2"
+}
+
 ask_exit
 xdotool key alt+y
-for _ in $(seq 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 s after Yes to the exit question"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit 5 "Yes to the exit question"
 step "exit question answered Yes: program ended with status 0"
 
 # Cancel at the prompt: the tool still runs twice, the window shows for a moment, and the
@@ -142,14 +147,7 @@ pids+=("$program_pid")
 timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
     fail "no password prompt on the second start"
 xdotool key Escape
-for _ in $(seq 150); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 15 s after Cancel at the prompt"
-status=0
-wait "$program_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status after Cancel"
+expect_exit 15 "Cancel at the prompt"
 calls=$(cat "$work/calls.log")
 [ "$calls" = $'0 -xml -r\n0 -html -r' ] ||
     fail "after Cancel the tool should still run twice; it was run: ${calls:-never}"

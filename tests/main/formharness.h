@@ -75,10 +75,12 @@ struct FormHarness {
 
     FormHarness() { tool->directory = directory.path(); }
 
-    std::unique_ptr<TForm1> start() {
+    // Starts the window with the fixture tool, or with the tool given.
+    std::unique_ptr<TForm1> start(std::unique_ptr<ReportTool> reportTool = nullptr) {
         FormServices services;
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
-        services.reportTool = std::make_unique<FixtureReportTool>(tool);
+        services.reportTool =
+            reportTool ? std::move(reportTool) : std::make_unique<FixtureReportTool>(tool);
         const QString reportDirectory = directory.path() + QLatin1Char('/');
         services.reportDirectory = [reportDirectory] { return reportDirectory; };
         services.systemTrayAvailable = [tray = trayAvailable] { return tray; };

@@ -672,33 +672,28 @@ void Form1Test::startUpThroughSudo() {
     if (geteuid() != 0) {
         QSKIP("needs root, where sudo asks no password (as in CI)");
     }
-    QTemporaryDir directory;
+    FormHarness harness;
     const QDir fixtures(QStringLiteral(FIXTURES_DIR));
-    QVERIFY(QFile::copy(fixtures.filePath("stand-in-korvane"), directory.filePath("Korvane")));
+    const QDir work(harness.directory.path());
+    QVERIFY(QFile::copy(fixtures.filePath("stand-in-korvane"), work.filePath("Korvane")));
     QVERIFY(QFile::copy(fixtures.filePath("solid-state-drive/report.xml"),
-                        directory.filePath("fixture-report.xml")));
+                        work.filePath("fixture-report.xml")));
     QVERIFY(QFile::copy(fixtures.filePath("solid-state-drive/report.html"),
-                        directory.filePath("fixture-report.html")));
+                        work.filePath("fixture-report.html")));
     const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(directory.path()));
-
-    auto dialogs = std::make_shared<DialogScript>();
-    FormServices services;
-    services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
-    services.reportTool = std::make_unique<SudoReportTool>();
-    services.reportDirectory = [dir = directory.path() + '/'] { return dir; };
-    services.systemTrayAvailable = [] { return true; };
-    TForm1 form(std::move(services));
+    QVERIFY(QDir::setCurrent(work.path()));
+    const auto form = harness.start(std::make_unique<SudoReportTool>());
     QDir::setCurrent(previous);
 
-    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Disk Information - Disk: 0, Sample NVMe SSD 1TB"));
-    QCOMPARE(text(form, "Label6"), "38" + Degrees);
-    QCOMPARE(text(form, "Label7"), "61" + Degrees);
-    QCOMPARE(lamp(form, "Shape2"), Colours::Red);
-    QCOMPARE(text(form, "Label13"), QStringLiteral("412 days, 7 hours"));
-    QCOMPARE(text(form, "Label15"), QStringLiteral("18.4 TB"));
-    QVERIFY(shown(form, "SSDImage"));
+    QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
+    QCOMPARE(form->windowTitle(),
+             QStringLiteral("Disk Information - Disk: 0, Sample NVMe SSD 1TB"));
+    QCOMPARE(text(*form, "Label6"), "38" + Degrees);
+    QCOMPARE(text(*form, "Label7"), "61" + Degrees);
+    QCOMPARE(lamp(*form, "Shape2"), Colours::Red);
+    QCOMPARE(text(*form, "Label13"), QStringLiteral("412 days, 7 hours"));
+    QCOMPARE(text(*form, "Label15"), QStringLiteral("18.4 TB"));
+    QVERIFY(shown(*form, "SSDImage"));
 }
 
 QTEST_MAIN(Form1Test)
