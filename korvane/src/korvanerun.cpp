@@ -19,10 +19,6 @@
 
 namespace {
 
-struct Failure {
-    QString message;
-};
-
 QString findSmartctl(const Options& options, QString& problem) {
     if (!options.smartctl.isEmpty()) {
         const QFileInfo info(options.smartctl);
@@ -76,6 +72,53 @@ std::optional<FileOwner> sudoUser(const QString& uid, const QString& gid) {
     return FileOwner{uid_t(u), gid_t(g)};
 }
 
+namespace {
+
+// This cycle's readings: those of a run a moment ago, or fresh ones. Empty when smartctl
+// cannot be used, with the reason in problem.
+std::optional<QList<DriveReading>> cycleReadings(const Options& options, const QString& smartctl,
+                                                 StateStore& state, qint64 now, QString& problem) {
+    if (const auto recent = recentReadings(state, now))
+        return recent;
+    ProcessSmartctlRunner runner(smartctl, options.timeLimit);
+    const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
+    if (!scan)
+        return std::nullopt;
+    const QList<DriveTarget> targets = orderDrives(*scan, listWholeDisks(options.sysfs),
+                                                   rootDiskNames(options.sysfs, options.mountinfo));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    DriveReader reader(runner, state, now);
+    QList<DriveReading> readings;
+    for (const DriveTarget& target : targets)
+        readings.append(reader.read(target));
+    // The next run's 30 s count from the end of this one: a drive that took its full minute to
+    // fail must not be waited for again by the HTML run right after.
+    keepReadings(state, readings, now + elapsed.elapsed() / 1000);
+    return readings;
+}
+
+// Judges every reading; notes each drive that could not be read.
+QList<DriveReport> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
+                               QStringList& unread) {
+    QList<DriveReport> reports;
+    for (const DriveReading& reading : readings) {
+        const SmartData data = parseSmartData(reading.smartctl);
+        const Assessment assessment = assessDrive(data, state.highestTemperature(data.serial));
+        if (assessment.highestTemperature && assessment.health)
+            state.noteTemperature(data.serial, *assessment.highestTemperature);
+        if (!assessment.health)
+            unread.append(QStringLiteral("%1 could not be read: %2")
+                              .arg(reading.target.device, reading.failure.isEmpty()
+                                                              ? QStringLiteral("no SMART data")
+                                                              : reading.failure));
+        reports.append(describeDrive(int(reports.size()), reading, data, assessment));
+    }
+    return reports;
+}
+
+} // namespace
+
 RunOutcome runKorvane(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
@@ -84,59 +127,25 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         outcome.messages.append(problem);
         return outcome;
     }
-
     StateStore state(options.stateDirectory);
     if (!state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings are not kept: %1").arg(state.problem()));
 
-    QList<DriveReading> readings;
-    if (const auto recent = recentReadings(state, context.now)) {
-        readings = *recent;
-    } else {
-        ProcessSmartctlRunner runner(smartctl, options.timeLimit);
-        const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
-        if (!scan) {
-            outcome.messages.append(problem);
-            return outcome;
-        }
-        const QList<DriveTarget> targets = orderDrives(
-            *scan, listWholeDisks(options.sysfs), rootDiskNames(options.sysfs, options.mountinfo));
-        QElapsedTimer reading;
-        reading.start();
-        DriveReader reader(runner, state, context.now);
-        for (const DriveTarget& target : targets)
-            readings.append(reader.read(target));
-        // The next run's 30 s count from the end of this one: a drive that took its full
-        // minute to fail must not be waited for again by the HTML run right after.
-        keepReadings(state, readings, context.now + reading.elapsed() / 1000);
+    const std::optional<QList<DriveReading>> readings =
+        cycleReadings(options, smartctl, state, context.now, problem);
+    if (!readings) {
+        outcome.messages.append(problem);
+        return outcome;
     }
-
-    QList<DriveReport> reports;
-    bool allRead = true;
-    for (const DriveReading& reading : readings) {
-        const SmartData data = parseSmartData(reading.smartctl);
-        const Assessment assessment = assessDrive(data, state.highestTemperature(data.serial));
-        if (assessment.highestTemperature && assessment.health)
-            state.noteTemperature(data.serial, *assessment.highestTemperature);
-        const DriveReport report = describeDrive(int(reports.size()), reading, data, assessment);
-        if (!assessment.health) {
-            allRead = false;
-            outcome.messages.append(
-                QStringLiteral("%1 could not be read: %2")
-                    .arg(reading.target.device, reading.failure.isEmpty()
-                                                    ? QStringLiteral("no SMART data")
-                                                    : reading.failure));
-        }
-        reports.append(report);
-    }
-    if (reports.isEmpty()) {
-        allRead = false;
+    QStringList unread;
+    const QList<DriveReport> reports = judgeDrives(*readings, state, unread);
+    outcome.messages += unread;
+    if (reports.isEmpty())
         outcome.messages.append(
             QStringLiteral("no drives found: smartctl's scan listed none and %1/block "
                            "holds no disk")
                 .arg(options.sysfs));
-    }
     if (!state.problem().isEmpty() && state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
@@ -157,6 +166,7 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
             return outcome;
         }
     }
-    outcome.status = allRead ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+    outcome.status =
+        unread.isEmpty() && !reports.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
     return outcome;
 }
