@@ -20,6 +20,13 @@ void setCaption(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+// Appending scrolls to the end, but a long description is read from its beginning.
+void appendToMemo(QPlainTextEdit* memo, const QString& line) {
+    memo->appendPlainText(line);
+    memo->moveCursor(QTextCursor::Start);
+    memo->ensureCursorVisible();
+}
+
 // A bar holds its position within its range; what it holds is what the lamp shows.
 int setBarPosition(QProgressBar* bar, int value) {
     bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
@@ -67,7 +74,7 @@ void TForm1::UpdateStatusDisplay(CycleKind kind) {
     setWindowTitle(QStringLiteral("Disk Information - Disk: ") + diskNumber + QStringLiteral(", ") +
                    firstEntry(v.ModelIDBox, "ModelIDBox"));
     statusPanel_->setText(QStringLiteral("Status last updated: ") + reports_.LastUpdateText);
-    ui->Memo1->appendPlainText(firstEntry(v.DescriptionBox, "DescriptionBox"));
+    appendToMemo(ui->Memo1, firstEntry(v.DescriptionBox, "DescriptionBox"));
     setCaption(ui->Label5, firstEntry(v.TipBox, "TipBox"));
     setMemoColour(memoColourFor(firstEntry(v.ColorBox, "ColorBox")));
 
@@ -135,7 +142,7 @@ void TForm1::showUnknownDrive() {
     ui->PDriveImage->show();
     setMemoColour(Colours::grayText());
     for (const QString& line : UnknownDriveLines) {
-        ui->Memo1->appendPlainText(line);
+        appendToMemo(ui->Memo1, line);
     }
 }
 

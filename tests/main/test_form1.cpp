@@ -376,7 +376,7 @@ void Form1Test::memoScrollBar_data() {
     QTest::newRow("long") << 12 << true;
 }
 
-// The description scrolls only when it does not fit.
+// The description scrolls only when it does not fit, and is shown from its beginning.
 void Form1Test::memoScrollBar() {
     QFETCH(int, sentences);
     QFETCH(bool, scrollBar);
@@ -386,7 +386,10 @@ void Form1Test::memoScrollBar() {
     const auto form = harness.start();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(control<QPlainTextEdit>(*form, "Memo1")->verticalScrollBar()->isVisible(), scrollBar);
+    const QScrollBar* scroll = control<QPlainTextEdit>(*form, "Memo1")->verticalScrollBar();
+    QCOMPARE(scroll->isVisible(), scrollBar);
+    // A long description is shown from its beginning.
+    QCOMPARE(scroll->value(), 0);
 }
 
 void Form1Test::driveKind_data() {
