@@ -196,6 +196,13 @@ void Form1Test::windowSettings() {
         QCOMPARE(control<QProgressBar>(*form, name)->minimum(), 0);
         QCOMPARE(control<QProgressBar>(*form, name)->maximum(), maximum);
     }
+    // The drive pictures are drawn from the embedded SVGs and stretched over their control.
+    for (const char* name : Pictures) {
+        const auto* picture = control<QLabel>(*form, name);
+        QVERIFY2(!picture->pixmap().isNull(), name);
+        QVERIFY2(picture->hasScaledContents(), name);
+    }
+    QVERIFY(!form->windowIcon().pixmap(48, 48).isNull());
     QVERIFY(control<QPlainTextEdit>(*form, "Memo1")->isReadOnly());
     QVERIFY(!shown(*form, "Button1") && !shown(*form, "Button2"));
     QVERIFY(!control<QPushButton>(*form, "Button1")->isEnabled());
