@@ -46,6 +46,7 @@ void TForm1::setUpWindow() {
         label->setTextFormat(Qt::PlainText);
     }
 
+    // The form leaves the tab and menu pictures to the picture list, the one place they live.
     ImageList1 = {QIcon(QStringLiteral(":/pictures/eye.svg")),
                   QIcon(QStringLiteral(":/pictures/arrow-down.svg")),
                   QIcon(QStringLiteral(":/pictures/exit.svg")),
@@ -55,16 +56,12 @@ void TForm1::setUpWindow() {
     ui->MenuItem3->setIcon(ImageList1[2]);
     ui->MenuItem4->setIcon(ImageList1[2]);
     ui->MenuItem5->setIcon(ImageList1[3]);
-    ui->MenuItem5->setEnabled(false);
 
     statusPanel_ = new QLabel(ui->StatusBar1);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel0"));
     statusPanel_->setTextFormat(Qt::PlainText);
     ui->StatusBar1->addWidget(statusPanel_, 1);
     ui->StatusBar1->setSizeGripEnabled(false);
-
-    ui->Button1->hide();
-    ui->Button2->hide();
 
     // Enabled, unlike the others, so that pointing at it shows which disk it stands for.
     ui->SSDImage->setEnabled(true);
@@ -121,13 +118,7 @@ void TForm1::startUp() {
     SudoPassword = answer.toUtf8();
     answer.fill(QChar(u'\0'));
 
-    ui->Label1->setText(QStringLiteral("Current Temperature:"));
-    ui->Label2->setText(QStringLiteral("Maximum Temperature:"));
-    ui->Label3->setText(QStringLiteral("Performance:"));
-    ui->Label4->setText(QStringLiteral("Health:"));
-    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4}) {
-        label->adjustSize();
-    }
+    setFixedCaptions();
     ClearValueDisplay();
 
     // An empty password ends the program once the window has been shown, but the reports

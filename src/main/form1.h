@@ -65,6 +65,7 @@ private:
     void reportHandlerError(const QString& message);
 
     // The display (form1display.cpp)
+    void setFixedCaptions();
     void ClearValueDisplay();
     void runCycleBody(CycleKind kind);
     void UpdateStatusDisplay(CycleKind kind);

@@ -42,6 +42,14 @@ const QStringList UnknownDriveLines = {
 };
 } // namespace
 
+// The form's own captions of these labels are replaced before the window is first shown.
+void TForm1::setFixedCaptions() {
+    setCaption(ui->Label1, QStringLiteral("Current Temperature:"));
+    setCaption(ui->Label2, QStringLiteral("Maximum Temperature:"));
+    setCaption(ui->Label3, QStringLiteral("Performance:"));
+    setCaption(ui->Label4, QStringLiteral("Health:"));
+}
+
 void TForm1::ClearValueDisplay() {
     for (QLabel* label : {ui->Label6, ui->Label7, ui->Label8, ui->Label9, ui->Label5, ui->Label13,
                           ui->Label14, ui->Label15}) {
