@@ -20,6 +20,11 @@ void setCaption(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+// Korvane writes "?" as the health of a drive it has no readings of.
+bool isUnknownDrive(const DiskValueLists& v) {
+    return firstEntry(v.HealtBox, "HealtBox") == QLatin1String("?");
+}
+
 // Appending scrolls to the end, but a long description is read from its beginning.
 void appendToMemo(QPlainTextEdit* memo, const QString& line) {
     memo->appendPlainText(line);
@@ -86,7 +91,7 @@ void TForm1::UpdateStatusDisplay(CycleKind kind) {
     setCaption(ui->Label5, firstEntry(v.TipBox, "TipBox"));
     setMemoColour(memoColourFor(firstEntry(v.ColorBox, "ColorBox")));
 
-    if (firstEntry(v.HealtBox, "HealtBox") == QLatin1String("?")) {
+    if (isUnknownDrive(v)) {
         // A drive that gives no SMART data has no numbers to show, only its own picture.
         showUnknownDrive();
     } else {
@@ -173,7 +178,7 @@ void TForm1::setMemoColour(const QColor& colour) {
 void TForm1::RenderTrayTemperatureIcon() {
     const DiskValueLists& v = reports_.values;
     QImage picture;
-    if (firstEntry(v.HealtBox, "HealtBox") == QLatin1String("?")) {
+    if (isUnknownDrive(v)) {
         picture = paintTrayTemperature(QStringLiteral("?"), Colours::grayText());
     } else {
         const int t = StrToInt(firstEntry(v.CurrentTempBox, "CurrentTempBox"));
