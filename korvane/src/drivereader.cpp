@@ -35,17 +35,6 @@ DriveTarget targetFromJson(const QJsonObject& json) {
     return target;
 }
 
-QString firstError(const QJsonObject& json) {
-    const QJsonArray messages =
-        json.value(QLatin1String("smartctl")).toObject().value(QLatin1String("messages")).toArray();
-    for (const QJsonValue& message : messages) {
-        const QJsonObject m = message.toObject();
-        if (m.value(QLatin1String("severity")).toString() == QLatin1String("error"))
-            return m.value(QLatin1String("string")).toString();
-    }
-    return {};
-}
-
 } // namespace
 
 QJsonObject DriveReading::toJson() const {
@@ -113,7 +102,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
     }
     reading.smartctl = document.object();
     if (!hasHealthData(reading.smartctl)) {
-        const QString error = firstError(reading.smartctl);
+        const QString error = smartctlErrors(reading.smartctl).value(0);
         reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
                                           : QStringLiteral("smartctl: %1").arg(error);
         return reading;

@@ -156,6 +156,18 @@ bool hasHealthData(const QJsonObject& json) {
            json.contains(QLatin1String("scsi_grown_defect_list"));
 }
 
+QStringList smartctlErrors(const QJsonObject& json) {
+    QStringList errors;
+    const QJsonArray messages =
+        json.value(QLatin1String("smartctl")).toObject().value(QLatin1String("messages")).toArray();
+    for (const QJsonValue& message : messages) {
+        const QJsonObject m = message.toObject();
+        if (m.value(QLatin1String("severity")).toString() == QLatin1String("error"))
+            errors.append(m.value(QLatin1String("string")).toString());
+    }
+    return errors;
+}
+
 const AtaAttribute* SmartData::attribute(int id) const {
     for (const AtaAttribute& a : attributes) {
         if (a.id == id)
@@ -216,15 +228,6 @@ SmartData parseSmartData(const QJsonObject& json) {
     readAta(json, data);
     readNvme(json, data);
     readScsi(json, data);
-
-    for (const QJsonValue& message : json.value(QLatin1String("smartctl"))
-                                         .toObject()
-                                         .value(QLatin1String("messages"))
-                                         .toArray()) {
-        const QJsonObject m = message.toObject();
-        if (m.value(QLatin1String("severity")).toString() == QLatin1String("error"))
-            data.errors.append(m.value(QLatin1String("string")).toString());
-    }
 
     const QJsonObject support = json.value(QLatin1String("smart_support")).toObject();
     const bool smartEnabled = support.value(QLatin1String("available")).toBool(true) &&

@@ -500,6 +500,19 @@ private slots:
         QCOMPARE(verdictMetric(Verdict(verdict)).value_or(-1), metric);
     }
 
+    // Only smartctl's errors explain why a drive could not be read; its notes do not.
+    void smartctlErrorsOnly() {
+        const QJsonObject json{
+            {"smartctl",
+             QJsonObject{{"messages",
+                          QJsonArray{QJsonObject{{"string", "a note"}, {"severity", "information"}},
+                                     QJsonObject{{"string", "first"}, {"severity", "error"}},
+                                     QJsonObject{{"string", "a warning"}, {"severity", "warning"}},
+                                     QJsonObject{{"string", "second"}, {"severity", "error"}}}}}}};
+        QCOMPARE(smartctlErrors(json), QStringList({"first", "second"}));
+        QVERIFY(smartctlErrors(fixture("usb-stick-without-smart.json")).isEmpty());
+    }
+
     void countsAgreeInNumber_data() {
         QTest::addColumn<double>("hours");
         QTest::addColumn<QString>("text");
