@@ -12,6 +12,7 @@
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
+#include "statelock.h"
 #include "statestore.h"
 #include "termination.h"
 
@@ -181,6 +182,19 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     if (!state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings are not kept: %1").arg(state.problem()));
+    // Held until the report is written: another run's reads and writes of the state and its
+    // reports wait for this one's.
+    std::optional<StateLock> lock;
+    if (state.usable()) {
+        lock.emplace(options.stateDirectory,
+                     options.lockWait.value_or(stateLockWait(options.timeLimit)));
+        if (lock->outcome() != StateLock::Outcome::Held) {
+            if (!askedToEnd(problem))
+                problem = lock->problem();
+            outcome.messages.append(problem);
+            return outcome;
+        }
+    }
 
     const std::optional<QList<DriveReading>> readings =
         cycleReadings(options, smartctl, state, context.now, problem);
