@@ -67,7 +67,7 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
                                                      : QStringLiteral("unknown");
     report.interface = interfaceOf(reading, data);
     report.kind = kindText(assessment.kind);
-    report.colour = assessment.colour();
+    report.colour = verdictColour(assessment.verdict());
 
     report.health = percent(assessment.health);
     report.performance = percent(assessment.performance);

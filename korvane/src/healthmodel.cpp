@@ -355,14 +355,14 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
     return a;
 }
 
-QString Assessment::colour() const {
+Verdict Assessment::verdict() const {
     if (!health || !condition)
-        return QStringLiteral("dcdcdc");
+        return Verdict::Unknown;
     if (critical || *condition < replaceNowBelow)
-        return QStringLiteral("ffbebe");
+        return Verdict::Critical;
     if (*condition < watchBelow || warning)
-        return QStringLiteral("faffbe");
-    return QStringLiteral("beffbe");
+        return Verdict::Warning;
+    return Verdict::Good;
 }
 
 QString Assessment::description() const {

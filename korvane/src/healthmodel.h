@@ -3,6 +3,7 @@
 #include "drivefacts.h"
 #include "smartdata.h"
 #include "units.h"
+#include "verdict.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ struct Assessment {
     QStringList findings; // one sentence each, in plain words and numbers
     Advice advice = Advice::None;
 
-    QString colour() const;      // "beffbe", "faffbe", "ffbebe"; "dcdcdc" without health
+    Verdict verdict() const;     // Unknown without health
     QString description() const; // "No problems found." when nothing was found
     QString tip() const;
 };

@@ -2,6 +2,7 @@
 
 #include "drivefacts.h"
 #include "drivereport.h"
+#include "verdict.h"
 
 #include <QLocale>
 
@@ -30,16 +31,10 @@ std::optional<double> number(const std::optional<int>& value) {
     return value ? std::optional<double>(*value) : std::nullopt;
 }
 
-// The report's colour is the verdict the window shows; the metric says the same.
+// The same verdict as the report's colour.
 std::optional<double> verdict(const JudgedDrive& drive) {
-    const QString colour = drive.assessment.colour();
-    if (colour == QLatin1String("beffbe"))
-        return 0;
-    if (colour == QLatin1String("faffbe"))
-        return 1;
-    if (colour == QLatin1String("ffbebe"))
-        return 2;
-    return std::nullopt;
+    const std::optional<int> metric = verdictMetric(drive.assessment.verdict());
+    return metric ? std::optional<double>(*metric) : std::nullopt;
 }
 
 // The estimate as a lower bound: "more than N days" and "about N days" give N days; "less
@@ -59,7 +54,7 @@ bool wasRead(const JudgedDrive& drive) {
 
 struct Family {
     const char* name;
-    const char* help;
+    QString help;
     Value value;
 };
 
@@ -90,7 +85,8 @@ const Family families[] = {
     {"korvane_drive_remaining_lifetime_seconds",
      "Estimated remaining lifetime, a lower bound (0 when the report says \"less than\").",
      [](const JudgedDrive& d) { return remainingSeconds(d.assessment.remaining); }},
-    {"korvane_drive_verdict", "Korvane's verdict: 0 good, 1 warning, 2 critical.", verdict},
+    {"korvane_drive_verdict", QStringLiteral("Korvane's verdict: %1.").arg(verdictMetricMeaning()),
+     verdict},
     {"korvane_drive_unreadable", "1 when the drive could not be read, else 0.",
      [](const JudgedDrive& d) { return std::optional<double>(wasRead(d) ? 0 : 1); }},
     {"korvane_drive_reading_timestamp_seconds",
@@ -156,9 +152,8 @@ QString valueText(double value) {
     return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-void writeHeader(QString& out, const char* name, const char* help) {
-    out += QStringLiteral("# HELP %1 %2\n# TYPE %1 gauge\n")
-               .arg(QLatin1String(name), QString::fromUtf8(help));
+void writeHeader(QString& out, const char* name, const QString& help) {
+    out += QStringLiteral("# HELP %1 %2\n# TYPE %1 gauge\n").arg(QLatin1String(name), help);
 }
 
 } // namespace
@@ -178,9 +173,10 @@ QByteArray renderPrometheusMetrics(const QList<JudgedDrive>& drives, qint64 runT
                        valueText(*value) + QLatin1Char('\n');
         }
     }
-    writeHeader(out, "korvane_drives", "Drives in the report.");
+    writeHeader(out, "korvane_drives", QStringLiteral("Drives in the report."));
     out += QStringLiteral("korvane_drives %1\n").arg(drives.size());
-    writeHeader(out, "korvane_last_run_timestamp_seconds", "When Korvane last ran.");
+    writeHeader(out, "korvane_last_run_timestamp_seconds",
+                QStringLiteral("When Korvane last ran."));
     out += QStringLiteral("korvane_last_run_timestamp_seconds %1\n").arg(runTime);
     return out.toUtf8();
 }

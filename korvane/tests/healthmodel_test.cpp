@@ -236,7 +236,7 @@ private slots:
         QTEST(text(a.health), "health");
         QTEST(text(a.performance), "performance");
         QTEST(text(a.currentTemperature) + '/' + text(a.highestTemperature), "temperatures");
-        QTEST(a.colour(), "colour");
+        QTEST(verdictColour(a.verdict()), "colour");
         QTEST(a.description(), "description");
         QTEST(a.tip(), "tip");
         QTEST(formatLifetime(a.remaining), "remaining");
@@ -395,7 +395,7 @@ private slots:
         const Assessment a = assessDrive(parseSmartData(json), std::nullopt);
         QVERIFY(a.health);
         QTEST(*a.health, "health");
-        QTEST(a.colour(), "colour");
+        QTEST(verdictColour(a.verdict()), "colour");
         QTEST(a.description(), "description");
     }
 
@@ -473,8 +473,31 @@ private slots:
         const Assessment a = assessDrive(parseSmartData(json), std::nullopt);
         QVERIFY(a.health);
         QTEST(*a.health, "health");
-        QTEST(a.colour(), "colour");
+        QTEST(verdictColour(a.verdict()), "colour");
         QTEST(a.tip(), "tip");
+    }
+
+    // The colour the window shows, the word and the metric say the same verdict.
+    void verdictForms_data() {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("metric"); // -1: none
+        QTest::newRow("good") << int(Verdict::Good) << "beffbe"
+                              << "good" << 0;
+        QTest::newRow("warning") << int(Verdict::Warning) << "faffbe"
+                                 << "warning" << 1;
+        QTest::newRow("critical") << int(Verdict::Critical) << "ffbebe"
+                                  << "critical" << 2;
+        QTest::newRow("unknown") << int(Verdict::Unknown) << "dcdcdc"
+                                 << "unknown" << -1;
+    }
+    void verdictForms() {
+        QFETCH(int, verdict);
+        QFETCH(int, metric);
+        QTEST(verdictColour(Verdict(verdict)), "colour");
+        QTEST(verdictWord(Verdict(verdict)), "word");
+        QCOMPARE(verdictMetric(Verdict(verdict)).value_or(-1), metric);
     }
 
     void countsAgreeInNumber_data() {

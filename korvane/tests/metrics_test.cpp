@@ -83,6 +83,8 @@ private slots:
         row("time of the run", "korvane_last_run_timestamp_seconds 1797190007");
         row("help", "# HELP korvane_drive_temperature_celsius Current temperature.");
         row("type", "# TYPE korvane_drive_temperature_celsius gauge");
+        row("the verdict's values in words",
+            "# HELP korvane_drive_verdict Korvane's verdict: 0 good, 1 warning, 2 critical.");
     }
     void expectedLines() {
         QFETCH(QString, line);
