@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drivereader.h"
+#include "drivereading.h"
 #include "healthmodel.h"
 #include "smartdata.h"
 

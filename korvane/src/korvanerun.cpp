@@ -115,7 +115,7 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
         return std::nullopt;
     // The next run's 30 s count from the end of this one: a drive that took its full minute to
     // fail must not be waited for again by the HTML run right after.
-    keepReadings(state, readings, now + elapsed.elapsed() / 1000);
+    state.saveLastRun({now + elapsed.elapsed() / 1000, readings});
     return readings;
 }
 

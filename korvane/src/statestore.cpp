@@ -1,9 +1,11 @@
 #include "statestore.h"
 
 #include "safefile.h"
+#include "units.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <sys/stat.h>
@@ -62,20 +64,33 @@ void StateStore::save(const QString& fileName, const QJsonObject& object) {
         problem_ = error;
 }
 
-std::optional<QJsonObject> StateStore::driveReading(const QString& key) const {
-    return load(driveFile(key));
+std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) const {
+    const std::optional<QJsonObject> json = load(driveFile(target.key()));
+    if (!json)
+        return std::nullopt;
+    return DriveReading::fromJson(*json);
 }
 
-void StateStore::saveDriveReading(const QString& key, const QJsonObject& reading) {
-    save(driveFile(key), reading);
+void StateStore::saveDriveReading(const DriveReading& reading) {
+    save(driveFile(reading.target.key()), reading.toJson());
 }
 
-std::optional<QJsonObject> StateStore::lastRun() const {
-    return load(lastRunFile);
+std::optional<StoredRun> StateStore::lastRun() const {
+    const std::optional<QJsonObject> json = load(lastRunFile);
+    if (!json)
+        return std::nullopt;
+    StoredRun run;
+    run.time = clampedInteger<qint64>(json->value(QLatin1String("time")).toDouble());
+    for (const QJsonValue& value : json->value(QLatin1String("drives")).toArray())
+        run.readings.append(DriveReading::fromJson(value.toObject()));
+    return run;
 }
 
-void StateStore::saveLastRun(const QJsonObject& run) {
-    save(lastRunFile, run);
+void StateStore::saveLastRun(const StoredRun& run) {
+    QJsonArray drives;
+    for (const DriveReading& reading : run.readings)
+        drives.append(reading.toJson());
+    save(lastRunFile, {{QStringLiteral("time"), run.time}, {QStringLiteral("drives"), drives}});
 }
 
 std::optional<int> StateStore::highestTemperature(const QString& serial) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drivereading.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -18,11 +20,12 @@ public:
     bool usable() const { return usable_; }
     QString problem() const;
 
-    std::optional<QJsonObject> driveReading(const QString& key) const;
-    void saveDriveReading(const QString& key, const QJsonObject& reading);
+    // A drive's last good reading, kept under its target's key.
+    std::optional<DriveReading> driveReading(const DriveTarget& target) const;
+    void saveDriveReading(const DriveReading& reading);
 
-    std::optional<QJsonObject> lastRun() const;
-    void saveLastRun(const QJsonObject& run);
+    std::optional<StoredRun> lastRun() const;
+    void saveLastRun(const StoredRun& run);
 
     std::optional<int> highestTemperature(const QString& serial) const;
     void noteTemperature(const QString& serial, int temperature);

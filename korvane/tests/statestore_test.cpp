@@ -1,0 +1,112 @@
+#include "statestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+DriveReading sampleReading() {
+    DriveReading reading;
+    reading.target.device = QStringLiteral("/dev/sda");
+    reading.target.type = QStringLiteral("sat");
+    reading.target.blockName = QStringLiteral("sda");
+    reading.target.placement = Placement::Removable;
+    reading.target.usb = true;
+    reading.target.identity = QStringLiteral("wwid-1 | SERIAL-1 | Model One");
+    reading.target.model = QStringLiteral("Model One");
+    reading.target.sizeBytes = 500107862016;
+    reading.smartctl = {{QStringLiteral("serial_number"), QStringLiteral("SERIAL-1")}};
+    reading.takenAt = 1797190000;
+    return reading;
+}
+
+void compareReadings(const DriveReading& got, const DriveReading& expected) {
+    QCOMPARE(got.target.device, expected.target.device);
+    QCOMPARE(got.target.type, expected.target.type);
+    QCOMPARE(got.target.blockName, expected.target.blockName);
+    QCOMPARE(got.target.placement, expected.target.placement);
+    QCOMPARE(got.target.usb, expected.target.usb);
+    QCOMPARE(got.target.identity, expected.target.identity);
+    QCOMPARE(got.target.model, expected.target.model);
+    QCOMPARE(got.target.sizeBytes, expected.target.sizeBytes);
+    QCOMPARE(got.smartctl, expected.smartctl);
+    QCOMPARE(got.takenAt, expected.takenAt);
+    QCOMPARE(got.asleep, expected.asleep);
+    QCOMPARE(got.failure, expected.failure);
+}
+
+} // namespace
+
+class StateStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aDrivesReadingComesBackAsItWasSaved() {
+        QTemporaryDir dir;
+        StateStore state(dir.path());
+        const DriveReading reading = sampleReading();
+        QVERIFY(!state.driveReading(reading.target));
+        state.saveDriveReading(reading);
+        const std::optional<DriveReading> back = state.driveReading(reading.target);
+        QVERIFY(back);
+        compareReadings(*back, reading);
+        QCOMPARE(state.problem(), QString());
+    }
+
+    void theLastRunComesBackInOrder() {
+        QTemporaryDir dir;
+        StateStore state(dir.path());
+        DriveReading first = sampleReading();
+        DriveReading second = sampleReading();
+        second.target.device = QStringLiteral("/dev/nvme0");
+        second.asleep = true;
+        DriveReading failed = sampleReading();
+        failed.target.device = QStringLiteral("/dev/sdb");
+        failed.smartctl = {};
+        failed.failure = QStringLiteral("smartctl found no SMART data");
+        state.saveLastRun({1797190042, {first, second, failed}});
+
+        const std::optional<StoredRun> run = state.lastRun();
+        QVERIFY(run);
+        QCOMPARE(run->time, qint64(1797190042));
+        QCOMPARE(run->readings.size(), 3);
+        compareReadings(run->readings.at(0), first);
+        compareReadings(run->readings.at(1), second);
+        compareReadings(run->readings.at(2), failed);
+    }
+
+    // A drive's reading kept by an earlier version: its identity beside the smartctl output.
+    void anEarlierDrivesReadingIsStillRead() {
+        QTemporaryDir dir;
+        const DriveReading reading = sampleReading();
+        QFile file(dir.filePath("drive-" + reading.target.key() + ".json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"identity", reading.target.identity},
+                                             {"taken_at", 1797180000},
+                                             {"smartctl", reading.smartctl}})
+                       .toJson());
+        file.close();
+
+        const std::optional<DriveReading> back =
+            StateStore(dir.path()).driveReading(reading.target);
+        QVERIFY(back);
+        QCOMPARE(back->target.identity, reading.target.identity);
+        QCOMPARE(back->takenAt, qint64(1797180000));
+        QCOMPARE(back->smartctl, reading.smartctl);
+    }
+
+    void aStoreWithoutDirectoryKeepsNothing() {
+        StateStore state({});
+        QVERIFY(!state.usable());
+        state.saveDriveReading(sampleReading());
+        QVERIFY(!state.driveReading(sampleReading().target));
+        state.saveLastRun({1, {sampleReading()}});
+        QVERIFY(!state.lastRun());
+    }
+};
+
+QTEST_GUILESS_MAIN(StateStoreTest)
+#include "statestore_test.moc"
