@@ -99,6 +99,13 @@ void readNvme(const QJsonObject& json, SmartData& data) {
     health.criticalWarning = log.value(QLatin1String("critical_warning")).toInt();
     health.availableSpare = optionalInt(log.value(QLatin1String("available_spare")));
     health.spareThreshold = optionalInt(log.value(QLatin1String("available_spare_threshold")));
+    // A controller that does not fill the spare fields leaves both at 0 (emulated and some
+    // low-cost drives); a spare really used up would raise critical warning bit 0 as well.
+    if (health.availableSpare == 0 && health.spareThreshold == 0 &&
+        !(health.criticalWarning & 0x01)) {
+        health.availableSpare.reset();
+        health.spareThreshold.reset();
+    }
     health.percentageUsed = optionalInt(log.value(QLatin1String("percentage_used")));
     health.dataUnitsWritten = optionalNumber(log.value(QLatin1String("data_units_written")));
     health.mediaErrors = log.value(QLatin1String("media_errors")).toDouble();

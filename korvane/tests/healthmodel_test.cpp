@@ -213,6 +213,20 @@ private slots:
             << "beffbe"
             << "No problems found." << noAction << "about 2900 days"
             << "12.3 TB";
+        QTest::newRow("SAS hard disk without SMART support, temperature 0: no reading")
+            << "sas-hdd-temperature-zero.json" << -1 << int(DriveKind::HardDisk) << "100"
+            << "100"
+            << "?/?"
+            << "beffbe"
+            << "The drive reports no temperature." << noAction << "more than 1000 days"
+            << "unknown";
+        QTest::newRow("NVMe, spare and its threshold left at 0: not reported")
+            << "nvme-spare-not-reported.json" << -1 << int(DriveKind::SolidState) << "100"
+            << "100"
+            << "41/41"
+            << "beffbe"
+            << "No problems found." << noAction << "more than 9900 days"
+            << "12.8 TB";
         QTest::newRow("USB stick without SMART")
             << "usb-stick-without-smart.json" << -1 << int(DriveKind::Unknown) << "?"
             << "?"
@@ -288,6 +302,10 @@ private slots:
             << ataDrive({attributeRow(194, "Temperature_Celsius", 115, 0, packed)},
                         {{"temperature", QJsonObject{{"current", 36}}}})
             << 36;
+        QTest::newRow("0 °C from smartctl is no reading: attribute 194 decides")
+            << ataDrive({attributeRow(194, "Temperature_Celsius", 115, 0, packed)},
+                        {{"temperature", QJsonObject{{"current", 0}}}})
+            << 35;
         QTest::newRow("attribute 190 when there is no 194")
             << ataDrive({attributeRow(190, "Airflow_Temperature_Cel", 60, 0, 40)}, noFigure) << 40;
     }
@@ -296,6 +314,34 @@ private slots:
         const std::optional<int> current = currentTemperature(parseSmartData(json));
         QVERIFY(current);
         QTEST(*current, "current");
+    }
+
+    // A running drive is never at 0 °C: a sensor that reads 0 or less gives no temperature,
+    // and neither does a lifetime maximum of 0 beside it.
+    void noMadeUpTemperature_data() {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::newRow("current 0") << ataDrive({}, {{"temperature", QJsonObject{{"current", 0}}}});
+        QTest::newRow("current below 0")
+            << ataDrive({}, {{"temperature", QJsonObject{{"current", -2}}}});
+        QTest::newRow("current and lifetime maximum 0")
+            << ataDrive({}, {{"temperature", QJsonObject{{"current", 0}, {"lifetime_max", 0}}}});
+        QTest::newRow("lifetime maximum 0, no current")
+            << ataDrive({}, {{"temperature", QJsonObject{{"lifetime_max", 0}}}});
+        QTest::newRow("attribute 194 at 0")
+            << ataDrive({attributeRow(194, "Temperature_Celsius", 100, 0, 0)},
+                        {{"temperature", QJsonObject()}});
+        QTest::newRow("NVMe log at 0")
+            << QJsonObject{{"device", QJsonObject{{"protocol", "NVMe"}}},
+                           {"nvme_smart_health_information_log",
+                            QJsonObject{{"critical_warning", 0}, {"temperature", 0}}}};
+    }
+    void noMadeUpTemperature() {
+        QFETCH(QJsonObject, json);
+        const Assessment a = assessDrive(parseSmartData(json), std::nullopt);
+        QCOMPARE(a.currentTemperature, std::nullopt);
+        QCOMPARE(a.highestTemperature, std::nullopt);
+        QVERIFY2(a.description().contains("The drive reports no temperature."),
+                 qPrintable(a.description()));
     }
 
     void lifetimeWrites_data() {
@@ -425,6 +471,14 @@ private slots:
             << noAction;
         QTest::newRow("NVMe spare half gone: a warning")
             << nvmeDrive({{"available_spare", 40}}) << 73 << "faffbe" << watch;
+        QTest::newRow("NVMe spare and threshold 0, no spare warning: not reported")
+            << nvmeDrive({{"available_spare", 0}, {"available_spare_threshold", 0}}) << 100
+            << "beffbe" << noAction;
+        QTest::newRow("NVMe spare 0 with the drive's own spare warning: critical")
+            << nvmeDrive({{"available_spare", 0},
+                          {"available_spare_threshold", 0},
+                          {"critical_warning", 1}})
+            << 10 << "ffbebe" << replaceNow;
         QTest::newRow("NVMe volatile memory backup failed: critical")
             << nvmeDrive({{"critical_warning", 16}}) << 10 << "ffbebe" << replaceNow;
         QTest::newRow("SSD retired blocks with the spare down to 40 %")
