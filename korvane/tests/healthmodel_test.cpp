@@ -168,6 +168,15 @@ private slots:
             << "faffbe"
             << "93 % of its rated write endurance is used." << planReplacement << "about 110 days"
             << "5.02 PB";
+        QTest::newRow("NVMe, wearing fast: used up within half a year at its pace")
+            << "nvme-fast-wear.json" << -1 << int(DriveKind::SolidState) << "27"
+            << "100"
+            << "41/41"
+            << "faffbe"
+            << "73 % of its rated write endurance is used; at its pace so far it is used up in "
+               "about 140 days."
+            << planReplacement << "about 140 days"
+            << "440 TB";
         QTest::newRow("SATA SSD, a few retired blocks against a whole spare")
             << "sata-ssd-retired-blocks.json" << -1 << int(DriveKind::SolidState) << "62"
             << "100"
@@ -457,6 +466,27 @@ private slots:
             << nvmeDrive({{"percentage_used", 85}}) << 15 << "beffbe" << noAction;
         QTest::newRow("wear alone, endurance used up: plan, do not panic")
             << nvmeDrive({{"percentage_used", 104}}) << 0 << "faffbe" << planReplacement;
+        // At the pace of the drive's life so far (used % per power-on hour), the endurance
+        // runs out within 180 days: plan, once half of it is used.
+        const auto worn = [](int used, double hours) {
+            return nvmeDrive({{"percentage_used", used}, {"power_on_hours", hours}});
+        };
+        QTest::newRow("pace: 73 % in 8843 hours, used up in about 140 days")
+            << worn(73, 8843) << 27 << "faffbe" << planReplacement;
+        QTest::newRow("pace: 73 % in 30000 hours, about 460 days left")
+            << worn(73, 30000) << 27 << "beffbe" << noAction;
+        QTest::newRow("pace: half used, used up in exactly 180 days")
+            << worn(50, 4320) << 50 << "faffbe" << planReplacement;
+        QTest::newRow("pace: half used, used up in 181 days")
+            << worn(50, 4344) << 50 << "beffbe" << noAction;
+        QTest::newRow("pace: a new drive's heavy first days raise no alarm")
+            << worn(10, 48) << 90 << "beffbe" << noAction;
+        QTest::newRow("pace: just under half used, fast")
+            << worn(49, 1000) << 51 << "beffbe" << noAction;
+        QTest::newRow("pace: however fast, wear alone is never red")
+            << worn(89, 100) << 11 << "faffbe" << planReplacement;
+        QTest::newRow("pace: no power-on hours, no pace")
+            << nvmeDrive({{"percentage_used", 73}}) << 27 << "beffbe" << noAction;
         QTest::newRow("wear with a pending sector: a warning, not replace now")
             << ataSsd({attributeRow(197, "Current_Pending_Sector", 100, 0, 2),
                        attributeRow(233, "Media_Wearout_Indicator", 20, 0, 0)})
