@@ -1,5 +1,7 @@
 #include "drivereader.h"
 
+#include "drivefacts.h"
+
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
@@ -8,13 +10,40 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-DriveReader::DriveReader(const SmartctlRunner& runner, StateStore& state, qint64 now)
-    : runner_(runner), state_(state), now_(now) {}
+namespace {
+
+// A hard disk nobody has used since its last reading: the kernel counts every read and write
+// the disk serves, but not SMART queries, so unchanged counters mean it may be on its way to
+// spinning down. Solid-state drives have nothing to spin down and are read as usual.
+bool idleSince(const DriveReading& earlier, const std::optional<IoCounters>& io, qint64 now) {
+    const qint64 age = now - earlier.takenAt;
+    return io && earlier.io && *earlier.io == *io && age >= 0 &&
+           age < std::chrono::seconds(idleReuseLimit).count() &&
+           driveKind(parseSmartData(earlier.smartctl)) == DriveKind::HardDisk;
+}
+
+} // namespace
+
+DriveReader::DriveReader(const SmartctlRunner& runner, StateStore& state, qint64 now, QString sysfs)
+    : runner_(runner), state_(state), now_(now), sysfs_(std::move(sysfs)) {}
 
 DriveReading DriveReader::read(const DriveTarget& target) {
     DriveReading reading;
     reading.target = target;
     reading.takenAt = now_;
+    reading.io = ioCounters(sysfs_, target.blockName);
+
+    // Another drive may sit at this name now: a reading counts only for the same drive.
+    std::optional<DriveReading> earlier = state_.driveReading(target);
+    if (earlier && earlier->target.identity != target.identity)
+        earlier.reset();
+    if (earlier && idleSince(*earlier, reading.io, now_)) {
+        reading.smartctl = earlier->smartctl;
+        reading.takenAt = earlier->takenAt;
+        reading.io = earlier->io;
+        reading.idle = true;
+        return reading;
+    }
 
     QStringList arguments{QStringLiteral("-x"), QStringLiteral("--json=c")};
     if (!target.type.isEmpty())
@@ -27,8 +56,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
 
     if (result.outcome == SmartctlResult::Outcome::Finished &&
         result.exitStatus == StandbyExitStatus) {
-        const std::optional<DriveReading> earlier = state_.driveReading(target);
-        if (earlier && earlier->target.identity == target.identity) {
+        if (earlier) {
             reading.smartctl = earlier->smartctl;
             reading.takenAt = earlier->takenAt;
             reading.asleep = true;

@@ -53,6 +53,7 @@ QJsonObject DriveReading::toJson() const {
                      {QStringLiteral("smartctl"), smartctl},
                      {QStringLiteral("taken_at"), takenAt},
                      {QStringLiteral("asleep"), asleep},
+                     {QStringLiteral("idle"), idle},
                      {QStringLiteral("failure"), failure}};
     if (io)
         json.insert(QStringLiteral("io"), ioToJson(*io));
@@ -70,6 +71,7 @@ DriveReading DriveReading::fromJson(const QJsonObject& json) {
     reading.smartctl = json.value(QLatin1String("smartctl")).toObject();
     reading.takenAt = clampedInteger<qint64>(json.value(QLatin1String("taken_at")).toDouble());
     reading.asleep = json.value(QLatin1String("asleep")).toBool();
+    reading.idle = json.value(QLatin1String("idle")).toBool();
     reading.failure = json.value(QLatin1String("failure")).toString();
     reading.io = ioFromJson(json.value(QLatin1String("io")));
     return reading;

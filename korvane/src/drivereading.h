@@ -12,10 +12,11 @@
 // directory keeps (a drive's last good reading, and the readings of the last run).
 struct DriveReading {
     DriveTarget target;
-    QJsonObject smartctl;         // smartctl's JSON; empty when it gave none
-    qint64 takenAt = 0;           // seconds since the epoch
-    bool asleep = false;          // the drive slept, so this is its last reading from before
-    QString failure;              // why the drive could not be read; empty when it was
+    QJsonObject smartctl; // smartctl's JSON; empty when it gave none
+    qint64 takenAt = 0;   // seconds since the epoch
+    bool asleep = false;  // the drive slept, so this is its last reading from before
+    bool idle = false;    // an idle hard disk, not queried: this is its last reading from before
+    QString failure;      // why the drive could not be read; empty when it was
     std::optional<IoCounters> io; // the disk's I/O counters when it was read
 
     // The one form in which a reading is kept.

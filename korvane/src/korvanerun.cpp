@@ -107,7 +107,7 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
                                                    rootDiskNames(options.sysfs, options.mountinfo));
     QElapsedTimer elapsed;
     elapsed.start();
-    DriveReader reader(runner, state, now);
+    DriveReader reader(runner, state, now, options.sysfs);
     // With several disks the calls are nearly all of a run's time: read them side by side.
     const QList<DriveReading> readings = readSideBySide(
         targets, [&reader](const DriveTarget& target) { return reader.read(target); });

@@ -92,6 +92,9 @@ public:
         return runKorvane(options, RunContext{now, reportDir(), std::nullopt});
     }
 
+    // The disk's I/O counters as its kernel stat file gives them.
+    void stat(const QString& disk, const QByteArray& line) { sys.setStat(disk, line); }
+
     QString stateDir() const { return dir.path() + "/state"; }
     QString root() const { return dir.path(); }
 
@@ -278,6 +281,60 @@ private slots:
         // The woken drive's reading is kept, so it is not woken again.
         machine.run(t0 + 3600);
         QCOMPARE(machine.takeCalls().size(), 2);
+    }
+
+    // A hard disk nobody used since its last reading (its kernel I/O counters unchanged) is
+    // not asked for an hour, so that it can spin down; then, or once it was used, it is.
+    void anIdleHardDiskIsLeftAlone_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("minutesAgo"); // of the last reading
+        QTest::addColumn<bool>("used");      // the counters moved since
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("hard disk, idle, read 10 minutes ago")
+            << "sata-hdd-healthy.json" << 10 << false << false;
+        QTest::newRow("hard disk, idle, read 59 minutes ago")
+            << "sata-hdd-healthy.json" << 59 << false << false;
+        QTest::newRow("hard disk, idle, read 60 minutes ago")
+            << "sata-hdd-healthy.json" << 60 << false << true;
+        QTest::newRow("hard disk, used since") << "sata-hdd-healthy.json" << 10 << true << true;
+        QTest::newRow("solid-state drive, idle")
+            << "sata-ssd-device-statistics.json" << 10 << false << true;
+    }
+    void anIdleHardDiskIsLeftAlone() {
+        QFETCH(QString, fixture);
+        QFETCH(int, minutesAgo);
+        QFETCH(bool, used);
+        QFETCH(bool, asked);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", fixture);
+        machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
+        const qint64 readAt = t0 - 60 * minutesAgo;
+        QCOMPARE(machine.run(readAt).status, ExitStatus::AllRead);
+        machine.takeCalls();
+        if (used)
+            machine.stat("sda", "3226 12 51362 404 2200 310 88000 900 0 1504 1304");
+
+        const RunOutcome outcome = machine.run(t0);
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        const QStringList driveCalls = machine.takeCalls().filter("/dev/sda");
+        QCOMPARE(driveCalls.isEmpty(), !asked);
+        const QString note = "The drive is idle and was not asked, so that it can spin down; "
+                             "these values are from " +
+                             QDateTime::fromSecsSinceEpoch(readAt).toString("yyyy-MM-dd HH:mm:ss");
+        const QString description = values(outcome.report, "Description").first();
+        QVERIFY2(description.contains(note) == !asked, qPrintable(description));
+        QCOMPARE(
+            values(outcome.report, "Reading_Time").first(),
+            QDateTime::fromSecsSinceEpoch(asked ? t0 : readAt).toString("yyyy-MM-dd HH:mm:ss"));
+        // The HTML run right after says the same; an hour after the reading the disk is asked.
+        const RunOutcome html = machine.run(t0 + 5, ReportFormat::Html);
+        QCOMPARE(html.report.contains(note.toUtf8()), !asked);
+        if (!asked) {
+            machine.takeCalls();
+            machine.run(readAt + 3600);
+            QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        }
     }
 
     // The window asks for the XML and then the HTML report; one cycle reads each drive once.
