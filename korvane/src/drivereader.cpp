@@ -1,7 +1,6 @@
 #include "drivereader.h"
 
 #include "drivefacts.h"
-
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
