@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -40,13 +41,16 @@ void mergeInto(HistoryPoint& later, const HistoryPoint& earlier) {
     later.highestHealth = higher(later.highestHealth, earlier.highestHealth);
 }
 
-void writeField(QByteArray& line, std::optional<qint64> value) {
-    if (!line.isEmpty())
-        line += ' ';
-    if (value)
-        line += QByteArray::number(*value);
-    else
-        line += '-';
+void writeField(QByteArray& text, std::optional<qint64> value, bool first = false) {
+    if (!first)
+        text += ' ';
+    if (!value) {
+        text += '-';
+        return;
+    }
+    char digits[24];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *value);
+    text.append(digits, end - digits);
 }
 
 std::optional<qint64> held(std::optional<int> value, qint64 least, qint64 most) {
@@ -61,18 +65,33 @@ std::optional<qint64> heldCount(std::optional<double> value, qint64 most) {
     return std::clamp<qint64>(clampedInteger<qint64>(*value), 0, most);
 }
 
-// One field of a kept line; false when it is neither "-" nor a whole number within limits.
-bool readField(const QByteArray& field, qint64 least, qint64 most, std::optional<qint64>& out) {
-    if (field == "-") {
+// One field of a kept line, the text from begin to end; false when it is neither "-" nor a
+// whole number within limits.
+bool readField(const char* begin, const char* end, qint64 least, qint64 most,
+               std::optional<qint64>& out) {
+    if (end - begin == 1 && *begin == '-') {
         out.reset();
         return true;
     }
-    bool ok = false;
-    const qint64 value = field.toLongLong(&ok);
-    if (!ok || value < least || value > most)
+    qint64 value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end || value < least || value > most)
         return false;
     out = value;
     return true;
+}
+
+// The limits of each field of a kept line, in their order.
+std::pair<qint64, qint64> fieldLimits(int field) {
+    if (field == 0)
+        return {0, latestTime};
+    if (field <= 3)
+        return {lowestDegrees, highestDegrees};
+    if (field <= 7)
+        return {0, 100};
+    if (field == 8)
+        return {0, mostMegabytes};
+    return {0, mostCounted};
 }
 
 std::optional<int> asInt(std::optional<qint64> value) {
@@ -80,6 +99,16 @@ std::optional<int> asInt(std::optional<qint64> value) {
 }
 
 } // namespace
+
+KeptCounters::KeptCounters(const CounterValues& values) : KeptCounters() {
+    for (size_t i = 0; i < values.size(); ++i)
+        set(i, values[i]);
+}
+
+void KeptCounters::set(size_t index, std::optional<double> value) {
+    values_[index] =
+        value ? quint32(std::clamp<qint64>(clampedInteger<qint64>(*value), 0, mostCounted)) : none;
+}
 
 HistoryPoint HistoryPoint::reading(qint64 time, std::optional<int> temperature,
                                    std::optional<int> health, std::optional<int> performance,
@@ -91,7 +120,7 @@ HistoryPoint HistoryPoint::reading(qint64 time, std::optional<int> temperature,
     point.health = point.lowestHealth = point.highestHealth = health;
     point.performance = performance;
     point.bytesWritten = bytesWritten;
-    point.counters = counters;
+    point.counters = KeptCounters(counters);
     return point;
 }
 
@@ -134,50 +163,51 @@ QByteArray DriveHistory::serialize(const QString& key) const {
     QByteArray text = header + key.toUtf8() + '\n';
     text.reserve(text.size() + points_.size() * 80);
     for (const HistoryPoint& p : points_) {
-        QByteArray line;
-        writeField(line, std::clamp<qint64>(p.time, 0, latestTime));
+        writeField(text, std::clamp<qint64>(p.time, 0, latestTime), true);
         for (const std::optional<int>& degrees :
              {p.temperature, p.lowestTemperature, p.highestTemperature})
-            writeField(line, held(degrees, lowestDegrees, highestDegrees));
+            writeField(text, held(degrees, lowestDegrees, highestDegrees));
         for (const std::optional<int>& percent :
              {p.health, p.lowestHealth, p.highestHealth, p.performance})
-            writeField(line, held(percent, 0, 100));
-        writeField(line, heldCount(p.bytesWritten ? std::optional<double>(*p.bytesWritten / 1e6)
+            writeField(text, held(percent, 0, 100));
+        writeField(text, heldCount(p.bytesWritten ? std::optional<double>(*p.bytesWritten / 1e6)
                                                   : std::nullopt,
                                    mostMegabytes));
-        for (const std::optional<double>& count : p.counters)
-            writeField(line, heldCount(count, mostCounted));
-        text += line + '\n';
+        for (size_t c = 0; c < failureCounterCount; ++c)
+            writeField(text, heldCount(p.counters[c], mostCounted));
+        text += '\n';
     }
     return text;
 }
 
 std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QString& key) {
-    const QList<QByteArray> lines = text.split('\n');
-    // Every line ends with its line end, so the last part is empty.
-    if (lines.size() < 2 || lines.first() != header + key.toUtf8() || !lines.constLast().isEmpty())
+    const QByteArray firstLine = header + key.toUtf8() + '\n';
+    // Every line ends with its line end.
+    if (!text.startsWith(firstLine) || !text.endsWith('\n'))
         return std::nullopt;
     DriveHistory history;
-    history.points_.reserve(lines.size() - 2);
-    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
-        const QList<QByteArray> fields = lines.at(i).split(' ');
-        if (fields.size() != fieldCount)
-            return std::nullopt;
+    history.points_.reserve(text.count('\n') - 1);
+    const char* at = text.constData() + firstLine.size();
+    const char* const textEnd = text.constData() + text.size();
+    while (at < textEnd) {
+        const char* lineEnd = std::find(at, textEnd, '\n');
         std::optional<qint64> v[fieldCount];
-        const auto within = [&](int index, qint64 least, qint64 most) {
-            return readField(fields.at(index), least, most, v[index]);
-        };
-        bool ok = within(0, 0, latestTime) && v[0];
-        for (int f = 1; f <= 3; ++f)
-            ok = ok && within(f, lowestDegrees, highestDegrees);
-        for (int f = 4; f <= 7; ++f)
-            ok = ok && within(f, 0, 100);
-        ok = ok && within(8, 0, mostMegabytes);
-        for (int f = 9; f < fieldCount; ++f)
-            ok = ok && within(f, 0, mostCounted);
-        if (!ok || (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
+        bool ok = true;
+        // Parsed in place: a history has thousands of lines, and the HTML run reads every
+        // drive's.
+        for (int f = 0; f < fieldCount && ok; ++f) {
+            const char* stop = std::find(at, lineEnd, ' ');
+            if ((stop == lineEnd) != (f == fieldCount - 1))
+                return std::nullopt;
+            const auto [least, most] = fieldLimits(f);
+            ok = readField(at, stop, least, most, v[f]);
+            at = stop == lineEnd ? stop : stop + 1;
+        }
+        if (!ok || at != lineEnd || !v[0] ||
+            (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
             return std::nullopt;
-        HistoryPoint p;
+        at = lineEnd + 1;
+        HistoryPoint& p = history.points_.emplace_back();
         p.time = *v[0];
         p.temperature = asInt(v[1]);
         p.lowestTemperature = asInt(v[2]);
@@ -190,9 +220,8 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
             p.bytesWritten = double(*v[8]) * 1e6;
         for (int c = 0; c < failureCounterCount; ++c) {
             if (v[9 + c])
-                p.counters[size_t(c)] = double(*v[9 + c]);
+                p.counters.set(size_t(c), double(*v[9 + c]));
         }
-        history.points_.append(p);
     }
     return history;
 }

@@ -8,6 +8,26 @@
 
 #include <optional>
 
+// The failure counters of a history point, as whole numbers held within 0 to mostCounted (no
+// drive counts further). Small, since a history holds thousands of points.
+class KeptCounters {
+public:
+    static constexpr quint32 mostCounted = 999999999;
+
+    KeptCounters() { values_.fill(none); }
+    explicit KeptCounters(const CounterValues& values);
+
+    std::optional<double> operator[](size_t index) const {
+        return values_[index] == none ? std::nullopt : std::optional<double>(values_[index]);
+    }
+    void set(size_t index, std::optional<double> value);
+    bool operator==(const KeptCounters&) const = default;
+
+private:
+    static constexpr quint32 none = 0xffffffff;
+    std::array<quint32, failureCounterCount> values_;
+};
+
 // One point of a drive's history: a reading, or several merged into one (lowest, highest and
 // last temperature and health; the last of everything else).
 struct HistoryPoint {
@@ -20,7 +40,7 @@ struct HistoryPoint {
     std::optional<int> highestHealth;
     std::optional<int> performance;
     std::optional<double> bytesWritten;
-    CounterValues counters;
+    KeptCounters counters;
 
     // A point of one reading: lowest and highest are the reading itself.
     static HistoryPoint reading(qint64 time, std::optional<int> temperature,

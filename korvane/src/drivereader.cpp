@@ -65,9 +65,9 @@ DriveReading DriveReader::read(const DriveTarget& target) {
             QStringLiteral("smartctl's answer is not JSON (%1)").arg(parseError.errorString());
         return reading;
     }
-    reading.smartctl = document.object();
+    reading.smartctl = keptSmartctlSections(document.object());
     if (!hasHealthData(reading.smartctl)) {
-        const QString error = firstError(reading.smartctl);
+        const QString error = firstError(document.object());
         reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
                                           : QStringLiteral("smartctl: %1").arg(error);
         return reading;

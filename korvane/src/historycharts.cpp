@@ -32,7 +32,7 @@ struct Scale {
 };
 
 QString number(double value) {
-    return QString::number(value, 'f', 1);
+    return QString::number(value, 'f', 0);
 }
 
 // One stretch of time, with the lowest, highest and last value of the points in it.

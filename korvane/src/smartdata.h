@@ -83,3 +83,9 @@ SmartData parseSmartData(const QJsonObject& json);
 // Whether smartctl's answer holds health data to judge: SMART status or attributes, the NVMe
 // health log, or a SCSI disk's logs (readable even with its SMART reporting switched off).
 bool hasHealthData(const QJsonObject& json);
+
+// The sections of smartctl's answer that parseSmartData and the full report read, and nothing
+// else: what Korvane keeps of a reading. smartctl -x adds logs (errors, self-tests, the SCT
+// temperature table, the log directory) several times the size of the rest, which would
+// only slow every run that reads the kept reading back.
+QJsonObject keptSmartctlSections(const QJsonObject& json);

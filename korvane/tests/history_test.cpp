@@ -169,10 +169,10 @@ private slots:
         QCOMPARE(first.health, 90);
         QCOMPARE(first.performance, 100);
         QCOMPARE(first.bytesWritten, 1.5e12);
-        QCOMPARE(first.counters, someCounters(1));
+        QCOMPARE(first.counters, KeptCounters(someCounters(1)));
         const HistoryPoint& second = back->points().at(1);
         QVERIFY(!second.temperature && !second.performance && !second.bytesWritten);
-        QCOMPARE(second.counters, CounterValues());
+        QCOMPARE(second.counters, KeptCounters());
     }
 
     void damagedOrForeignTextIsNoHistory_data() {
