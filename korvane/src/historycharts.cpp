@@ -9,14 +9,14 @@
 namespace {
 
 // The plot area inside the picture, in SVG units.
-constexpr double width = 560;
+constexpr double width = 470;
 constexpr double height = 170;
 constexpr double left = 44;
-constexpr double right = 12;
+constexpr double right = 30;
 constexpr double top = 10;
 constexpr double bottom = 34;
 // At most this many stretches across: a point per pixel or two, whatever the history holds.
-constexpr int mostColumns = 270;
+constexpr int mostColumns = 200;
 
 // The temperatures from which a drive is warm and hot, as the report's bands show them.
 constexpr int warmFrom = 50;

@@ -26,7 +26,7 @@ tr.counts td { background: #fff6d0; font-weight: 600; }
 .verdict { padding: 0.5em 0.8em; border: 1px solid #aaa; border-radius: 4px; }
 ul { margin: 0.3em 0 0.8em; padding-left: 1.4em; }
 .none { color: #666; font-style: italic; }
-.charts { display: flex; flex-wrap: wrap; gap: 0.5em 1.5em; }
+.charts { display: flex; flex-wrap: wrap; gap: 0.5em 2em; }
 .chart { max-width: 100%; height: auto; }
 .chart text { font-size: 11px; fill: #333; }
 .chart .unit { font-size: 12px; font-weight: 600; }
@@ -237,7 +237,6 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
     } else {
         html += QStringLiteral("<p>%1</p>\n").arg(esc(r.description));
     }
-    html += QStringLiteral("<h3>Details</h3>\n") + detailsTable(r);
     if (drive.judged) {
         const QString smart =
             ataTable(*drive.judged) + nvmeTable(*drive.judged) + scsiTable(*drive.judged);
@@ -245,6 +244,7 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
             html += QStringLiteral("<h3>SMART data</h3>\n") + smart;
         html += historySection(drive, now);
     }
+    html += QStringLiteral("<h3>Details</h3>\n") + detailsTable(r);
     return html + QStringLiteral("</section>\n");
 }
 
