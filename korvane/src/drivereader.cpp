@@ -77,9 +77,9 @@ DriveReading DriveReader::read(const DriveTarget& target) {
             QStringLiteral("smartctl's answer is not JSON (%1)").arg(parseError.errorString());
         return reading;
     }
-    reading.smartctl = document.object();
+    reading.smartctl = keptSmartctlSections(document.object());
     if (!hasHealthData(reading.smartctl)) {
-        const QString error = smartctlErrors(reading.smartctl).value(0);
+        const QString error = smartctlErrors(document.object()).value(0);
         reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
                                           : QStringLiteral("smartctl: %1").arg(error);
         return reading;

@@ -2,9 +2,12 @@
 
 #include "blockdevices.h"
 #include "discovery.h"
+#include "drivehistory.h"
 #include "drivereader.h"
 #include "drivereport.h"
+#include "failurecounters.h"
 #include "healthmodel.h"
+#include "htmlreport.h"
 #include "judgeddrive.h"
 #include "metricswriter.h"
 #include "parallelreads.h"
@@ -139,7 +142,39 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
     return drives;
 }
 
-QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, qint64 now) {
+// Adds each drive's new reading to its history, and keeps the history. Returns the histories
+// in report order; a drive without health data has none.
+QList<DriveHistory> updateHistories(const QList<JudgedDrive>& drives, StateStore& state, qint64 now,
+                                    QStringList& messages) {
+    QList<DriveHistory> histories;
+    for (const JudgedDrive& drive : drives) {
+        const Assessment& a = drive.assessment;
+        if (!a.health) {
+            histories.append(DriveHistory());
+            continue;
+        }
+        const QString key =
+            historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
+        QString warning;
+        DriveHistory history = state.history(key, warning);
+        if (!warning.isEmpty())
+            messages.append(warning);
+        const HistoryPoint point =
+            HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health,
+                                  a.performance, a.bytesWritten, failureCounters(drive.data, a));
+        // A reading used again (a sleeping drive's, an idle hard disk's, or the last run's) is
+        // in the history already.
+        if (!drive.reading.asleep && !drive.reading.idle && history.append(point, now))
+            state.saveHistory(key, history);
+        else
+            history.compact(now);
+        histories.append(history);
+    }
+    return histories;
+}
+
+QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives,
+                  const QList<DriveHistory>& histories, qint64 now) {
     if (format == ReportFormat::Prometheus)
         return renderPrometheusMetrics(drives, now);
     QList<DriveReport> reports;
@@ -147,8 +182,12 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, qint64 
         reports.append(
             describeDrive(int(reports.size()), drive.reading, drive.data, drive.assessment));
     const QString time = reportTime(now);
-    return format == ReportFormat::Xml ? renderXmlReport(reports, time)
-                                       : renderHtmlReport(reports, time);
+    if (format == ReportFormat::Xml)
+        return renderXmlReport(reports, time);
+    QList<HtmlDrive> pages;
+    for (qsizetype i = 0; i < drives.size(); ++i)
+        pages.append({reports.at(i), drives.at(i), histories.at(i)});
+    return renderHtmlReport(pages, time, now);
 }
 
 // Where -r or --prom-file put the output: a directory and a file name in it.
@@ -210,11 +249,13 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
             QStringLiteral("no drives found: smartctl's scan listed none and %1/block "
                            "holds no disk")
                 .arg(options.sysfs));
+    const QList<DriveHistory> histories =
+        updateHistories(drives, state, context.now, outcome.messages);
     if (!state.problem().isEmpty() && state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
 
-    outcome.report = render(options.format, drives, context.now);
+    outcome.report = render(options.format, drives, histories, context.now);
     if (askedToEnd(problem)) {
         outcome.messages.append(problem);
         outcome.report.clear();

@@ -2,18 +2,12 @@
 
 namespace {
 
-struct Field {
-    const char* tag;
-    const char* label;
-    QString DriveReport::*value;
-};
-
 // The XML tags in the order a person reads them. The window finds its values by the tags
 // Hard_Disk_Model_ID, Hard_Disk_Number, Description, Tip, Current_Temperature,
 // Maximum_temperature_during_entire_lifespan, Performance, Data_Set_Management, Health,
 // Power_on_time, Estimated_remaining_lifetime and Lifetime_writes; no other tag may contain
 // one of these as "<Name>".
-const Field fields[] = {
+const ReportField fields[] = {
     {"Hard_Disk_Model_ID", "Model", &DriveReport::model},
     {"Device", "Device", &DriveReport::device},
     {"Serial_Number", "Serial number", &DriveReport::serial},
@@ -36,9 +30,15 @@ const Field fields[] = {
     {"Reading_Time", "Read at", &DriveReport::readingTime},
 };
 
-const QString version = QStringLiteral(KORVANE_VERSION);
-
 } // namespace
+
+std::span<const ReportField> reportFields() {
+    return fields;
+}
+
+QString korvaneVersion() {
+    return QStringLiteral(KORVANE_VERSION);
+}
 
 // Only what element content needs: the window shows the text as it stands, so "drive's" has
 // to stay "drive's".
@@ -88,12 +88,13 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
     xml += QLatin1String("<Korvane_Report>\n");
     xml += QStringLiteral("  <Current_Date_And_Time>%1</Current_Date_And_Time>\n")
                .arg(escapeMarkup(time));
-    xml += QStringLiteral("  <Korvane_Version>%1</Korvane_Version>\n").arg(escapeMarkup(version));
+    xml += QStringLiteral("  <Korvane_Version>%1</Korvane_Version>\n")
+               .arg(escapeMarkup(korvaneVersion()));
     xml += QStringLiteral("  <Number_Of_Disks>%1</Number_Of_Disks>\n").arg(drives.size());
     for (const DriveReport& drive : drives) {
         xml += QLatin1String("  <Disk>\n");
         xml += QStringLiteral("    <Hard_Disk_Number>%1</Hard_Disk_Number>\n").arg(drive.number);
-        for (const Field& field : fields) {
+        for (const ReportField& field : fields) {
             xml += QStringLiteral("    <%1>%2</%1>\n")
                        .arg(QLatin1String(field.tag), escapeMarkup(drive.*field.value));
         }
@@ -101,45 +102,4 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
     }
     xml += QLatin1String("</Korvane_Report>\n");
     return xml.toUtf8();
-}
-
-QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time) {
-    QString html;
-    html +=
-        QLatin1String("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
-    html +=
-        QLatin1String("<title>Korvane drive report</title>\n<style>\n"
-                      "body { font-family: sans-serif; margin: 2em; }\n"
-                      "table { border-collapse: collapse; margin-bottom: 2em; min-width: 40em; }\n"
-                      "caption { text-align: left; font-weight: bold; padding: 0.4em 0; }\n"
-                      "th, td { border: 1px solid #aaa; padding: 0.3em 0.7em; text-align: left; }\n"
-                      "th { width: 16em; font-weight: normal; color: #444; }\n"
-                      "</style>\n</head>\n<body>\n");
-    html += QStringLiteral("<h1>Drive report</h1>\n<p>Made %1 by Korvane %2.</p>\n")
-                .arg(escapeMarkup(time), escapeMarkup(version));
-    if (drives.isEmpty())
-        html += QLatin1String("<p>No drive was found.</p>\n");
-    for (const DriveReport& drive : drives) {
-        html += QLatin1String("<table>\n");
-        html += QStringLiteral("<caption>Disk %1: %2</caption>\n")
-                    .arg(drive.number)
-                    .arg(escapeMarkup(drive.model));
-        // The health row comes first: its cell carries the drive's colour.
-        html += QLatin1String("<tr>\n<th>Health</th>\n");
-        html += QStringLiteral("<td bgcolor=#%1>%2</td>\n</tr>\n")
-                    .arg(drive.colour, escapeMarkup(drive.health));
-        for (const Field& field : fields) {
-            if (field.value == &DriveReport::health)
-                continue;
-            // People read "Yes" or "No"; the bracketed number is for the window's XML.
-            const QString value = field.value == &DriveReport::dataSet
-                                      ? QLatin1String(drive.solidState ? "Yes" : "No")
-                                      : drive.*field.value;
-            html += QStringLiteral("<tr>\n<th>%1</th>\n<td>%2</td>\n</tr>\n")
-                        .arg(QLatin1String(field.label), escapeMarkup(value));
-        }
-        html += QLatin1String("</table>\n");
-    }
-    html += QLatin1String("</body>\n</html>\n");
-    return html.toUtf8();
 }

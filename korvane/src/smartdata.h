@@ -84,3 +84,9 @@ bool hasHealthData(const QJsonObject& json);
 
 // smartctl's own messages of severity "error", in the order it gave them.
 QStringList smartctlErrors(const QJsonObject& json);
+
+// The sections of smartctl's answer that parseSmartData and the full report read, and nothing
+// else: what Korvane keeps of a reading. smartctl -x adds logs (errors, self-tests, the SCT
+// temperature table, the log directory) several times the size of the rest, which would
+// only slow every run that reads the kept reading back.
+QJsonObject keptSmartctlSections(const QJsonObject& json);

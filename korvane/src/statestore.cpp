@@ -8,7 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +21,33 @@ const QString lastRunFile = QStringLiteral("last-run.json");
 
 QString driveFile(const QString& key) {
     return QStringLiteral("drive-%1.json").arg(key);
+}
+
+QString historyFile(const QString& key) {
+    return QStringLiteral("history-%1.txt").arg(key);
+}
+
+// Far beyond the largest history a drive can have (DriveHistory::longestLine per point).
+constexpr qint64 largestHistoryFile = 4 * 1024 * 1024;
+
+enum class Read { Done, Missing, NotAFile };
+
+// Reads a regular file without following a link or blocking on a pipe planted at its name.
+Read readRegularFile(const QString& path, QByteArray& content) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Read::Missing : Read::NotAFile;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestHistoryFile) {
+        ::close(fd);
+        return Read::NotAFile;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return Read::NotAFile;
+    content = file.read(largestHistoryFile + 1);
+    return Read::Done;
 }
 
 } // namespace
@@ -54,11 +85,14 @@ std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
 }
 
 void StateStore::save(const QString& fileName, const QJsonObject& object) {
+    save(fileName, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void StateStore::save(const QString& fileName, const QByteArray& content) {
     if (!usable_)
         return;
-    const QString error = replaceFileSafely(directory_, fileName,
-                                            QJsonDocument(object).toJson(QJsonDocument::Compact),
-                                            0600, std::nullopt, Durability::Kept);
+    const QString error =
+        replaceFileSafely(directory_, fileName, content, 0600, std::nullopt, Durability::Kept);
     const std::lock_guard lock(problemLock_);
     if (!error.isEmpty() && problem_.isEmpty())
         problem_ = error;
@@ -91,6 +125,35 @@ void StateStore::saveLastRun(const StoredRun& run) {
     for (const DriveReading& reading : run.readings)
         drives.append(reading.toJson());
     save(lastRunFile, {{QStringLiteral("time"), run.time}, {QStringLiteral("drives"), drives}});
+}
+
+DriveHistory StateStore::history(const QString& key, QString& warning) {
+    if (!usable_)
+        return {};
+    const QString path = directory_ + QLatin1Char('/') + historyFile(key);
+    QByteArray content;
+    const Read read = readRegularFile(path, content);
+    if (read == Read::Missing)
+        return {};
+    if (read == Read::Done) {
+        if (std::optional<DriveHistory> history = DriveHistory::parse(content, key))
+            return *std::move(history);
+    }
+    // rename() moves a link itself, never what it points to.
+    const QString aside = path + QStringLiteral(".broken");
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        warning = QStringLiteral("%1 is no history Korvane can read; set aside as %2, a new "
+                                 "history begins")
+                      .arg(path, aside);
+    else
+        warning = QStringLiteral("%1 is no history Korvane can read, and cannot be set aside (%2); "
+                                 "a new history begins")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+}
+
+void StateStore::saveHistory(const QString& key, const DriveHistory& history) {
+    save(historyFile(key), history.serialize(key));
 }
 
 std::optional<int> StateStore::highestTemperature(const QString& serial) const {

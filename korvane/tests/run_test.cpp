@@ -1,3 +1,5 @@
+#include "driveexplanation.h"
+#include "drivereport.h"
 #include "fakesysfs.h"
 #include "korvanerun.h"
 #include "processes.h"
@@ -84,7 +86,7 @@ public:
         options.toFile = toFile;
         options.promFile = promFile;
         options.smartctl = smartctl;
-        options.stateDirectory = dir.path() + "/state";
+        options.stateDirectory = stateDir();
         options.sysfs = sys.path();
         options.mountinfo = sys.mountinfo();
         options.timeLimit = std::chrono::seconds(timeLimit);
@@ -147,6 +149,22 @@ public:
 private:
     int fd_;
 };
+
+// A fixture with one attribute's raw count changed.
+QJsonObject withRawCount(QJsonObject json, int id, int count) {
+    QJsonObject attributes = json.value("ata_smart_attributes").toObject();
+    QJsonArray table = attributes.value("table").toArray();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        QJsonObject row = table.at(i).toObject();
+        if (row.value("id").toInt() == id) {
+            row.insert("raw", QJsonObject{{"value", count}, {"string", QString::number(count)}});
+            table[i] = row;
+        }
+    }
+    attributes.insert("table", table);
+    json.insert("ata_smart_attributes", attributes);
+    return json;
+}
 
 } // namespace
 
@@ -374,6 +392,58 @@ private slots:
     }
 
     // NVMe drives keep no lifetime maximum: Korvane remembers the highest it has seen.
+    // A hard disk whose pending sectors grow over three runs: the full report says by how much
+    // since the first reading kept, and when each change came.
+    void growingCountersAreTracedInTheFullReport() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        const QJsonObject json = fixture("sata-hdd-pending-reallocated.json");
+        const qint64 times[] = {t0, t0 + 3600, t0 + 7200};
+        const int pending[] = {2, 4, 8};
+        for (int i = 0; i < 3; ++i) {
+            machine.driveJson("sda", withRawCount(json, 197, pending[i]));
+            QCOMPARE(machine.run(times[i]).status, ExitStatus::AllRead);
+        }
+        const RunOutcome html = machine.run(t0 + 7205, ReportFormat::Html);
+        QCOMPARE(html.status, ExitStatus::AllRead);
+        const QString report = QString::fromUtf8(html.report);
+        QVERIFY2(report.contains("<li>8 sectors waiting to be remapped (attribute 197, raw 8), "
+                                 "6 more than on " +
+                                 reportDate(t0) + "</li>"),
+                 qPrintable(report));
+        QVERIFY(report.contains("<li>" + reportTime(t0 + 3600).left(16) +
+                                ": sectors waiting to be remapped 2 → 4</li>"));
+        QVERIFY(report.contains("<li>" + reportTime(t0 + 7200).left(16) +
+                                ": sectors waiting to be remapped 4 → 8</li>"));
+        // The HTML run read nothing new, so the history holds the three readings only.
+        QCOMPARE(report.count(": sectors waiting to be remapped"), 2);
+    }
+
+    // A damaged history is set aside with a warning; the run and its report go on.
+    void aDamagedHistoryFailsNoRun() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        QCOMPARE(machine.run(t0).status, ExitStatus::AllRead);
+        const QString state = machine.stateDir();
+        const QStringList histories = QDir(state).entryList({"history-*.txt"});
+        QCOMPARE(histories.size(), 1);
+        QFile file(state + '/' + histories.first());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("\x89PNG not a history");
+        file.close();
+
+        const RunOutcome outcome = machine.run(t0 + 600);
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QVERIFY(outcome.report.contains("<Health>"));
+        QCOMPARE(outcome.messages.size(), 1);
+        QVERIFY2(outcome.messages.first().contains("set aside as " + file.fileName() + ".broken"),
+                 qPrintable(outcome.messages.first()));
+        QVERIFY(QFile::exists(file.fileName() + ".broken"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count('\n'), 2); // the header and the new reading
+    }
+
     void theHighestNvmeTemperatureIsKept() {
         Machine machine({"nvme0n1"});
         machine.scan({"/dev/nvme0 nvme"});

@@ -7,6 +7,7 @@
 
 #include "drivereport.h"
 #include "healthmodel.h"
+#include "htmlreport.h"
 #include "reportscanner.h"
 #include "reportwriter.h"
 #include "smartdata.h"

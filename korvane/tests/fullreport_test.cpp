@@ -1,0 +1,165 @@
+#include "driveexplanation.h"
+#include "drivereport.h"
+#include "healthmodel.h"
+#include "htmlreport.h"
+#include "reportscanner.h"
+#include "reportwriter.h"
+#include "scanrules.h"
+#include "smartdata.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+constexpr qint64 now = 1797190000;
+
+JudgedDrive judged(const QJsonObject& smartctl, const QString& device = "/dev/sda") {
+    JudgedDrive drive;
+    drive.reading.smartctl = smartctl;
+    drive.reading.target.device = device;
+    drive.reading.takenAt = now;
+    drive.data = parseSmartData(smartctl);
+    drive.assessment = assessDrive(drive.data, std::nullopt);
+    return drive;
+}
+
+// A week of readings every five minutes, ending with the drive's own reading now; none for a
+// drive without health data, as Korvane keeps none.
+DriveHistory weekOf(const JudgedDrive& drive) {
+    const Assessment& a = drive.assessment;
+    DriveHistory history;
+    if (!a.health)
+        return history;
+    for (qint64 t = now - 7 * 86400; t <= now; t += 300) {
+        const int temperature = a.currentTemperature.value_or(40) - int((now - t) / 3600 % 7);
+        history.append(HistoryPoint::reading(t, temperature, a.health, a.performance,
+                                             a.bytesWritten,
+                                             failureCounters(drive.data, drive.assessment)),
+                       t);
+    }
+    return history;
+}
+
+QList<HtmlDrive> pagesFor(const QStringList& fixtures) {
+    QList<HtmlDrive> pages;
+    for (const QString& name : fixtures) {
+        const JudgedDrive drive = judged(
+            fixture(name), QStringLiteral("/dev/sd%1").arg(QChar(char16_t(u'a' + pages.size()))));
+        pages.append({describeDrive(int(pages.size()), drive.reading, drive.data, drive.assessment),
+                      drive, weekOf(drive)});
+    }
+    return pages;
+}
+
+QStringList allFixtures() {
+    return QDir(QStringLiteral(FIXTURES_DIR)).entryList({"*.json"}, QDir::Files);
+}
+
+} // namespace
+
+class FullReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The window's own scanner over the full report: one colour per drive in report order, and
+    // no other line that any of its rules would take.
+    void theWindowFindsOneColourPerDriveInOrder() {
+        const QList<HtmlDrive> pages =
+            pagesFor({"sata-hdd-pending-reallocated.json", "nvme-healthy.json",
+                      "nvme-worn-critical-warning.json", "sata-ssd-retired-blocks.json",
+                      "sas-hdd-uncorrected-errors.json", "usb-stick-without-smart.json"});
+        const QByteArray html = renderHtmlReport(pages, "2026-12-13 19:40:00", now);
+
+        ReportData data;
+        data.ReportHtmlBox = splitReportLines(html);
+        scanReportLines(data);
+        QStringList colours;
+        for (const HtmlDrive& page : pages)
+            colours.append(page.report.colour);
+        QCOMPARE(data.values.ColorBox, colours);
+        QCOMPARE(colours,
+                 (QStringList{"faffbe", "beffbe", "ffbebe", "beffbe", "ffbebe", "dcdcdc"}));
+
+        int matches = 0;
+        for (const QByteArray& line : data.ReportHtmlBox) {
+            for (const ReportScanRule& rule : reportScanRules) {
+                if (!cutRuleValue(rule, line))
+                    continue;
+                QVERIFY2(rule.target == &DiskValueLists::ColorBox, line.constData());
+                ++matches;
+            }
+        }
+        QCOMPARE(matches, int(pages.size()));
+        // The charts are there, and nothing is fetched or run.
+        QCOMPARE(html.count("<svg "), 3 * 5);
+        QVERIFY(!html.contains("<script") && !html.contains("http") && !html.contains("@import") &&
+                !html.contains("url("));
+    }
+
+    void theReadingsBehindEachVerdict_data() {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("worn NVMe drive")
+            << "nvme-worn-critical-warning.json"
+            << QStringList{"12 media and data integrity errors (NVMe health log)",
+                           "97 % of its rated endurance used (NVMe health log)",
+                           "5 % of its spare left (NVMe health log)",
+                           "critical warning 0x05 (NVMe health log)",
+                           "300 minutes above its warning temperature (NVMe health log)"};
+        QTest::newRow("SSD with retired blocks")
+            << "sata-ssd-retired-blocks.json"
+            << QStringList{"3 retired blocks (attribute 5, raw 3)",
+                           "38 % of its rated endurance used (SMART attributes)",
+                           "99 % of its spare left (SMART attributes)"};
+        QTest::newRow("SAS disk with uncorrected errors")
+            << "sas-hdd-uncorrected-errors.json"
+            << QStringList{"57 grown defects (grown defect list)",
+                           "316 uncorrected errors (error counter log)"};
+        QTest::newRow("healthy disk") << "sata-hdd-healthy.json" << QStringList{};
+    }
+    void theReadingsBehindEachVerdict() {
+        QFETCH(QString, fixtureName);
+        QFETCH(QStringList, expected);
+        QCOMPARE(verdictSignals(judged(fixture(fixtureName)), DriveHistory()), expected);
+    }
+
+    // The attribute rows that count for the verdict are marked, and only those.
+    void countingRowsAreMarked() {
+        const QList<HtmlDrive> pages = pagesFor({"sata-hdd-pending-reallocated.json"});
+        const QString html = QString::fromUtf8(renderHtmlReport(pages, "x", now));
+        QStringList marked;
+        for (const QString& line : html.split('\n')) {
+            if (line.startsWith("<tr class=\"counts\">"))
+                marked.append(line.section("</td>", 0, 0).section('>', -1));
+        }
+        QCOMPARE(marked, (QStringList{"5", "196", "197", "198"}));
+    }
+
+    // Korvane keeps only the sections it reads: the reports from them are the same, byte for
+    // byte, as from smartctl's whole answer.
+    void keptSectionsGiveTheSameReports_data() {
+        QTest::addColumn<QString>("fixtureName");
+        for (const QString& name : allFixtures())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void keptSectionsGiveTheSameReports() {
+        QFETCH(QString, fixtureName);
+        QJsonObject whole = fixture(fixtureName);
+        whole.insert("ata_smart_self_test_log", QJsonObject{{"count", 1}});
+        const JudgedDrive full = judged(whole);
+        const JudgedDrive kept = judged(keptSmartctlSections(whole));
+        QVERIFY(!kept.reading.smartctl.contains("ata_smart_self_test_log"));
+        const auto page = [](const JudgedDrive& d) {
+            const DriveReport report = describeDrive(0, d.reading, d.data, d.assessment);
+            return std::pair{renderXmlReport({report}, "x"),
+                             renderHtmlReport({HtmlDrive{report, d, weekOf(d)}}, "x", now)};
+        };
+        QCOMPARE(page(kept), page(full));
+    }
+};
+
+QTEST_GUILESS_MAIN(FullReportTest)
+#include "fullreport_test.moc"

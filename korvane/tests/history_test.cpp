@@ -1,0 +1,273 @@
+#include "drivehistory.h"
+#include "statestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// An hour boundary, so that the hourly slots of a simulated run are easy to count.
+constexpr qint64 start = 1796169600;
+static_assert(start % 3600 == 0);
+
+CounterValues someCounters(double pending) {
+    CounterValues counters;
+    counters[size_t(FailureCounter::Reallocated)] = 2;
+    counters[size_t(FailureCounter::Pending)] = pending;
+    return counters;
+}
+
+HistoryPoint readingAt(qint64 time, int temperature, double pending = 0) {
+    return HistoryPoint::reading(time, temperature, 90, 100, 1.5e12, someCounters(pending));
+}
+
+// Every figure at its longest: what makes a kept line as long as it can be.
+HistoryPoint longestReadingAt(qint64 time) {
+    CounterValues counters;
+    for (std::optional<double>& c : counters)
+        c = 1e300;
+    HistoryPoint point = HistoryPoint::reading(time, -99, 100, 100, 1e300, counters);
+    point.highestTemperature = 999;
+    return point;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+const QString key = QStringLiteral("serial-ABC123");
+
+} // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs every `interval` seconds for `runs` runs from an hour boundary; each run appends
+    // and compacts, as Korvane does.
+    void boundsOverSimulatedTime_data() {
+        QTest::addColumn<qint64>("interval");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<int>("recent"); // points of the last 48 hours
+        QTest::addColumn<int>("hourly"); // points before them
+        QTest::newRow("five-minute runs for a day") << qint64(300) << 288 << 288 << 0;
+        // 48 h of five-minute readings, both ends counted; the first day's 24 hours.
+        QTest::newRow("five-minute runs for three days") << qint64(300) << 864 << 577 << 24;
+        // Two readings in one two-minute slot are one point; the first day's 24 hours.
+        QTest::newRow("one-minute runs for three days") << qint64(60) << 4320 << 1441 << 24;
+        // The hours from 90 days back to the 48-hour line: hour 6599 to 8711 of the year.
+        QTest::newRow("a year of five-minute runs") << qint64(300) << 365 * 288 << 577 << 2113;
+    }
+    void boundsOverSimulatedTime() {
+        QFETCH(qint64, interval);
+        QFETCH(int, runs);
+        QFETCH(int, recent);
+        QFETCH(int, hourly);
+        DriveHistory history;
+        qint64 now = start;
+        for (int i = 0; i < runs; ++i) {
+            now = start + i * interval;
+            QVERIFY(history.append(readingAt(now, 30 + i % 20), now));
+        }
+        const QList<HistoryPoint>& points = history.points();
+        QCOMPARE(points.size(), recent + hourly);
+        QCOMPARE(points.constLast().time, now);
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const HistoryPoint& p = points.at(i);
+            QVERIFY(now - p.time <= DriveHistory::hourlyFor);
+            if (i == 0)
+                continue;
+            const qint64 previous = points.at(i - 1).time;
+            QVERIFY(p.time > previous);
+            if (now - p.time > DriveHistory::everyReadingFor)
+                QVERIFY2(p.time / 3600 != previous / 3600, "two points in one hour");
+            else if (now - previous <= DriveHistory::everyReadingFor)
+                QVERIFY2(p.time / 120 != previous / 120, "two points in two minutes");
+        }
+        QCOMPARE(points.constLast().temperature, 30 + (runs - 1) % 20);
+    }
+
+    // An hour's point keeps the lowest and highest of its readings and the last of the rest.
+    void anHourKeepsItsLowestHighestAndLast() {
+        DriveHistory history;
+        const int temperatures[] = {40, 63, 35, 41};
+        for (int i = 0; i < 4; ++i)
+            history.append(readingAt(start + i * 600, temperatures[i], i), start + i * 600);
+        QCOMPARE(history.points().size(), 4);
+        const qint64 later = start + 3 * 86400;
+        history.compact(later);
+        QCOMPARE(history.points().size(), 1);
+        const HistoryPoint& hour = history.points().first();
+        QCOMPARE(hour.time, start + 1800);
+        QCOMPARE(hour.temperature, 41);
+        QCOMPARE(hour.lowestTemperature, 35);
+        QCOMPARE(hour.highestTemperature, 63);
+        QCOMPARE(hour.counters[size_t(FailureCounter::Pending)], 3.0);
+        // Past 90 days nothing is kept.
+        history.compact(start + 91 * 86400);
+        QVERIFY(history.points().isEmpty());
+    }
+
+    void anOlderReadingAddsNothing() {
+        DriveHistory history;
+        QVERIFY(history.append(readingAt(start, 40), start));
+        QVERIFY(!history.append(readingAt(start, 41), start + 5));
+        QVERIFY(!history.append(readingAt(start - 300, 41), start + 5));
+        QCOMPARE(history.points().size(), 1);
+        QCOMPARE(history.points().first().temperature, 40);
+    }
+
+    // The largest history a drive can have: a reading every two minutes (every slot filled)
+    // for 90 days and more, every figure at its longest. docs/history.md states this bound.
+    void theLargestHistoryStaysUnder650KB() {
+        DriveHistory history;
+        const int runs = 92 * 720;
+        for (int i = 0; i < runs; ++i)
+            history.append(longestReadingAt(start + i * 120), start + i * 120);
+        const QByteArray text = history.serialize(key);
+        QCOMPARE(history.points().size(), 1441 + 2113);
+        for (const QByteArray& line : text.split('\n').mid(1))
+            QVERIFY(line.size() + 1 <= DriveHistory::longestLine);
+        QVERIFY2(text.size() < 650 * 1000, QByteArray::number(text.size()));
+    }
+
+    void aYearOfFiveMinuteRunsStaysSmall() {
+        DriveHistory history;
+        for (int i = 0; i < 365 * 288; ++i) {
+            const qint64 now = start + i * 300;
+            history.append(readingAt(now, 30 + i % 20, i / 10000), now);
+        }
+        const QByteArray text = history.serialize(key);
+        QVERIFY2(text.size() < 200 * 1000, QByteArray::number(text.size()));
+        const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
+        QVERIFY(back);
+        QCOMPARE(back->points().size(), history.points().size());
+    }
+
+    void keptAndReadBack() {
+        DriveHistory history;
+        history.append(readingAt(start, 40, 1), start);
+        HistoryPoint unknown = HistoryPoint::reading(start + 300, std::nullopt, 55, std::nullopt,
+                                                     std::nullopt, CounterValues());
+        history.append(unknown, start + 300);
+        const std::optional<DriveHistory> back = DriveHistory::parse(history.serialize(key), key);
+        QVERIFY(back);
+        QCOMPARE(back->points().size(), 2);
+        const HistoryPoint& first = back->points().at(0);
+        QCOMPARE(first.time, start);
+        QCOMPARE(first.temperature, 40);
+        QCOMPARE(first.health, 90);
+        QCOMPARE(first.performance, 100);
+        QCOMPARE(first.bytesWritten, 1.5e12);
+        QCOMPARE(first.counters, KeptCounters(someCounters(1)));
+        const HistoryPoint& second = back->points().at(1);
+        QVERIFY(!second.temperature && !second.performance && !second.bytesWritten);
+        QCOMPARE(second.counters, KeptCounters());
+    }
+
+    void damagedOrForeignTextIsNoHistory_data() {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray header = "korvane-history 1 serial-ABC123\n";
+        const QByteArray line =
+            "1796169600 40 40 40 90 90 90 100 1500000 2 - 0 - - - - - - - - - -\n";
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("another drive's") << QByteArray("korvane-history 1 serial-OTHER\n") + line;
+        QTest::newRow("another format") << QByteArray("{\"drives\": []}\n");
+        QTest::newRow("a later version") << QByteArray("korvane-history 2 serial-ABC123\n") + line;
+        QTest::newRow("cut off in a line") << header + line.left(30);
+        QTest::newRow("a field missing") << header + line.mid(line.indexOf(' ') + 1);
+        QTest::newRow("not a number") << header + QByteArray(line).replace(" 40 ", " x0 ");
+        QTest::newRow("a health beyond 100") << header + QByteArray(line).replace(" 90 ", " 190 ");
+        QTest::newRow("a negative count") << header + QByteArray(line).replace(" 2 ", " -2 ");
+        QTest::newRow("times out of order") << header + line + line;
+        QTest::newRow("binary") << header + QByteArray("\0\x01\x02\n", 4);
+    }
+    void damagedOrForeignTextIsNoHistory() {
+        QFETCH(QByteArray, text);
+        QVERIFY(!DriveHistory::parse(text, key));
+    }
+
+    void keysNameTheDriveSafely_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("serial") << "WD-123"
+                                << "Model"
+                                << "/dev/sda"
+                                << "serial-WD-123";
+        QTest::newRow("no serial") << ""
+                                   << "Flash Disk"
+                                   << "/dev/sdb"
+                                   << "model-Flash_Disk__dev_sdb-";
+        QTest::newRow("a path in the serial") << "../../etc/x"
+                                              << "M"
+                                              << "/dev/sda"
+                                              << "serial-.._.._etc_x-";
+    }
+    void keysNameTheDriveSafely() {
+        QFETCH(QString, serial);
+        QFETCH(QString, model);
+        QFETCH(QString, device);
+        QFETCH(QString, expected);
+        const QString k = historyKey(serial, model, device);
+        QVERIFY2(k.startsWith(expected), qPrintable(k));
+        QVERIFY(!k.contains('/'));
+        // Serials that differ only in replaced characters stay apart.
+        if (k != expected)
+            QVERIFY(k != historyKey(serial + QStringLiteral("/"), model, device));
+    }
+
+    // A broken history file is set aside and a new history begins; the run goes on.
+    void aBrokenHistoryFileIsSetAside_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("damaged file") << false;
+        QTest::newRow("a link planted at its name") << true;
+    }
+    void aBrokenHistoryFileIsSetAside() {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("history-" + key + ".txt");
+        const QString elsewhere = dir.filePath("elsewhere");
+        write(elsewhere, "not to be touched");
+        if (link)
+            QVERIFY(QFile::link(elsewhere, file));
+        else
+            write(file, "korvane-history 1 serial-ABC123\n1796169600 4");
+
+        StateStore state(dir.path());
+        QString warning;
+        DriveHistory history = state.history(key, warning);
+        QVERIFY(history.points().isEmpty());
+        QVERIFY2(warning.contains("set aside as " + file + ".broken"), qPrintable(warning));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(QFileInfo(file + ".broken").isSymLink() == link);
+
+        history.append(readingAt(start, 40), start);
+        state.saveHistory(key, history);
+        QCOMPARE(state.problem(), QString());
+        QCOMPARE(state.history(key, warning).points().size(), 1);
+        QCOMPARE(contentOf(elsewhere), QByteArray("not to be touched"));
+    }
+
+    void noHistoryFileIsANewHistory() {
+        QTemporaryDir dir;
+        StateStore state(dir.path());
+        QString warning;
+        QVERIFY(state.history(key, warning).points().isEmpty());
+        QCOMPARE(warning, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryTest)
+#include "history_test.moc"
