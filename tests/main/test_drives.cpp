@@ -1,6 +1,7 @@
 // Every drive of the report, not only the first: Previous and Next as the user clicks them,
 // the drive kept across refreshes, and the tray hint on the drives that are not shown.
 
+#include "formcontrols.h"
 #include "formgeometry.h"
 #include "formharness.h"
 
@@ -14,27 +15,11 @@
 using namespace std::chrono_literals;
 
 namespace {
-template <typename T> T* control(const TForm1& form, const char* name) {
-    T* found = form.findChild<T*>(QLatin1String(name));
-    if (!found) {
-        qFatal("no control %s", name);
-    }
-    return found;
-}
-QString text(const TForm1& form, const char* label) {
-    return control<QLabel>(form, label)->text();
-}
-bool shown(const TForm1& form, const char* name) {
-    return !control<QWidget>(form, name)->isHidden();
-}
 QPushButton* previous(const TForm1& form) {
     return control<QPushButton>(form, "Button1");
 }
 QPushButton* next(const TForm1& form) {
     return control<QPushButton>(form, "Button2");
-}
-QString trayHint(const TForm1& form) {
-    return control<QSystemTrayIcon>(form, "TrayIcon1")->toolTip();
 }
 QString title(const QString& number, const QString& model) {
     return QStringLiteral("Disk Information - Disk: %1, %2").arg(number, model);
@@ -60,6 +45,16 @@ std::unique_ptr<TForm1> startShown(FormHarness& harness) {
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get())) {
         qFatal("the window did not become active");
+    }
+    return form;
+}
+// The three drives on screen, refreshed every 50 ms, with Next clicked until `drive` is shown.
+std::unique_ptr<TForm1> refreshingOnDrive(FormHarness& harness, int drive) {
+    harness.refreshInterval = 50ms;
+    harness.tool->drives = threeDrives();
+    auto form = startShown(harness);
+    for (int i = 0; i < drive; ++i) {
+        QTest::mouseClick(next(*form), Qt::LeftButton);
     }
     return form;
 }
@@ -231,10 +226,7 @@ void DrivesTest::buttonsFitBelowThePage() {
 // A refresh keeps the drive on screen, found by its number and model, wherever it now stands.
 void DrivesTest::driveKeptAcrossRefresh() {
     FormHarness harness;
-    harness.refreshInterval = 50ms;
-    harness.tool->drives = threeDrives();
-    const auto form = startShown(harness);
-    QTest::mouseClick(next(*form), Qt::LeftButton);
+    const auto form = refreshingOnDrive(harness, 1);
     QCOMPARE(form->windowTitle(), title("1", "Fixture SSD 512GB"));
 
     // A new drive comes first; the solid-state drive is now the report's third.
@@ -257,11 +249,7 @@ void DrivesTest::driveKeptAcrossRefresh() {
 
 void DrivesTest::firstDriveWhenTheShownOneIsGone() {
     FormHarness harness;
-    harness.refreshInterval = 50ms;
-    harness.tool->drives = threeDrives();
-    const auto form = startShown(harness);
-    QTest::mouseClick(next(*form), Qt::LeftButton);
-    QTest::mouseClick(next(*form), Qt::LeftButton);
+    const auto form = refreshingOnDrive(harness, 2);
     QCOMPARE(form->shownDrive(), 2);
 
     // The USB stick is pulled out.
