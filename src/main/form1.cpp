@@ -91,9 +91,9 @@ void TForm1::setUpWindow() {
     ui->SSDImage->setEnabled(true);
     ui->SSDImage->installEventFilter(this);
 
-    // Page Up and Page Down go through the drives as the buttons do, wherever the focus is.
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    // Page Up and Page Down go through the drives as the buttons do, wherever the focus is.
     for (const auto& [key, button] :
          {std::pair{Qt::Key_PageUp, ui->Button1}, std::pair{Qt::Key_PageDown, ui->Button2}}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
