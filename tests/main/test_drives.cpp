@@ -48,6 +48,7 @@ std::unique_ptr<TForm1> startShown(FormHarness& harness) {
     }
     return form;
 }
+
 // The three drives on screen, refreshed every 50 ms, with Next clicked until `drive` is shown.
 std::unique_ptr<TForm1> refreshingOnDrive(FormHarness& harness, int drive) {
     harness.refreshInterval = 50ms;
