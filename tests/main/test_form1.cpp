@@ -2,6 +2,7 @@
 // scripted dialogs and fixture reports.
 
 #include "drivepicture.h"
+#include "formcontrols.h"
 #include "formharness.h"
 #include "lampshape.h"
 
@@ -20,34 +21,18 @@
 #include <unistd.h>
 
 namespace {
-template <typename T> T* control(const TForm1& form, const char* name) {
-    T* found = form.findChild<T*>(QLatin1String(name));
-    if (!found) {
-        qFatal("no control %s", name);
-    }
-    return found;
-}
 
-QString text(const TForm1& form, const char* label) {
-    return control<QLabel>(form, label)->text();
-}
 QColor lamp(const TForm1& form, const char* shape) {
     return control<LampShape>(form, shape)->brushColor();
 }
 int bar(const TForm1& form, const char* name) {
     return control<QProgressBar>(form, name)->value();
 }
-bool shown(const TForm1& form, const char* name) {
-    return !control<QWidget>(form, name)->isHidden();
-}
 QColor memoColour(const TForm1& form) {
     return control<QPlainTextEdit>(form, "Memo1")->palette().color(QPalette::Base);
 }
 QString memoText(const TForm1& form) {
     return control<QPlainTextEdit>(form, "Memo1")->toPlainText();
-}
-QString trayHint(const TForm1& form) {
-    return control<QSystemTrayIcon>(form, "TrayIcon1")->toolTip();
 }
 QColor trayColour(const TForm1& form) {
     return control<QSystemTrayIcon>(form, "TrayIcon1")
@@ -124,8 +109,9 @@ void Form1Test::definition_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("PageControl1") << "PageControl1" << QRect(0, 0, 639, 432) << QString();
     QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 442, 639, 21) << QString();
-    QTest::newRow("Button1") << "Button1" << QRect(8, 440, 192, 25) << "&Previus Hard Disk";
-    QTest::newRow("Button2") << "Button2" << QRect(440, 440, 192, 25) << "&Next Hard Disk";
+    // Previous and Next stand below the page; the status bar makes room for them when shown.
+    QTest::newRow("Button1") << "Button1" << QRect(8, 437, 192, 25) << "&Previous Hard Disk";
+    QTest::newRow("Button2") << "Button2" << QRect(440, 437, 192, 25) << "&Next Hard Disk";
     QTest::newRow("SSDImage") << "SSDImage" << QRect(64, 8, 148, 148) << QString();
     QTest::newRow("HDDImage") << "HDDImage" << QRect(64, 8, 148, 148) << QString();
     QTest::newRow("PDriveImage") << "PDriveImage" << QRect(64, 8, 148, 148) << QString();
