@@ -19,20 +19,14 @@ rounds=${BENCH_ROUNDS:-5}
 settle=3 # seconds between the main window's map and the memory reading
 
 for tool in Xvfb trayer xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --tests)" >&2; exit 2; }
 done
 for built in "$build/bench/wait-for-map" "$build/bench/bare-window" "$program"; do
-    [ -x "$built" ] || { echo "$built is not built (cmake --build build)" >&2; exit 2; }
+    [ -x "$built" ] || { echo "$built is not built (scripts/build.sh --benchmarks)" >&2; exit 2; }
 done
 
 source "$root/tests/x-session.sh"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    end_processes
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 # Our program with a stand-in Korvane beside it, in a folder of their own.
 mkdir "$work/app" && cp "$program" "$work/app/korvane-light"
@@ -40,7 +34,7 @@ cp "$root/tests/e2e/stand-in-korvane" "$work/app/Korvane" && chmod +x "$work/app
 for report in xml html; do # the one-drive reports it copies into place
     cp "$root/tests/main/fixtures/solid-state-drive/report.$report" "$work/app/fixture-report.$report"
 done
-start_x_session "$work"
+start_x_session
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of all threads so far, in ms: less swayed than wall time by other work on the machine.

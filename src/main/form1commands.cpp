@@ -1,4 +1,4 @@
-// The user's commands: to the tray and back, the exit question, the SSD picture's hint.
+// The user's commands: to the tray and back, tray Exit, the SSD picture's hint.
 
 #include "form1.h"
 

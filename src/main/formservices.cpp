@@ -1,6 +1,6 @@
 #include "formservices.h"
 
-#include "reportscanner.h"
+#include "executabledirectory.h"
 
 #include <QSystemTrayIcon>
 
