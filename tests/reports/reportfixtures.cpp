@@ -1,5 +1,6 @@
 #include "reportfixtures.h"
 
+#include "htmlreport.h"
 #include "reportwriter.h"
 
 namespace {
