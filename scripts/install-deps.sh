@@ -10,6 +10,8 @@ packages=(
     xvfb xauth x11-utils trayer xdotool imagemagick
     # ... and a clock that runs the five-minute refresh sixty times faster
     faketime
+    # the notification tests run on a private session bus (dbus-run-session)
+    dbus-daemon
     # the start-up benchmark's helper that waits for a window to map
     libx11-dev
     # the install test checks the menu entry and the AppStream metadata with Debian's validators
@@ -24,6 +26,8 @@ packages=(
 # only runs the program does not want; without it that test is skipped.
 if [ "${1:-}" = --tests ]; then
     packages+=(prometheus)
+    # The end-to-end test's stand-in notification service, in Debian's own python3.
+    packages+=(python3-dbus python3-gi)
 fi
 
 missing=()
