@@ -77,6 +77,8 @@ void TForm1::ClearValueDisplay() {
 
 void TForm1::runCycleBody(CycleKind kind) {
     ScanReports(reports_, services_.reportDirectory());
+    // Told before the display, whose errors concern the drive on screen only.
+    tell(alerts_.afterScan(driveReadings(reports_.values)));
     UpdateStatusDisplay(kind);
     RenderTrayTemperatureIcon();
 }

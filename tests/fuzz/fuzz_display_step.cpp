@@ -31,6 +31,7 @@ public:
     QString askPassword() override { return QStringLiteral("fuzz"); }
     ExitAnswer confirmExit(QWidget*) override { return ExitAnswer::No; }
     ErrorChoice reportError(QWidget*, const QString&) override { return ErrorChoice::GoOn; }
+    void tell(QWidget*, const QString&) override {}
 };
 
 // No tool runs: the display step is all this target is about.
