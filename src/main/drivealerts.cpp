@@ -1,10 +1,8 @@
 #include "drivealerts.h"
 
+#include "apperror.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
-#include "reportvalues.h"
-
-#include <algorithm>
 
 const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
 
@@ -34,7 +32,7 @@ bool cool(int temperature) {
 }
 
 QString driveName(const DriveReading& drive) {
-    return QStringLiteral("Disk %1, %2").arg(drive.number, drive.model);
+    return QStringLiteral("Disk %1, %2").arg(drive.identity.number, drive.identity.model);
 }
 
 QString hotLine(int temperature) {
@@ -45,7 +43,7 @@ QString hotLine(int temperature) {
 
 Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     Alert alert;
-    alert.slot = drive.key();
+    alert.slot = alertSlot(drive.identity);
     alert.category = DriveCategory;
     alert.urgency =
         drive.verdict == Verdict::Failing ? Alert::Urgency::Critical : Alert::Urgency::Normal;
@@ -84,25 +82,31 @@ Alert refreshAlert(const QString& summary, const QString& statusLine) {
 }
 } // namespace
 
-QList<DriveReading> driveReadings(const DiskValueLists& v) {
-    const QStringList* lists[] = {&v.DiskNumberBox, &v.ModelIDBox, &v.DescriptionBox, &v.TipBox,
-                                  &v.ColorBox,      &v.HealtBox,   &v.CurrentTempBox};
-    qsizetype count = v.DiskNumberBox.size();
-    for (const QStringList* list : lists) {
-        count = std::min(count, list->size());
-    }
+QList<DriveReading> driveReadings(const DiskValueLists& values) {
     QList<DriveReading> drives;
-    for (qsizetype i = 0; i < count; ++i) {
-        DriveReading drive;
-        drive.number = v.DiskNumberBox[i];
-        drive.model = v.ModelIDBox[i];
-        drive.description = v.DescriptionBox[i];
-        drive.tip = v.TipBox[i];
-        drive.verdict = verdictOf(v.ColorBox[i], v.HealtBox[i]);
-        drive.temperature = integerOf(v.CurrentTempBox[i]);
-        drives << drive;
+    for (int i = 0; i < reportDriveCount(values); ++i) {
+        const auto entry = [&values, i](QStringList DiskValueLists::*list) {
+            return driveEntry(values, list, i);
+        };
+        try {
+            DriveReading drive;
+            drive.identity = {entry(&DiskValueLists::DiskNumberBox),
+                              entry(&DiskValueLists::ModelIDBox)};
+            drive.description = entry(&DiskValueLists::DescriptionBox);
+            drive.tip = entry(&DiskValueLists::TipBox);
+            drive.verdict =
+                verdictOf(entry(&DiskValueLists::ColorBox), entry(&DiskValueLists::HealtBox));
+            drive.temperature = integerOf(entry(&DiskValueLists::CurrentTempBox));
+            drives << drive;
+        } catch (const AppError&) {
+            // The window reports this drive's lists as an error when it is shown.
+        }
     }
     return drives;
+}
+
+QString alertSlot(const DriveIdentity& drive) {
+    return drive.number + QLatin1Char('\n') + drive.model;
 }
 
 QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
@@ -112,7 +116,7 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
         if (drive.verdict == Verdict::Unknown) {
             continue;
         }
-        DriveState& state = drives_[drive.key()];
+        DriveState& state = drives_[alertSlot(drive.identity)];
         const bool worse = drive.verdict > state.verdict;
         // A better verdict is remembered too, so that getting worse again is told again.
         state.verdict = drive.verdict;
@@ -130,7 +134,7 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
             alerts << driveAlert(drive, worse, becameHot);
             state.shown = true;
         } else if (state.shown && drive.verdict == Verdict::Good && !state.hot) {
-            alerts << withdrawal(drive.key());
+            alerts << withdrawal(alertSlot(drive.identity));
             state.shown = false;
         }
     }

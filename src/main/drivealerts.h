@@ -1,11 +1,11 @@
 #pragma once
 
+#include "reportvalues.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
-
-struct DiskValueLists;
 
 // Korvane's verdict on a drive, from the colour of its description: green, yellow, red, or none
 // for a drive that gives no health data ("?"). The first three run from good to worst.
@@ -13,21 +13,21 @@ enum class Verdict { Good, Warning, Failing, Unknown };
 
 // What the alerts look at for one drive of a report.
 struct DriveReading {
-    QString number;
-    QString model;
+    DriveIdentity identity;
     QString description;
     QString tip;
     Verdict verdict = Verdict::Unknown;
     // The current temperature, when the report gives it as a number.
     std::optional<int> temperature;
-
-    // A drive is known by its number and model from one report to the next.
-    QString key() const { return number + QLatin1Char('\n') + model; }
 };
 
-// Every drive of a scan, in report order. A drive whose values are not all there (a list ends
-// early) is left out rather than given another drive's values.
+// Every drive of a scan, in report order, read as the window reads them: a drive whose values
+// cannot be told (its list does not line up with the report's drives) is left out rather than
+// given another drive's values.
 QList<DriveReading> driveReadings(const DiskValueLists& values);
+
+// The notification slot of a drive: one per drive, known by its number and model.
+QString alertSlot(const DriveIdentity& drive);
 
 // One thing to tell the user, or to take back. Each slot (a drive, or the refresh) has one
 // notification at a time: showing again replaces it, withdrawing closes it.
@@ -52,7 +52,7 @@ struct Alert {
 // cool again has its notification withdrawn. Holds no widget; the window passes the results on.
 class DriveAlerts {
 public:
-    // The slot of the refresh's own trouble; drive slots are DriveReading::key().
+    // The slot of the refresh's own trouble; drive slots are alertSlot()'s.
     static const QString RefreshSlot;
 
     QList<Alert> afterScan(const QList<DriveReading>& drives);

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "apperror.h"
+#include "formgeometry.h"
 #include "pictures.h"
 #include "ui_form1.h"
 
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTextStream>
 #include <QTimer>
@@ -44,6 +46,8 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     initResources();
     setUpWindow();
     createTrayIcon();
+    display_ =
+        std::make_unique<StatusDisplay>(DisplayControls{*ui, *this, *statusPanel_, *TrayIcon1});
     FormCreate();
 }
 
@@ -87,6 +91,19 @@ void TForm1::setUpWindow() {
     ui->SSDImage->setEnabled(true);
     ui->SSDImage->installEventFilter(this);
 
+    // Page Up and Page Down go through the drives as the buttons do, wherever the focus is.
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    for (const auto& [key, button] :
+         {std::pair{Qt::Key_PageUp, ui->Button1}, std::pair{Qt::Key_PageDown, ui->Button2}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, button, [button = button] {
+            if (button->isVisible() && button->isEnabled()) {
+                button->click();
+            }
+        });
+    }
+
     connect(ui->MenuItem2, &QAction::triggered, this, &TForm1::MenuItem2Click);
     connect(ui->MenuItem3, &QAction::triggered, this, &TForm1::MenuItem3Click);
     connect(ui->MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
@@ -102,9 +119,8 @@ void TForm1::setUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // 639 x 492 outside: the menu bar takes 29 pixels above the 639 x 463 client area.
-    menuBar()->setFixedHeight(29);
-    setFixedSize(639, 492);
+    menuBar()->setFixedHeight(FormGeometry::MenuBarHeight);
+    setFixedSize(FormGeometry::Width, FormGeometry::Height);
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -138,7 +154,7 @@ void TForm1::FormCreate() {
 void TForm1::startUp() {
     // The window is not on screen before the prompt has been answered, so the cleared state may
     // come first: a password check that cannot even start sudo then leaves no form captions.
-    setFixedCaptions();
+    display_->setFixedCaptions();
     ClearValueDisplay();
 
     SudoPassword = askForAcceptedPassword();

@@ -2,32 +2,33 @@
 
 #include "drivealerts.h"
 #include "formservices.h"
-#include "levelcolour.h"
 #include "reportscanner.h"
+#include "reportvalues.h"
+#include "statusdisplay.h"
 
 #include <QIcon>
 #include <QMainWindow>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QSystemTrayIcon;
 class QTimer;
-class LampShape;
 
 namespace Ui {
 class TForm1;
 }
 
-// The one window: the first drive's health on the Overview page, its temperature in the tray,
-// refreshed every five minutes. Constructing it runs the whole start-up (FormCreate).
+// The one window: one drive's health on the Overview page (the first, or the one the user went
+// to), the first drive's temperature in the tray, refreshed every five minutes. Constructing it
+// runs the whole start-up (FormCreate).
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    enum class CycleKind { StartUp, Refresh };
+    using CycleKind = ::CycleKind;
 
     explicit TForm1(FormServices services, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -39,8 +40,11 @@ public:
 
     const ReportData& reports() const { return reports_; }
 
-    // The display fuzzer feeds value lists to the display step without a scan.
-    friend struct DisplayStepProbe;
+    // Shows the report's drive at this drive index (0 is the first), as Previous and Next do;
+    // an index the report does not hold changes nothing. A refresh keeps showing that drive.
+    void ShowDrive(int index);
+    // The drive index on screen.
+    int shownDrive() const { return shownDrive_; }
 
 public slots:
     void Timer1Timer();
@@ -53,6 +57,8 @@ public slots:
     void TrayIcon1DblClick();
     void SSDImageClick();
     void SSDImageMouseEnter();
+    void Button1Click();
+    void Button2Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,14 +82,9 @@ private:
     void reportHandlerError(const QString& message);
 
     // The display (form1display.cpp)
-    void setFixedCaptions();
     void ClearValueDisplay();
     void runCycleBody(CycleKind kind);
     void UpdateStatusDisplay(CycleKind kind);
-    void showUnknownDrive();
-    void showReading(QProgressBar* bar, QLabel* caption, LampShape* lamp, const QString& text,
-                     const QString& unit, LevelSense sense);
-    void setMemoColour(const QColor& colour);
     void RenderTrayTemperatureIcon();
 
     // The SSD picture's hint (form1commands.cpp)
@@ -106,7 +107,13 @@ private:
     std::array<QIcon, 4> ImageList1;
 
     QByteArray SudoPassword;
+    std::unique_ptr<StatusDisplay> display_;
     ReportData reports_;
+    // The drive on screen, and what tells it apart when a refresh brings a new report.
+    int shownDrive_ = 0;
+    std::optional<DriveIdentity> shownIdentity_;
+    // The tray hint's wording stays that of the last cycle when the user goes to another drive.
+    CycleKind lastCycle_ = CycleKind::StartUp;
     bool terminationRequested_ = false;
     // A refresh is on its way (its waits let the event loop run, so a tick can come meanwhile).
     bool cycleRunning_ = false;

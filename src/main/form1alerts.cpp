@@ -46,8 +46,15 @@ void TForm1::showInTray(const Alert& alert) {
     TrayIcon1->showMessage(alert.summary, alert.body, trayMessageIcon(alert), shownFor);
 }
 
-// The user picked a notification: the window comes to the front.
+// The user picked a notification: the window comes to the front, on that drive when the
+// report still holds it.
 void TForm1::showChosen(const QString& slot) {
-    Q_UNUSED(slot);
     MenuItem5Click();
+    for (int drive = 0; drive < reportDriveCount(reports_.values); ++drive) {
+        const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, drive);
+        if (identity && alertSlot(*identity) == slot) {
+            ShowDrive(drive);
+            return;
+        }
+    }
 }

@@ -1,9 +1,7 @@
-// The user's commands: to the tray and back, the full report, the exit question, the SSD
-// picture's hint.
+// The user's commands: to the tray and back, the full report, tray Exit, the SSD picture's hint.
 
 #include "form1.h"
 
-#include "reportvalues.h"
 #include "ui_form1.h"
 
 #include <QDir>
@@ -89,12 +87,8 @@ void TForm1::SSDImageMouseEnter() {
     runHandler([this] { showSsdHint(); });
 }
 
-// Read anew at every event, so the hint follows the latest refresh.
 void TForm1::showSsdHint() {
-    const DiskValueLists& v = reports_.values;
-    const QString& number = firstEntry(v.DiskNumberBox, "DiskNumberBox");
-    const QString& model = firstEntry(v.ModelIDBox, "ModelIDBox");
-    ui->SSDImage->setToolTip(QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model);
+    display_->showSsdHint(reports_, shownDrive_);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

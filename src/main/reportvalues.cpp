@@ -12,6 +12,61 @@ const QString& firstEntry(const QStringList& list, const char* listName) {
     return list.first();
 }
 
+int reportDriveCount(const DiskValueLists& values) {
+    return int(values.DiskNumberBox.size());
+}
+
+const QString& driveEntry(const DiskValueLists& values, QStringList DiskValueLists::*list,
+                          int drive) {
+    const QStringList& entries = values.*list;
+    const char* name = diskValueListName(list);
+    if (drive == 0)
+        return firstEntry(entries, name);
+    const int drives = reportDriveCount(values);
+    if (entries.size() != drives) {
+        throw AppError(QStringLiteral("%1 does not line up with the report's %2 drives: it holds "
+                                      "%3 entries, so drive %4's value cannot be told")
+                           .arg(QLatin1String(name))
+                           .arg(drives)
+                           .arg(entries.size())
+                           .arg(drive + 1));
+    }
+    if (drive < 0 || drive >= drives) {
+        throw AppError(QStringLiteral("List index (%1) out of bounds: %2 holds %3 entries")
+                           .arg(drive)
+                           .arg(QLatin1String(name))
+                           .arg(entries.size()));
+    }
+    return entries.at(drive);
+}
+
+std::optional<DriveIdentity> driveIdentity(const DiskValueLists& values, int drive) {
+    try {
+        return DriveIdentity{driveEntry(values, &DiskValueLists::DiskNumberBox, drive),
+                             driveEntry(values, &DiskValueLists::ModelIDBox, drive)};
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> findDrive(const DiskValueLists& values, const DriveIdentity& identity) {
+    for (int drive = 0; drive < reportDriveCount(values); ++drive) {
+        if (driveIdentity(values, drive) == identity)
+            return drive;
+    }
+    return std::nullopt;
+}
+
+QString firstSentence(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool endsWord = i + 1 == text.size() || text.at(i + 1).isSpace();
+        if ((c == u'.' || c == u'!' || c == u'?') && endsWord)
+            return text.left(i + 1);
+    }
+    return text;
+}
+
 std::optional<int> integerOf(const QString& text) {
     qsizetype i = 0;
     bool negative = false;

@@ -1,11 +1,40 @@
 #pragma once
 
+#include "reportscanner.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 // Entry 0 of a value list, the first drive's value. An empty list is an error that names the list.
 const QString& firstEntry(const QStringList& list, const char* listName);
+
+// How many drives the report names: Korvane writes one disk number per drive.
+int reportDriveCount(const DiskValueLists& values);
+
+// One drive's value of a list. The first drive's is entry 0, whatever the other lists hold.
+// Any other drive's is read only from a list that lines up with the report's drives (one entry
+// each): in a list with an entry missing or to spare, the entry at that index may belong to
+// another drive. Either failure is an error that names the list.
+const QString& driveEntry(const DiskValueLists& values, QStringList DiskValueLists::*list,
+                          int drive);
+
+// What tells a drive apart from one refresh to the next: its disk number and model.
+struct DriveIdentity {
+    QString number;
+    QString model;
+    bool operator==(const DriveIdentity&) const = default;
+};
+
+// The identity of one drive, or nothing when the lists cannot tell it.
+std::optional<DriveIdentity> driveIdentity(const DiskValueLists& values, int drive);
+
+// The index of the drive with this identity, or nothing when the report no longer holds it.
+std::optional<int> findDrive(const DiskValueLists& values, const DriveIdentity& identity);
+
+// The first sentence of a description: up to its first full stop, question or exclamation mark
+// that ends a word, or the whole text.
+QString firstSentence(const QString& text);
 
 // Strict decimal conversion: an optional sign, then decimal digits only, within 32 bits.
 // Anything else ("", " 41", "41 °C", "0x10", "?") throws an AppError naming the text.

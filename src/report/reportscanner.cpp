@@ -6,11 +6,31 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#define DISK_VALUE_LIST(name)                                                                      \
+    DiskValueListRow {                                                                             \
+        &DiskValueLists::name, #name                                                               \
+    }
+const std::array<DiskValueListRow, 13> diskValueListTable{
+    DISK_VALUE_LIST(ModelIDBox),     DISK_VALUE_LIST(DiskNumberBox),
+    DISK_VALUE_LIST(DescriptionBox), DISK_VALUE_LIST(TipBox),
+    DISK_VALUE_LIST(ColorBox),       DISK_VALUE_LIST(CurrentTempBox),
+    DISK_VALUE_LIST(MaximumTempBox), DISK_VALUE_LIST(PerformanceBox),
+    DISK_VALUE_LIST(DataSetBox),     DISK_VALUE_LIST(HealtBox),
+    DISK_VALUE_LIST(PowerOnTimeBox), DISK_VALUE_LIST(EstimatedBox),
+    DISK_VALUE_LIST(LifetimeBox),
+};
+#undef DISK_VALUE_LIST
+
+const char* diskValueListName(QStringList DiskValueLists::*list) {
+    for (const DiskValueListRow& row : diskValueListTable)
+        if (row.list == list)
+            return row.name;
+    return "unknown list";
+}
+
 void DiskValueLists::clear() {
-    for (QStringList* list : {&ModelIDBox, &DiskNumberBox, &DescriptionBox, &TipBox, &ColorBox,
-                              &CurrentTempBox, &MaximumTempBox, &PerformanceBox, &DataSetBox,
-                              &HealtBox, &PowerOnTimeBox, &EstimatedBox, &LifetimeBox})
-        list->clear();
+    for (const DiskValueListRow& row : diskValueListTable)
+        (this->*row.list).clear();
 }
 
 void ReportData::clearLists() {

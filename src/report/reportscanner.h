@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 // The values cut from Korvane's two reports, one list per report field. Entry 0 of each
 // list is the first drive's value. The lists are filled independently, so a field missing
@@ -24,6 +25,17 @@ struct DiskValueLists {
 
     void clear();
 };
+
+// Every value list with its name, in the order the lists are declared: one row per list. The
+// name is the one an error gives when the list cannot supply a value.
+struct DiskValueListRow {
+    QStringList DiskValueLists::*list;
+    const char* name;
+};
+extern const std::array<DiskValueListRow, 13> diskValueListTable;
+
+// The name of one of the value lists.
+const char* diskValueListName(QStringList DiskValueLists::*list);
 
 // The working storage of one scan: the two reports' lines and what the rules cut from them.
 // LastUpdateText outlives a refresh: a report without a date line keeps the previous one.

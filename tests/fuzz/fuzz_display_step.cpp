@@ -1,56 +1,48 @@
-// The window's display step over any value lists: it shows the first drive, or stops with one
-// of its two errors (a list that is empty, a text that is no integer). Anything else, a crash,
-// undefined behaviour or a hang, is a fault.
+// The window's display step over any value lists and any drive index: it shows that drive, or
+// stops with one of its errors (a list that is empty or does not line up with the drives, a
+// text that is no integer). Anything else, a crash, undefined behaviour or a hang, is a fault,
+// and so is a title that names another drive than the one asked for.
 //
-// Input: one entry per line. The entry's first byte picks the list (its value modulo 14; 13 is
-// the date), the rest is the value as UTF-8, with the byte 0x1e standing for a line end inside it.
+// Input: one entry per line. The entry's first byte picks the list (its value modulo one more
+// than the number of lists; the last pick is the date), the rest is the value as UTF-8, with the
+// byte 0x1e standing for a line end inside it. The input's length picks the drive index and the
+// kind of cycle.
 
 #include "apperror.h"
-#include "form1.h"
+#include "reportvalues.h"
+#include "statusdisplay.h"
+#include "ui_form1.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-// Reaches the display step directly, the way a refresh cycle calls it after a scan.
-struct DisplayStepProbe {
-    static void show(TForm1& form, const ReportData& reports, TForm1::CycleKind kind) {
-        form.reports_ = reports;
-        form.ClearValueDisplay();
-        form.UpdateStatusDisplay(kind);
-        form.RenderTrayTemperatureIcon();
+namespace {
+
+// The form's controls as the window builds them, without the window's start-up.
+struct DisplayWindow {
+    QMainWindow window;
+    Ui::TForm1 ui;
+    QLabel* statusPanel = nullptr;
+    QSystemTrayIcon* trayIcon = nullptr;
+    StatusDisplay* display = nullptr;
+
+    DisplayWindow() {
+        ui.setupUi(&window);
+        statusPanel = new QLabel(ui.StatusBar1);
+        trayIcon = new QSystemTrayIcon(&window);
+        display = new StatusDisplay(DisplayControls{ui, window, *statusPanel, *trayIcon});
     }
 };
 
-namespace {
-
-class SilentDialogs : public UserDialogs {
-public:
-    QString askPassword() override { return QStringLiteral("fuzz"); }
-    ExitAnswer confirmExit(QWidget*) override { return ExitAnswer::No; }
-    ErrorChoice reportError(QWidget*, const QString&) override { return ErrorChoice::GoOn; }
-    void tell(QWidget*, const QString&) override {}
-};
-
-// No tool runs: the display step is all this target is about.
-class NoReportTool : public ReportTool {
-public:
-    void RunReportTool(const QByteArray&) override {}
-};
-
-TForm1* form = nullptr;
+DisplayWindow* form = nullptr;
 
 ReportData decode(const uint8_t* data, size_t size) {
-    QStringList DiskValueLists::*const lists[] = {
-        &DiskValueLists::ModelIDBox,     &DiskValueLists::DiskNumberBox,
-        &DiskValueLists::DescriptionBox, &DiskValueLists::TipBox,
-        &DiskValueLists::ColorBox,       &DiskValueLists::CurrentTempBox,
-        &DiskValueLists::MaximumTempBox, &DiskValueLists::PerformanceBox,
-        &DiskValueLists::DataSetBox,     &DiskValueLists::HealtBox,
-        &DiskValueLists::PowerOnTimeBox, &DiskValueLists::EstimatedBox,
-        &DiskValueLists::LifetimeBox};
+    const size_t picks = diskValueListTable.size() + 1;
     ReportData reports;
     const QByteArray input =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -60,11 +52,11 @@ ReportData decode(const uint8_t* data, size_t size) {
         QByteArray bytes = entry.mid(1);
         bytes.replace('\x1e', '\n');
         const QString value = QString::fromUtf8(bytes);
-        const int pick = static_cast<unsigned char>(entry[0]) % 14;
-        if (pick == 13)
+        const size_t pick = static_cast<unsigned char>(entry[0]) % picks;
+        if (pick == diskValueListTable.size())
             reports.LastUpdateText = value;
         else
-            (reports.values.*lists[pick]).append(value);
+            (reports.values.*diskValueListTable[pick].list).append(value);
     }
     return reports;
 }
@@ -72,9 +64,13 @@ ReportData decode(const uint8_t* data, size_t size) {
 bool documentedError(const QString& message) {
     static const QRegularExpression emptyList(
         QStringLiteral("^List index \\(0\\) out of bounds: [A-Za-z]+Box is empty$"));
+    static const QRegularExpression outOfStep(
+        QStringLiteral("^[A-Za-z]+Box does not line up with the report's [0-9]+ drives: it holds "
+                       "[0-9]+ entries, so drive [0-9]+'s value cannot be told$"));
     static const QRegularExpression notInteger(QStringLiteral("^\".*\" is an invalid integer$"),
                                                QRegularExpression::DotMatchesEverythingOption);
-    return emptyList.match(message).hasMatch() || notInteger.match(message).hasMatch();
+    return emptyList.match(message).hasMatch() || outOfStep.match(message).hasMatch() ||
+           notInteger.match(message).hasMatch();
 }
 
 } // namespace
@@ -85,20 +81,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "fuzz_display_step";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    FormServices services;
-    services.dialogs = std::make_unique<SilentDialogs>();
-    services.reportTool = std::make_unique<NoReportTool>();
-    services.reportDirectory = [] { return QStringLiteral("/nonexistent/korvane-fuzz/"); };
-    services.systemTrayAvailable = [] { return false; };
-    form = new TForm1(std::move(services));
+    form = new DisplayWindow;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ReportData reports = decode(data, size);
-    const auto kind = size % 2 ? TForm1::CycleKind::Refresh : TForm1::CycleKind::StartUp;
+    const auto kind = size % 2 ? CycleKind::Refresh : CycleKind::StartUp;
+    const int drives = reportDriveCount(reports.values);
+    const int drive = drives > 0 ? int(size / 2 % size_t(drives)) : 0;
     try {
-        DisplayStepProbe::show(*form, reports, kind);
+        form->display->ClearValueDisplay();
+        form->display->UpdateStatusDisplay(reports, drive, kind);
+        form->display->RenderTrayTemperatureIcon(reports);
     } catch (const AppError& error) {
         if (!documentedError(error.message())) {
             std::fprintf(stderr, "undocumented error: %s\n", qPrintable(error.message()));
@@ -106,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         return 0;
     }
-    // Shown in full: the title names the first drive.
+    // Shown in full: the title names the drive asked for.
     const QString title = QStringLiteral("Disk Information - Disk: ") +
-                          reports.values.DiskNumberBox.first() + QStringLiteral(", ") +
-                          reports.values.ModelIDBox.first();
-    if (form->windowTitle() != title) {
-        std::fprintf(stderr, "window title \"%s\" is not the first drive's\n",
-                     qPrintable(form->windowTitle()));
+                          reports.values.DiskNumberBox.at(drive) + QStringLiteral(", ") +
+                          reports.values.ModelIDBox.at(drive);
+    if (form->window.windowTitle() != title) {
+        std::fprintf(stderr, "window title \"%s\" is not drive %d's\n",
+                     qPrintable(form->window.windowTitle()), drive);
         std::abort();
     }
     return 0;

@@ -17,8 +17,7 @@ QList<DriveReading> cycleDrives(const QString& cycle) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QStringList parts = items[i].simplified().split(QLatin1Char(' '));
         DriveReading drive;
-        drive.number = QString::number(i);
-        drive.model = QStringLiteral("Model %1").arg(i);
+        drive.identity = {QString::number(i), QStringLiteral("Model %1").arg(i)};
         drive.description = QStringLiteral("Description of disk %1.").arg(i);
         drive.tip = QStringLiteral("Tip for disk %1.").arg(i);
         const QString& colour = parts.at(0);
@@ -212,10 +211,10 @@ void DriveAlertsTest::readingsFromTheLists_data() {
     QTest::newRow("no health data, no temperature")
         << QStringList{"d0d0d0", "beffbe"} << QStringList{"?", "90"} << QStringList{"?", "41 C"}
         << QList<int>{v(Verdict::Unknown), v(Verdict::Good)} << QList<int>{-1000, -1000};
-    QTest::newRow("a list that ends early ends the drives")
+    // Entry 1 of the health list may be the third drive's: only the first drive is told.
+    QTest::newRow("a list out of line leaves the other drives out")
         << QStringList{"beffbe", "faffbe", "faffbe"} << QStringList{"97", "60"}
-        << QStringList{"41", "42", "43"} << QList<int>{v(Verdict::Good), v(Verdict::Warning)}
-        << QList<int>{41, 42};
+        << QStringList{"41", "42", "43"} << QList<int>{v(Verdict::Good)} << QList<int>{41};
     QTest::newRow("no drives") << QStringList{} << QStringList{} << QStringList{} << QList<int>{}
                                << QList<int>{};
 }
@@ -241,7 +240,7 @@ void DriveAlertsTest::readingsFromTheLists() {
     const QList<DriveReading> drives = driveReadings(lists);
     QCOMPARE(drives.size(), verdicts.size());
     for (qsizetype i = 0; i < drives.size(); ++i) {
-        QCOMPARE(drives[i].key(), QStringLiteral("%1\nModel %1").arg(i));
+        QCOMPARE(alertSlot(drives[i].identity), QStringLiteral("%1\nModel %1").arg(i));
         QCOMPARE(drives[i].description, QStringLiteral("Description %1").arg(i));
         QCOMPARE(drives[i].tip, QStringLiteral("Tip %1").arg(i));
         QCOMPARE(int(drives[i].verdict), verdicts[i]);

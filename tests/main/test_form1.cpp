@@ -124,8 +124,9 @@ void Form1Test::definition_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("PageControl1") << "PageControl1" << QRect(0, 0, 639, 432) << QString();
     QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 442, 639, 21) << QString();
-    QTest::newRow("Button1") << "Button1" << QRect(8, 440, 192, 25) << "&Previus Hard Disk";
-    QTest::newRow("Button2") << "Button2" << QRect(440, 440, 192, 25) << "&Next Hard Disk";
+    // Previous and Next stand below the page; the status bar makes room for them when shown.
+    QTest::newRow("Button1") << "Button1" << QRect(8, 437, 192, 25) << "&Previous Hard Disk";
+    QTest::newRow("Button2") << "Button2" << QRect(440, 437, 192, 25) << "&Next Hard Disk";
     QTest::newRow("SSDImage") << "SSDImage" << QRect(64, 8, 148, 148) << QString();
     QTest::newRow("HDDImage") << "HDDImage" << QRect(64, 8, 148, 148) << QString();
     QTest::newRow("PDriveImage") << "PDriveImage" << QRect(64, 8, 148, 148) << QString();

@@ -165,16 +165,24 @@ void NotificationsTest::endingProgramTellsNothing() {
 
 void NotificationsTest::pickedNotificationShowsTheWindow() {
     FormHarness harness;
-    harness.tool->drives = {drive("0", Red, "41")};
+    harness.tool->drives = {drive("0", Green, "41"), drive("1", Red, "41")};
     const auto form = harness.start();
     form->show();
+    QCOMPARE(form->shownDrive(), 0);
     action(*form, "MenuItem2")->trigger();
     QVERIFY(!form->isVisible());
 
+    QCOMPARE(harness.desktop->alerts.size(), 1);
     harness.notifier->choose(harness.desktop->alerts.first().slot);
     QVERIFY(form->isVisible());
     QVERIFY(!(form->windowState() & Qt::WindowMinimized));
     QVERIFY(!action(*form, "MenuItem5")->isEnabled());
+    QCOMPARE(form->shownDrive(), 1);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Disk Information - Disk: 1, Fixture drive 1"));
+
+    // A drive the report no longer holds leaves the window where it is.
+    harness.notifier->choose(QStringLiteral("7\nGone"));
+    QCOMPARE(form->shownDrive(), 1);
 }
 
 void NotificationsTest::fullReportInTheFileMenu() {

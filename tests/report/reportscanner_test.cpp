@@ -1,40 +1,28 @@
 #include "apperror.h"
 #include "reportscanner.h"
+#include "scanrules.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QTest>
-#include <map>
 
 namespace {
-
-const std::map<QString, QStringList DiskValueLists::*> valueLists{
-    {"ModelIDBox", &DiskValueLists::ModelIDBox},
-    {"DiskNumberBox", &DiskValueLists::DiskNumberBox},
-    {"DescriptionBox", &DiskValueLists::DescriptionBox},
-    {"TipBox", &DiskValueLists::TipBox},
-    {"ColorBox", &DiskValueLists::ColorBox},
-    {"CurrentTempBox", &DiskValueLists::CurrentTempBox},
-    {"MaximumTempBox", &DiskValueLists::MaximumTempBox},
-    {"PerformanceBox", &DiskValueLists::PerformanceBox},
-    {"DataSetBox", &DiskValueLists::DataSetBox},
-    {"HealtBox", &DiskValueLists::HealtBox},
-    {"PowerOnTimeBox", &DiskValueLists::PowerOnTimeBox},
-    {"EstimatedBox", &DiskValueLists::EstimatedBox},
-    {"LifetimeBox", &DiskValueLists::LifetimeBox},
-};
 
 // LastUpdateText is looked at like a list of one, so one table covers all fourteen rules.
 QStringList field(const ReportData& data, const QString& name) {
     if (name == "LastUpdateText")
         return {data.LastUpdateText};
-    return data.values.*valueLists.at(name);
+    for (const DiskValueListRow& row : diskValueListTable)
+        if (name == QLatin1String(row.name))
+            return data.values.*row.list;
+    qFatal("no value list %s", qPrintable(name));
 }
 
 int filledValueLists(const ReportData& data) {
     int filled = 0;
-    for (const auto& [name, list] : valueLists)
-        filled += (data.values.*list).isEmpty() ? 0 : 1;
+    for (const DiskValueListRow& row : diskValueListTable)
+        filled += (data.values.*row.list).isEmpty() ? 0 : 1;
     return filled;
 }
 
@@ -58,6 +46,7 @@ private slots:
     void missingReportThrows();
     void clearListsKeepsLastUpdateText();
     void executableDirectoryEndsInSlash();
+    void valueListTableMatchesScanTable();
 };
 
 void ReportScannerTest::splitsLines_data() {
@@ -277,4 +266,18 @@ void ReportScannerTest::executableDirectoryEndsInSlash() {
 }
 
 QTEST_GUILESS_MAIN(ReportScannerTest)
+// Each value list is filled by exactly one rule, and the table of lists names each once.
+void ReportScannerTest::valueListTableMatchesScanTable() {
+    QSet<QString> names;
+    for (const DiskValueListRow& row : diskValueListTable) {
+        names.insert(QLatin1String(row.name));
+        int rules = 0;
+        for (const ReportScanRule& rule : reportScanRules)
+            rules += rule.target == row.list ? 1 : 0;
+        QVERIFY2(rules == 1, row.name);
+        QCOMPARE(diskValueListName(row.list), row.name);
+    }
+    QCOMPARE(names.size(), int(diskValueListTable.size()));
+}
+
 #include "reportscanner_test.moc"

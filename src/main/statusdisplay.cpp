@@ -1,0 +1,254 @@
+#include "statusdisplay.h"
+
+#include "apperror.h"
+#include "formgeometry.h"
+#include "lampshape.h"
+#include "reportvalues.h"
+#include "traytemperatureicon.h"
+#include "ui_form1.h"
+
+#include <QSystemTrayIcon>
+#include <algorithm>
+
+namespace {
+const QString Degrees = QStringLiteral(" \u00B0C");
+const QString Percent = QStringLiteral(" %");
+
+// Labels size themselves to their text, as the value captions are only as wide as their value.
+void setCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+// Korvane writes "?" for a reading it does not have: a temperature the drive does not report,
+// or every reading of a drive that gives none.
+bool isUnknownReading(const QString& text) {
+    return text == QLatin1String("?");
+}
+
+bool isUnknownDrive(const DiskValueLists& v, int drive) {
+    return isUnknownReading(driveEntry(v, &DiskValueLists::HealtBox, drive));
+}
+
+// Appending scrolls to the end, but a long description is read from its beginning.
+void appendToMemo(QPlainTextEdit* memo, const QString& line) {
+    memo->appendPlainText(line);
+    memo->moveCursor(QTextCursor::Start);
+    memo->ensureCursorVisible();
+}
+
+// A bar holds its position within its range; what it holds is what the lamp shows.
+int setBarPosition(QProgressBar* bar, int value) {
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+    return bar->value();
+}
+
+const QStringList UnknownDriveLines = {
+    QStringLiteral("The status of the hard disk is unknown."),
+    QStringLiteral("This USB storage device does not provide more information about itself."),
+    QStringLiteral(" "),
+    QStringLiteral("For details see the sections \"Supported hardware\" and \"Frequently asked "
+                   "questions\" in the korvane-light README."),
+};
+} // namespace
+
+QStringList attentionLines(const DiskValueLists& values) {
+    QStringList lines;
+    for (int drive = 1; drive < reportDriveCount(values); ++drive) {
+        try {
+            const auto entry = [&](QStringList DiskValueLists::*list) -> const QString& {
+                return driveEntry(values, list, drive);
+            };
+            if (isUnknownReading(entry(&DiskValueLists::HealtBox)) ||
+                memoColourFor(entry(&DiskValueLists::ColorBox)) == Colours::Lime) {
+                continue;
+            }
+            lines << QStringLiteral("Disk %1, %2: %3")
+                         .arg(entry(&DiskValueLists::DiskNumberBox),
+                              entry(&DiskValueLists::ModelIDBox),
+                              firstSentence(entry(&DiskValueLists::DescriptionBox)));
+        } catch (const AppError&) {
+            // Lists out of step: whose verdict an entry is cannot be told.
+        }
+    }
+    return lines;
+}
+
+// The form's own captions of these labels are replaced before the window is first shown.
+void StatusDisplay::setFixedCaptions() {
+    setCaption(c_.ui.Label1, QStringLiteral("Current Temperature:"));
+    setCaption(c_.ui.Label2, QStringLiteral("Maximum Temperature:"));
+    setCaption(c_.ui.Label3, QStringLiteral("Performance:"));
+    setCaption(c_.ui.Label4, QStringLiteral("Health:"));
+}
+
+void StatusDisplay::ClearValueDisplay() {
+    Ui::TForm1& ui = c_.ui;
+    for (QLabel* label : {ui.Label6, ui.Label7, ui.Label8, ui.Label9, ui.Label5, ui.Label13,
+                          ui.Label14, ui.Label15}) {
+        setCaption(label, QString());
+    }
+    ui.Memo1->clear();
+    setCaption(ui.Label12, QString());
+    ui.HDDImage->hide();
+    ui.SSDImage->hide();
+    ui.PDriveImage->hide();
+    for (LampShape* lamp : {ui.Shape1, ui.Shape2, ui.Shape3, ui.Shape4}) {
+        lamp->setBrushColor(Colours::None);
+    }
+}
+
+void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) {
+    Ui::TForm1& ui = c_.ui;
+    const DiskValueLists& v = reports.values;
+    const auto entry = [&v, drive](QStringList DiskValueLists::*list) -> const QString& {
+        return driveEntry(v, list, drive);
+    };
+    const int drives = reportDriveCount(v);
+    showDriveButtons(drive, drives);
+
+    // Read one at a time: the order of operands in one expression is not fixed, and the
+    // error must name the first list that cannot give the value.
+    const QString& diskNumber = entry(&DiskValueLists::DiskNumberBox);
+    c_.window.setWindowTitle(QStringLiteral("Disk Information - Disk: ") + diskNumber +
+                             QStringLiteral(", ") + entry(&DiskValueLists::ModelIDBox));
+    QString status = QStringLiteral("Status last updated: ") + reports.LastUpdateText;
+    if (drives > 1) {
+        status += QStringLiteral("   Drive %1 of %2").arg(drive + 1).arg(drives);
+    }
+    c_.statusPanel.setText(status);
+    appendToMemo(ui.Memo1, entry(&DiskValueLists::DescriptionBox));
+    setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
+    setMemoColour(memoColourFor(entry(&DiskValueLists::ColorBox)));
+
+    if (isUnknownDrive(v, drive)) {
+        // A drive that gives no SMART data has no numbers to show, only its own picture.
+        showUnknownDrive();
+    } else {
+        showReading(ui.CurrentTemperatureBar, ui.Label6, ui.Shape1,
+                    entry(&DiskValueLists::CurrentTempBox), Degrees, LevelSense::Temperature);
+        showReading(ui.MaximumTemperatureBar, ui.Label7, ui.Shape2,
+                    entry(&DiskValueLists::MaximumTempBox), Degrees, LevelSense::Temperature);
+        showReading(ui.PerformanceBar, ui.Label8, ui.Shape3, entry(&DiskValueLists::PerformanceBox),
+                    Percent, LevelSense::Performance);
+
+        // The health lamp follows the report's own verdict, not the health number.
+        ui.Shape4->setBrushColor(ui.Memo1->palette().color(QPalette::Base));
+
+        if (entry(&DiskValueLists::DataSetBox) == QLatin1String("1")) {
+            ui.HDDImage->hide();
+            ui.SSDImage->show();
+            setCaption(ui.Label12, QStringLiteral("Lifetime writes:"));
+            setCaption(ui.Label15, entry(&DiskValueLists::LifetimeBox));
+        } else {
+            ui.HDDImage->show();
+            ui.SSDImage->hide();
+            setCaption(ui.Label12, QString());
+            setCaption(ui.Label15, QString());
+        }
+
+        const QString& health = entry(&DiskValueLists::HealtBox);
+        setBarPosition(ui.HealtBar, StrToInt(health));
+        setCaption(ui.Label9, health + Percent);
+    }
+
+    setCaption(ui.Label13, entry(&DiskValueLists::PowerOnTimeBox));
+    setCaption(ui.Label14, entry(&DiskValueLists::EstimatedBox));
+    ui.PageControl1->setTabText(0,
+                                QStringLiteral("Overview - ") + entry(&DiskValueLists::ModelIDBox));
+    // The tray stands for the first drive, whichever drive the window shows. The two wordings
+    // (a capital T after a refresh) are those of the window's definition.
+    const QString hintPrefix = kind == CycleKind::StartUp
+                                   ? QStringLiteral("Current temperature (\u00B0C) - ")
+                                   : QStringLiteral("Current Temperature (\u00B0C) - ");
+    QStringList hint{hintPrefix + driveEntry(v, &DiskValueLists::ModelIDBox, 0)};
+    hint << attentionLines(v);
+    c_.trayIcon.setToolTip(hint.join(QLatin1Char('\n')));
+}
+
+// Previous and Next are there only when there is another drive to go to; with one drive the
+// window keeps its first size.
+void StatusDisplay::showDriveButtons(int drive, int drives) {
+    Ui::TForm1& ui = c_.ui;
+    const bool several = drives > 1;
+    ui.Button1->setVisible(several);
+    ui.Button2->setVisible(several);
+    ui.Button1->setEnabled(several && drive > 0);
+    ui.Button2->setEnabled(several && drive < drives - 1);
+
+    const int grow = several ? FormGeometry::ButtonStripHeight : 0;
+    if (c_.window.height() == FormGeometry::Height + grow) {
+        return;
+    }
+    ui.centralwidget->setFixedHeight(FormGeometry::Height - FormGeometry::MenuBarHeight + grow);
+    ui.StatusBar1->move(0, FormGeometry::StatusBarTop + grow);
+    c_.window.setFixedSize(FormGeometry::Width, FormGeometry::Height + grow);
+}
+
+void StatusDisplay::showUnknownDrive() {
+    Ui::TForm1& ui = c_.ui;
+    const std::pair<QProgressBar*, LampShape*> readings[] = {
+        {ui.CurrentTemperatureBar, ui.Shape1},
+        {ui.MaximumTemperatureBar, ui.Shape2},
+        {ui.PerformanceBar, ui.Shape3},
+        {ui.HealtBar, ui.Shape4},
+    };
+    for (const auto& [bar, lamp] : readings) {
+        bar->setValue(0);
+        lamp->setBrushColor(Colours::None);
+    }
+    setCaption(ui.Label6, QStringLiteral("?") + Degrees);
+    setCaption(ui.Label7, QStringLiteral("?") + Degrees);
+    setCaption(ui.Label8, QStringLiteral("?") + Percent);
+    setCaption(ui.Label9, QStringLiteral("?") + Percent);
+    ui.SSDImage->hide();
+    ui.HDDImage->hide();
+    ui.PDriveImage->show();
+    setMemoColour(Colours::grayText());
+    for (const QString& line : UnknownDriveLines) {
+        appendToMemo(ui.Memo1, line);
+    }
+}
+
+// A bar, its caption and its lamp: the caption shows the report's text as it stands, the bar
+// its integer within the bar's range, the lamp the colour of the bar's position. A reading
+// Korvane does not have stays at "?" with an empty bar and a dark lamp: no number is made up.
+void StatusDisplay::showReading(QProgressBar* bar, QLabel* caption, LampShape* lamp,
+                                const QString& text, const QString& unit, LevelSense sense) {
+    if (isUnknownReading(text)) {
+        bar->setValue(bar->minimum());
+        setCaption(caption, text + unit);
+        lamp->setBrushColor(Colours::None);
+        return;
+    }
+    const int position = setBarPosition(bar, StrToInt(text));
+    setCaption(caption, text + unit);
+    lamp->setBrushColor(LevelColour(position, sense));
+}
+
+void StatusDisplay::setMemoColour(const QColor& colour) {
+    QPalette palette = c_.ui.Memo1->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Text, Colours::Black);
+    c_.ui.Memo1->setPalette(palette);
+}
+
+void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports) {
+    const DiskValueLists& v = reports.values;
+    QImage picture;
+    if (isUnknownDrive(v, 0) || isUnknownReading(firstEntry(v.CurrentTempBox, "CurrentTempBox"))) {
+        picture = paintTrayTemperature(QStringLiteral("?"), Colours::grayText());
+    } else {
+        const int t = StrToInt(firstEntry(v.CurrentTempBox, "CurrentTempBox"));
+        picture = paintTrayTemperature(QString::number(t), LevelColour(t, LevelSense::Temperature));
+    }
+    c_.trayIcon.setIcon(QIcon(QPixmap::fromImage(picture)));
+    c_.trayIcon.show();
+}
+
+// Read anew at every event, so the hint follows the latest refresh.
+void StatusDisplay::showSsdHint(const ReportData& reports, int drive) {
+    const QString& number = driveEntry(reports.values, &DiskValueLists::DiskNumberBox, drive);
+    const QString& model = driveEntry(reports.values, &DiskValueLists::ModelIDBox, drive);
+    c_.ui.SSDImage->setToolTip(QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "levelcolour.h"
+#include "reportscanner.h"
+
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QSystemTrayIcon;
+class QWidget;
+class LampShape;
+
+namespace Ui {
+class TForm1;
+}
+
+// Which cycle shows the drive: the tray hint is worded a little differently after start-up.
+enum class CycleKind { StartUp, Refresh };
+
+// The controls the display writes: the form's own, and the three that the window makes in code.
+struct DisplayControls {
+    Ui::TForm1& ui;
+    QWidget& window;
+    QLabel& statusPanel;
+    QSystemTrayIcon& trayIcon;
+};
+
+// Moves one drive of the latest reports into the window's controls. Holds no state of its own:
+// what it writes stays until it is cleared or written again.
+class StatusDisplay {
+public:
+    explicit StatusDisplay(DisplayControls controls) : c_(controls) {}
+
+    // The four captions the form's definition words differently.
+    void setFixedCaptions();
+
+    // Value captions, memo, pictures and lamps empty; what a drive's display starts from.
+    void ClearValueDisplay();
+
+    // Shows drive `drive` (0 is the first) over the cleared state. An empty list or a number
+    // that is not one stops the display at that step; what came before stays shown. The tray
+    // hint names the first drive, with a line for every other drive that needs attention.
+    void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind);
+
+    // The tray picture: the first drive's current temperature.
+    void RenderTrayTemperatureIcon(const ReportData& reports);
+
+    // "Disk: number, model" of the drive shown, on the SSD picture.
+    void showSsdHint(const ReportData& reports, int drive);
+
+private:
+    void showDriveButtons(int drive, int drives);
+    void showUnknownDrive();
+    void showReading(QProgressBar* bar, QLabel* caption, LampShape* lamp, const QString& text,
+                     const QString& unit, LevelSense sense);
+    void setMemoColour(const QColor& colour);
+
+    DisplayControls c_;
+};
+
+// One line for each drive after the first whose verdict is a warning or worse: its number,
+// model and the first sentence of its description. Drives whose values cannot be told apart
+// in lists that do not line up are left out.
+QStringList attentionLines(const DiskValueLists& values);
