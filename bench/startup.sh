@@ -26,18 +26,12 @@ for built in "$build/bench/wait-for-map" "$build/bench/bare-window" "$program"; 
 done
 
 source "$root/tests/x-session.sh"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    end_processes
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 # Our program with a stand-in Korvane beside it, in a folder of their own.
 mkdir "$work/app" && cp "$program" "$work/app/korvane-light"
 cp "$root/tests/e2e/stand-in-korvane" "$work/app/Korvane" && chmod +x "$work/app/Korvane"
-start_x_session "$work"
+start_x_session
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of all threads so far, in ms: less swayed than wall time by other work on the machine.

@@ -1,13 +1,27 @@
-# Sourced by the scripts that drive the programs on a real X server (tests/install, bench).
+# Sourced by every script that drives the programs on a real X server: the end-to-end test, the
+# install test and the start-up benchmark. One X session, set up and torn down the same way for
+# all of them.
 #
-# start_x_session WORK: starts Xvfb at 96 dpi on a free display and the trayer tray host, exports
-# DISPLAY and a private XDG_RUNTIME_DIR under WORK, and appends both process ids to the caller's
-# array `pids`. end_processes ends what `pids` holds, last first.
+# make_work_folder: sets `work` to a new scratch folder and `pids` to an empty list, to which the
+# caller appends every process it starts in the background. When the script exits, the processes
+# end (last first), then the caller's own function at_exit runs if it has one (for what else it
+# made), then the folder goes.
+#
+# start_x_session: starts Xvfb at 96 dpi on a free display and the trayer tray host, exports
+# DISPLAY and a private XDG_RUNTIME_DIR ($work/runtime, 0700), sets `panel` to the tray host's
+# window and appends both process ids to `pids`. Says why on standard error and returns 1 when
+# either does not come up.
+
+make_work_folder() {
+    work=$(mktemp -d)
+    pids=()
+    trap end_x_session EXIT
+}
 
 start_x_session() {
-    local work=$1
-    mkdir -m 0700 "$work/runtime"
+    mkdir -m 0700 "$work/runtime" || return 1
     export XDG_RUNTIME_DIR="$work/runtime"
+    # -displayfd: Xvfb picks a free display itself and writes its number once it accepts clients.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" \
         2>"$work/xvfb.log" &
     pids+=($!)
@@ -21,14 +35,24 @@ start_x_session() {
     trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
         --transparent false >"$work/trayer.log" 2>&1 &
     pids+=($!)
-    timeout 10 xdotool search --sync --classname '^panel$' >/dev/null ||
-        { echo "the tray host did not come up" >&2; return 1; }
+    panel=$(timeout 10 xdotool search --sync --classname '^panel$') ||
+        { echo "the tray host did not come up: $(cat "$work/trayer.log")" >&2; return 1; }
+    panel=${panel%%$'\n'*}
 }
 
+# end_processes: ends what `pids` holds, last first, and waits for each.
 end_processes() {
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
     done
+}
+
+end_x_session() {
+    end_processes
+    if declare -F at_exit >/dev/null; then
+        at_exit || true
+    fi
+    rm -rf "$work"
 }

@@ -36,22 +36,15 @@ fi
 user="kle2e$$"
 password="e2e-Pass-$$-$RANDOM"
 sudoers="/etc/sudoers.d/$user"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
+source "$here/../x-session.sh"
+make_work_folder
+at_exit() {
     rm -f "$sudoers"
     # --force: a program that did not end must not keep the test user behind.
     if id "$user" >/dev/null 2>&1; then
         userdel --force "$user" 2>/dev/null || true
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 useradd --no-create-home --home-dir "$work/home" --shell /usr/sbin/nologin "$user"
 echo "$user:$password" | chpasswd
@@ -68,31 +61,18 @@ chmod 0755 "$work/korvane-light" "$work/Korvane"
 mkdir "$work/elsewhere"
 printf '#!/bin/sh\necho "$*" >> "%s/planted-ran"\n' "$work" >"$work/elsewhere/Korvane"
 chmod 0755 "$work/elsewhere/Korvane"
-install -d -m 0700 -o "$user" "$work/home" "$work/runtime"
+install -d -m 0700 -o "$user" "$work/home"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_x_session || fail "no X session with a tray host"
+chown "$user" "$XDG_RUNTIME_DIR" # the program's, run as the test user
 step "X server on $DISPLAY"
-
-trayer --edge top --align right --widthtype request --height 32 --SetDockType true \
-    --transparent false >"$work/trayer.log" 2>&1 &
-pids+=($!)
-panel=$(timeout 10 xdotool search --sync --classname '^panel$' | head -n1) ||
-    fail "the tray host did not come up"
 
 # start_program: as the test user, from the directory with the planted Korvane, on a clock that
 # runs sixty times faster, so that the five-minute refresh comes every 5 s.
 start_program() {
     : >"$work/program.log"
     (cd "$work/elsewhere" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
-        DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+        DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
         FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
         </dev/null >"$work/program.log" 2>&1 &
     program_pid=$!

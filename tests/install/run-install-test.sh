@@ -30,13 +30,7 @@ if [ "$(id -u)" -ne 0 ] && ! sudo -k -n true 2>/dev/null; then
 fi
 
 source "$root/tests/x-session.sh"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    end_processes
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 
 export HOME="$work/home of a user"
 unset XDG_CONFIG_HOME XDG_DATA_HOME
@@ -94,7 +88,7 @@ mkdir -p "$elsewhere"
 printf '#!/bin/sh\ntouch "%s/planted-ran"\n' "$elsewhere" >"$elsewhere/Korvane"
 chmod +x "$elsewhere/Korvane"
 
-start_x_session "$work" || fail "no X session"
+start_x_session || fail "no X session"
 
 (cd "$elsewhere" && exec "$exec_line") </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -145,7 +139,7 @@ step "uninstall leaves a listed path outside the install alone"
 user="kl-install-$$"
 user_home="$work/home of $user"
 useradd -M -d "$user_home" -s /usr/sbin/nologin "$user"
-trap 'userdel "$user" 2>/dev/null || true; cleanup' EXIT
+at_exit() { userdel "$user" 2>/dev/null || true; }
 mkdir -p "$user_home"
 chown "$user:" "$user_home"
 SUDO_USER=$user KORVANE_BUILD_DIR="$build" "$root/scripts/install.sh" --autostart \
