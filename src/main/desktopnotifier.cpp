@@ -12,8 +12,8 @@ const QString Interface = QStringLiteral("org.freedesktop.Notifications");
 const QString AppName = QStringLiteral("Korvane light");
 // The action a notification server runs when the notification itself is clicked.
 const QString DefaultAction = QStringLiteral("default");
-// Long enough for a busy desktop, short enough that a hung service does not pile up calls.
-constexpr int CallTimeoutMs = 10000;
+// D-Bus's own default: a busy desktop may take its time, and nothing waits for the answer.
+constexpr int CallTimeoutMs = 25000;
 
 // The urgency levels of the protocol, sent as a byte.
 uchar urgencyLevel(Alert::Urgency urgency) {
