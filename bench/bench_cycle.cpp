@@ -1,46 +1,23 @@
 // What one refresh costs the machine besides the tool run: reading and scanning both reports,
-// and painting the tray picture. The window does this every five minutes for as long as it runs.
+// the display of the drive on screen and the tray picture, with one drive and with eight. The
+// window does this every five minutes for as long as it runs.
 
+#include "formharness.h"
 #include "reportscanner.h"
 #include "traytemperatureicon.h"
 
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 namespace {
-// A report as Korvane writes it, for a machine with several drives.
-QByteArray sampleXml(int drives) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Korvane>\n"
-                     "<Current_Date_And_Time>2026-12-13 10:00:00</Current_Date_And_Time>\n";
-    for (int i = 0; i < drives; ++i) {
-        xml += "  <Hard_Disk>\n    <Hard_Disk_Number>" + QByteArray::number(i) +
-               "</Hard_Disk_Number>\n"
-               "    <Hard_Disk_Model_ID>Sample Drive 1TB</Hard_Disk_Model_ID>\n"
-               "    <Description>No problems found.</Description>\n"
-               "    <Tip>No action needed.</Tip>\n"
-               "    <Current_Temperature>41 \xc2\xb0"
-               "C</Current_Temperature>\n"
-               "    <Maximum_temperature_during_entire_lifespan>52 \xc2\xb0"
-               "C</Maximum_temperature_during_entire_lifespan>\n"
-               "    <Performance>100 %</Performance>\n"
-               "    <Data_Set_Management>Supported [1]</Data_Set_Management>\n"
-               "    <Health>97 %</Health>\n"
-               "    <Power_on_time>412 days</Power_on_time>\n"
-               "    <Estimated_remaining_lifetime>about 2300 days</Estimated_remaining_lifetime>\n"
-               "    <Lifetime_writes>12.3 TB</Lifetime_writes>\n  </Hard_Disk>\n";
+QList<FixtureDrive> drives(int count) {
+    QList<FixtureDrive> list;
+    for (int i = 0; i < count; ++i) {
+        FixtureDrive drive = i % 2 ? FixtureDrive::hardDisk() : FixtureDrive();
+        drive.number = QString::number(i);
+        list << drive;
     }
-    return xml + "</Korvane>\n";
-}
-
-QByteArray sampleHtml(int drives) {
-    QByteArray html = "<!DOCTYPE html>\n<html><body>\n";
-    for (int i = 0; i < drives; ++i) {
-        html += "<table>\n<tr><td>Health</td><td bgcolor=#beffbe>97 %</td></tr>\n</table>\n";
-    }
-    return html + "</body></html>\n";
+    return list;
 }
 } // namespace
 
@@ -48,22 +25,13 @@ class CycleBenchmark : public QObject {
     Q_OBJECT
 
 private slots:
-    void scanReports_data() {
-        QTest::addColumn<int>("drives");
-        QTest::newRow("1 drive") << 1;
-        QTest::newRow("8 drives") << 8;
-    }
-
+    void scanReports_data() { drivesColumn(); }
     void scanReports() {
         QFETCH(int, drives);
-        QTemporaryDir directory;
-        for (const auto& [name, content] : {std::pair{"report.xml", sampleXml(drives)},
-                                            std::pair{"report.html", sampleHtml(drives)}}) {
-            QFile file(directory.filePath(QLatin1String(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(content);
-        }
-        const QString reportDirectory = directory.path() + QLatin1Char('/');
+        FormHarness harness;
+        harness.tool->drives = ::drives(drives);
+        FixtureReportTool(harness.tool).RunReportTool(harness.tool->sudoPassword);
+        const QString reportDirectory = harness.directory.path() + QLatin1Char('/');
         ReportData data;
         QBENCHMARK {
             data.clearLists();
@@ -72,12 +40,38 @@ private slots:
         QCOMPARE(data.values.HealtBox.size(), drives);
     }
 
+    // The whole refresh as the timer runs it, with a tool run that returns at once and leaves
+    // the reports as they are.
+    void refreshCycle_data() { drivesColumn(); }
+    void refreshCycle() {
+        QFETCH(int, drives);
+        FormHarness harness;
+        harness.toolSettlePause = std::chrono::milliseconds(0);
+        harness.tool->drives = ::drives(drives);
+        const auto form = harness.start();
+        harness.tool->writeReports = false;
+        QBENCHMARK {
+            form->Timer1Timer();
+        }
+        QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
+        QCOMPARE(form->reports().values.HealtBox.size(), drives);
+        QCOMPARE(form->windowTitle(),
+                 QStringLiteral("Disk Information - Disk: 0, Fixture SSD 512GB"));
+    }
+
     void paintTrayPicture() {
         QImage picture;
         QBENCHMARK {
             picture = paintTrayTemperature(QStringLiteral("41"), QColor(0, 255, 0));
         }
         QCOMPARE(picture.size(), QSize(128, 128));
+    }
+
+private:
+    static void drivesColumn() {
+        QTest::addColumn<int>("drives");
+        QTest::newRow("1 drive") << 1;
+        QTest::newRow("8 drives") << 8;
     }
 };
 

@@ -31,6 +31,9 @@ make_work_folder
 # Our program with a stand-in Korvane beside it, in a folder of their own.
 mkdir "$work/app" && cp "$program" "$work/app/korvane-light"
 cp "$root/tests/e2e/stand-in-korvane" "$work/app/Korvane" && chmod +x "$work/app/Korvane"
+for report in xml html; do # the one-drive reports it copies into place
+    cp "$root/tests/main/fixtures/solid-state-drive/report.$report" "$work/app/fixture-report.$report"
+done
 start_x_session
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }

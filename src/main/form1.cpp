@@ -49,6 +49,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     display_ =
         std::make_unique<StatusDisplay>(DisplayControls{*ui, *this, *statusPanel_, *TrayIcon1});
     FormCreate();
+    centreOnScreen();
 }
 
 TForm1::~TForm1() {
@@ -91,9 +92,9 @@ void TForm1::setUpWindow() {
     ui->SSDImage->setEnabled(true);
     ui->SSDImage->installEventFilter(this);
 
-    // Page Up and Page Down go through the drives as the buttons do, wherever the focus is.
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    // Page Up and Page Down go through the drives as the buttons do, wherever the focus is.
     for (const auto& [key, button] :
          {std::pair{Qt::Key_PageUp, ui->Button1}, std::pair{Qt::Key_PageDown, ui->Button2}}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -115,12 +116,16 @@ void TForm1::setUpWindow() {
     Timer1->setInterval(services_.refreshInterval);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    // Fixed size, no maximise button, centred when first shown.
+    // Fixed size, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     menuBar()->setFixedHeight(FormGeometry::MenuBarHeight);
     setFixedSize(FormGeometry::Width, FormGeometry::Height);
+}
+
+// After the first display, which makes the window taller when it has drives to go through.
+void TForm1::centreOnScreen() {
     if (const QScreen* screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }

@@ -68,6 +68,7 @@ private:
     // Start-up and lifetime (form1.cpp)
     void setUpWindow();
     void createTrayIcon();
+    void centreOnScreen();
     void FormCreate();
     void startUp();
     QByteArray askForAcceptedPassword();

@@ -1,6 +1,5 @@
 #include "statusdisplay.h"
 
-#include "apperror.h"
 #include "formgeometry.h"
 #include "lampshape.h"
 #include "reportvalues.h"
@@ -53,23 +52,23 @@ const QStringList UnknownDriveLines = {
 } // namespace
 
 QStringList attentionLines(const DiskValueLists& values) {
-    QStringList lines;
-    for (int drive = 1; drive < reportDriveCount(values); ++drive) {
-        try {
-            const auto entry = [&](QStringList DiskValueLists::*list) -> const QString& {
-                return driveEntry(values, list, drive);
-            };
-            if (isUnknownReading(entry(&DiskValueLists::HealtBox)) ||
-                memoColourFor(entry(&DiskValueLists::ColorBox)) == Colours::Lime) {
-                continue;
-            }
-            lines << QStringLiteral("Disk %1, %2: %3")
-                         .arg(entry(&DiskValueLists::DiskNumberBox),
-                              entry(&DiskValueLists::ModelIDBox),
-                              firstSentence(entry(&DiskValueLists::DescriptionBox)));
-        } catch (const AppError&) {
-            // Lists out of step: whose verdict an entry is cannot be told.
+    // In lists out of step, whose verdict an entry is cannot be told: no line then.
+    const int drives = reportDriveCount(values);
+    for (const auto list : {&DiskValueLists::ModelIDBox, &DiskValueLists::DescriptionBox,
+                            &DiskValueLists::ColorBox, &DiskValueLists::HealtBox}) {
+        if ((values.*list).size() != drives) {
+            return {};
         }
+    }
+    QStringList lines;
+    for (int drive = 1; drive < drives; ++drive) {
+        if (isUnknownReading(values.HealtBox.at(drive)) ||
+            memoColourFor(values.ColorBox.at(drive)) == Colours::Lime) {
+            continue;
+        }
+        lines << QStringLiteral("Disk %1, %2: %3")
+                     .arg(values.DiskNumberBox.at(drive), values.ModelIDBox.at(drive),
+                          firstSentence(values.DescriptionBox.at(drive)));
     }
     return lines;
 }
@@ -114,7 +113,7 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
                              QStringLiteral(", ") + entry(&DiskValueLists::ModelIDBox));
     QString status = QStringLiteral("Status last updated: ") + reports.LastUpdateText;
     if (drives > 1) {
-        status += QStringLiteral("   Drive %1 of %2").arg(drive + 1).arg(drives);
+        status += QStringLiteral(" (drive %1 of %2)").arg(drive + 1).arg(drives);
     }
     c_.statusPanel.setText(status);
     appendToMemo(ui.Memo1, entry(&DiskValueLists::DescriptionBox));

@@ -60,6 +60,5 @@ private:
 };
 
 // One line for each drive after the first whose verdict is a warning or worse: its number,
-// model and the first sentence of its description. Drives whose values cannot be told apart
-// in lists that do not line up are left out.
+// model and the first sentence of its description; none when the lists do not line up.
 QStringList attentionLines(const DiskValueLists& values);

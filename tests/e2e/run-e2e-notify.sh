@@ -12,8 +12,9 @@ set -euo pipefail
 
 program=$(realpath "${1:?usage: run-e2e-notify.sh <path to korvane-light>}")
 here=$(cd "$(dirname "$0")" && pwd)
-ssd="KL-Fixture SSD 480GB" # what stand-in-korvane-changing reports
-hdd="KL-Fixture HDD 2TB"
+fixtures="$here/../main/fixtures" # the reports that stand-in-korvane-changing copies
+ssd="Sample NVMe SSD 1TB"
+hdd="Sample HDD 4TB"
 
 fail() {
     echo "e2e-notify FAIL: $*" >&2
@@ -61,6 +62,8 @@ chmod 0755 "$work"
 cp "$program" "$work/korvane-light"
 cp "$here/stand-in-korvane-changing" "$work/Korvane"
 chmod 0755 "$work/korvane-light" "$work/Korvane"
+mkdir "$work/fixtures"
+cp -r "$fixtures"/notify-* "$work/fixtures/"
 install -d -m 0700 -o "$user" "$work/home" "$work/bus"
 
 start_x_session || fail "no X session with a tray host"
@@ -139,10 +142,10 @@ to_tray() {
 
 # --- Notifications across refreshes whose reports change.
 cat >"$work/cycles" <<'CYCLES'
-0:beffbe:41 1:ffbebe:41
-0:beffbe:41 1:ffbebe:41
-0:faffbe:41 1:beffbe:41
-0:faffbe:60 1:beffbe:41
+notify-1-red-hard-disk
+notify-1-red-hard-disk
+notify-2-worn-ssd
+notify-3-hot-ssd
 fail
 CYCLES
 start_notification_service
@@ -163,7 +166,7 @@ Notify id=3 replaces=0 app=Korvane light icon=korvane-light urgency=1 expire=-1 
 $calls
 expected:
 $expected"
-grep -q 'summary=Disk 1, .* | body=Reading 1 of disk 1\. / Tip 1 for disk 1\.$' "$work/bus/notifications.log" ||
+grep -q 'summary=Disk 1, .* | body=Many sectors could not be read\. The drive may fail soon\. / Back up your data now and replace the drive\.$' "$work/bus/notifications.log" ||
     fail "the red drive's notification does not carry Korvane's description and tip"
 grep -q 'actions=default,Show ' "$work/bus/notifications.log" ||
     fail "the notifications offer no default action"
@@ -217,7 +220,7 @@ done
 kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 s after Yes to the exit question"
 kill "$service_pid"
 wait "$service_pid" 2>/dev/null || true
-echo "0:ffbebe:62" >"$work/cycles"
+echo notify-4-red-hot-ssd >"$work/cycles"
 rm -f "$work/run-count"
 start_program
 log_in "Disk Information - Disk: 0, $ssd"

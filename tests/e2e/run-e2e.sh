@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # korvane-light on a real X server, run by a user with a password and sudo rights, as people
-# run it: the password prompt (a refused password first), the window built from a solid-state
-# drive's reports, its icon embedded in a tray host, the window answering while Korvane runs,
-# the exit question (No, then tray Exit and Yes during a tool run), and Cancel at the prompt.
+# run it: the password prompt (a refused password first), the window built from the reports of
+# three drives (a solid-state drive first), Next and Previous, its icon embedded in a tray host,
+# the window answering while Korvane runs, the exit question (No, then tray Exit and Yes during
+# a tool run), and Cancel at the prompt.
 # The program is started from another directory holding a planted Korvane that must never run.
 #
 # usage: run-e2e.sh <path to korvane-light>
@@ -11,8 +12,10 @@ set -euo pipefail
 
 program=$(realpath "${1:?usage: run-e2e.sh <path to korvane-light>}")
 here=$(cd "$(dirname "$0")" && pwd)
-model="KL-Fixture SSD 480GB" # what stand-in-korvane reports
-title="Disk Information - Disk: 0, $model"
+# The reports that stand-in-korvane copies into place, and the drives they name.
+reports="$here/../main/fixtures/three-drives"
+title="Disk Information - Disk: 0, Sample NVMe SSD 1TB"
+second_title="Disk Information - Disk: 1, Sample HDD 4TB"
 
 fail() {
     echo "e2e FAIL: $*" >&2
@@ -57,6 +60,8 @@ visudo -cqf "$sudoers" || fail "the test's sudoers entry is not valid"
 chmod 0755 "$work"
 cp "$program" "$work/korvane-light"
 cp "$here/stand-in-korvane" "$work/Korvane"
+cp "$reports/report.xml" "$work/fixture-report.xml"
+cp "$reports/report.html" "$work/fixture-report.html"
 chmod 0755 "$work/korvane-light" "$work/Korvane"
 mkdir "$work/elsewhere"
 printf '#!/bin/sh\necho "$*" >> "%s/planted-ran"\n' "$work" >"$work/elsewhere/Korvane"
@@ -133,6 +138,19 @@ done
 icon=$(xwininfo -tree -id "$panel" | awk '/"korvane-light"/ { print $1; exit }')
 [ -n "$icon" ] || fail "the tray icon is not embedded in the tray host: $(xwininfo -tree -id "$panel")"
 step "tray icon embedded"
+
+# Next and Previous, clicked where they stand below the page (window coordinates: the menu bar's
+# 29 pixels, then the buttons' place in the client area).
+click_button() {
+    xdotool mousemove --window "$window" "$1" $((29 + 437 + 12)) click 1
+}
+click_button $((440 + 96)) # Next
+timeout 5 xdotool search --sync --onlyvisible --name "^$second_title\$" >/dev/null ||
+    fail "Next did not show the second drive; the title is \"$(xdotool getwindowname "$window")\""
+click_button $((8 + 96)) # Previous
+timeout 5 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
+    fail "Previous did not show the first drive; the title is \"$(xdotool getwindowname "$window")\""
+step "Next and Previous: the caption went to the second drive and back"
 
 if [ -n "${KORVANE_E2E_SCREENSHOT-}" ]; then
     sleep 1 # let the pictures and the lamps finish painting

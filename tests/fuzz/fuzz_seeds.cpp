@@ -27,22 +27,18 @@ void writeSeed(const QDir& directory, const QString& name, const QByteArray& con
     }
 }
 
-// The display target's input: one line per value, its first byte naming the list.
+// The display target's input: one line per value, its first byte naming the list by its row in
+// the table of value lists, modulo one more than their number (the last pick is the date).
 QByteArray encodeValueLists(const ReportData& reports) {
-    const QStringList* lists[] = {&reports.values.ModelIDBox,     &reports.values.DiskNumberBox,
-                                  &reports.values.DescriptionBox, &reports.values.TipBox,
-                                  &reports.values.ColorBox,       &reports.values.CurrentTempBox,
-                                  &reports.values.MaximumTempBox, &reports.values.PerformanceBox,
-                                  &reports.values.DataSetBox,     &reports.values.HealtBox,
-                                  &reports.values.PowerOnTimeBox, &reports.values.EstimatedBox,
-                                  &reports.values.LifetimeBox};
+    const int picks = int(diskValueListTable.size()) + 1;
+    // Letters, so that no first byte is the line end between entries.
+    const auto pickByte = [picks](int pick) { return char(('a' / picks + 1) * picks + pick); };
     QByteArray out;
-    for (int pick = 0; pick < 13; ++pick) {
-        for (const QString& value : *lists[pick])
-            out += char('a' + pick) + value.toUtf8().replace('\n', '\x1e') + '\n';
+    for (int pick = 0; pick < int(diskValueListTable.size()); ++pick) {
+        for (const QString& value : reports.values.*diskValueListTable[pick].list)
+            out += pickByte(pick) + value.toUtf8().replace('\n', '\x1e') + '\n';
     }
-    // 'a' + 13 picks the date.
-    out += char('a' + 13) + reports.LastUpdateText.toUtf8() + '\n';
+    out += pickByte(picks - 1) + reports.LastUpdateText.toUtf8() + '\n';
     return out;
 }
 

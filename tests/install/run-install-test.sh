@@ -12,7 +12,7 @@ set -euo pipefail
 build=$(realpath "${1:?usage: run-install-test.sh <build dir>}")
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-title="Disk Information - Disk: 0, KL-Fixture SSD 480GB" # from the stand-in's report
+title="Disk Information - Disk: 0, Sample NVMe SSD 1TB" # from the stand-in's report
 
 fail() {
     echo "install test FAIL: $*" >&2
@@ -83,6 +83,9 @@ fi
 [ "$exec_line" = "$prefix/bin/korvane-light" ] || fail "Exec= names $exec_line, not the installed link"
 
 cp "$here/../e2e/stand-in-korvane" "$program_dir/Korvane" # stands in for the installed Korvane
+for report in xml html; do # the reports it copies into place
+    cp "$here/../main/fixtures/three-drives/report.$report" "$program_dir/fixture-report.$report"
+done
 elsewhere="$work/somewhere else"
 mkdir -p "$elsewhere"
 printf '#!/bin/sh\ntouch "%s/planted-ran"\n' "$elsewhere" >"$elsewhere/Korvane"
@@ -116,7 +119,8 @@ step "Korvane beside the program ran as root; the planted one did not; no image 
 
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
-rm -f "$program_dir/calls.log" # the stand-in's own note, not part of the install
+# The stand-in's own note and reports, not part of the install
+rm -f "$program_dir/calls.log" "$program_dir"/fixture-report.*
 
 # --- uninstall
 "$root/scripts/uninstall.sh" >"$work/uninstall.log" 2>&1 || fail "uninstall.sh failed: $(cat "$work/uninstall.log")"

@@ -21,6 +21,11 @@ private slots:
     void strToIntRejects_data();
     void strToIntRejects();
     void firstEntryOfEmptyListNamesTheList();
+    void driveEntry_data();
+    void driveEntry();
+    void findDriveByNumberAndModel();
+    void firstSentence_data();
+    void firstSentence();
     void trayPicture_data();
     void trayPicture();
 };
@@ -120,6 +125,76 @@ void DisplayRulesTest::firstEntryOfEmptyListNamesTheList() {
         QVERIFY2(error.message().contains(QLatin1String("ModelIDBox")),
                  qPrintable(error.message()));
     }
+}
+
+void DisplayRulesTest::driveEntry_data() {
+    QTest::addColumn<QStringList>("tips");
+    QTest::addColumn<int>("drive");
+    QTest::addColumn<QString>("entry"); // null: an error that names TipBox
+    const QStringList aligned{"tip 0", "tip 1", "tip 2"};
+    const QStringList oneShort{"tip 0", "tip 2"};
+    QTest::newRow("first drive") << aligned << 0 << "tip 0";
+    QTest::newRow("last drive") << aligned << 2 << "tip 2";
+    QTest::newRow("beyond the drives") << aligned << 3 << QString();
+    // Entry 0 is the first drive's whatever the list holds; later entries only in step.
+    QTest::newRow("one short, first drive") << oneShort << 0 << "tip 0";
+    QTest::newRow("one short, second drive") << oneShort << 1 << QString();
+    QTest::newRow("one short, third drive") << oneShort << 2 << QString();
+    QTest::newRow("one to spare") << aligned + QStringList{"tip 3"} << 1 << QString();
+    QTest::newRow("empty, first drive") << QStringList() << 0 << QString();
+}
+
+void DisplayRulesTest::driveEntry() {
+    QFETCH(QStringList, tips);
+    QFETCH(int, drive);
+    QFETCH(QString, entry);
+    DiskValueLists values;
+    values.DiskNumberBox = QStringList{"0", "1", "2"};
+    values.TipBox = tips;
+    try {
+        const QString& found = ::driveEntry(values, &DiskValueLists::TipBox, drive);
+        QVERIFY2(!entry.isNull(), qPrintable(found));
+        QCOMPARE(found, entry);
+    } catch (const AppError& error) {
+        QVERIFY2(entry.isNull(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QLatin1String("TipBox")), qPrintable(error.message()));
+    }
+}
+
+void DisplayRulesTest::findDriveByNumberAndModel() {
+    DiskValueLists values;
+    values.DiskNumberBox = QStringList{"0", "1", "2"};
+    values.ModelIDBox = QStringList{"A", "B", "B"};
+    QCOMPARE(findDrive(values, {"2", "B"}), std::optional<int>(2));
+    QCOMPARE(findDrive(values, {"0", "A"}), std::optional<int>(0));
+    QCOMPARE(findDrive(values, {"0", "B"}), std::nullopt);
+    // Models out of step with the numbers: only the first drive can be told.
+    values.ModelIDBox.removeLast();
+    QCOMPARE(findDrive(values, {"0", "A"}), std::optional<int>(0));
+    QCOMPARE(findDrive(values, {"1", "B"}), std::nullopt);
+}
+
+void DisplayRulesTest::firstSentence_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("two sentences") << "Sectors were moved. Back up."
+                                   << "Sectors were moved.";
+    QTest::newRow("one") << "No problems found."
+                         << "No problems found.";
+    QTest::newRow("no full stop") << "Pending sectors"
+                                  << "Pending sectors";
+    QTest::newRow("a number with a point") << "Wear at 9.5 %. Plan."
+                                           << "Wear at 9.5 %.";
+    QTest::newRow("exclamation") << "Back up now! It fails."
+                                 << "Back up now!";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void DisplayRulesTest::firstSentence() {
+    QFETCH(QString, text);
+    QFETCH(QString, sentence);
+    QCOMPARE(::firstSentence(text), sentence);
 }
 
 void DisplayRulesTest::trayPicture_data() {

@@ -2,6 +2,7 @@
 // scripted dialogs and fixture reports.
 
 #include "drivepicture.h"
+#include "formcontrols.h"
 #include "formharness.h"
 #include "lampshape.h"
 
@@ -20,34 +21,18 @@
 #include <unistd.h>
 
 namespace {
-template <typename T> T* control(const TForm1& form, const char* name) {
-    T* found = form.findChild<T*>(QLatin1String(name));
-    if (!found) {
-        qFatal("no control %s", name);
-    }
-    return found;
-}
 
-QString text(const TForm1& form, const char* label) {
-    return control<QLabel>(form, label)->text();
-}
 QColor lamp(const TForm1& form, const char* shape) {
     return control<LampShape>(form, shape)->brushColor();
 }
 int bar(const TForm1& form, const char* name) {
     return control<QProgressBar>(form, name)->value();
 }
-bool shown(const TForm1& form, const char* name) {
-    return !control<QWidget>(form, name)->isHidden();
-}
 QColor memoColour(const TForm1& form) {
     return control<QPlainTextEdit>(form, "Memo1")->palette().color(QPalette::Base);
 }
 QString memoText(const TForm1& form) {
     return control<QPlainTextEdit>(form, "Memo1")->toPlainText();
-}
-QString trayHint(const TForm1& form) {
-    return control<QSystemTrayIcon>(form, "TrayIcon1")->toolTip();
 }
 QColor trayColour(const TForm1& form) {
     return control<QSystemTrayIcon>(form, "TrayIcon1")

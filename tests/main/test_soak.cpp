@@ -101,7 +101,11 @@ QString displayMismatch(const TForm1& form, const FixtureDrive& drive, const QSt
         wrong << QStringLiteral("current temperature \"%1\"").arg(label("Label6"));
     if (label("Label9") != drive.health + QStringLiteral(" %"))
         wrong << QStringLiteral("health \"%1\"").arg(label("Label9"));
-    if (label("StatusPanel0") != QStringLiteral("Status last updated: ") + date)
+    // A report of several drives says which of them is shown.
+    const qsizetype drives = form.reports().values.DiskNumberBox.size();
+    const QString driveOfDrives =
+        drives > 1 ? QStringLiteral(" (drive 1 of %1)").arg(drives) : QString();
+    if (label("StatusPanel0") != QStringLiteral("Status last updated: ") + date + driveOfDrives)
         wrong << QStringLiteral("status \"%1\"").arg(label("StatusPanel0"));
     const QString memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
     if (!memo.startsWith(drive.description))

@@ -1,0 +1,29 @@
+#pragma once
+
+// The window's controls found by their names, as the tests read what the user sees.
+
+#include "form1.h"
+
+#include <QLabel>
+#include <QSystemTrayIcon>
+#include <QtGlobal>
+
+template <typename T> T* control(const TForm1& form, const char* name) {
+    T* found = form.findChild<T*>(QLatin1String(name));
+    if (!found) {
+        qFatal("no control %s", name);
+    }
+    return found;
+}
+
+inline QString text(const TForm1& form, const char* label) {
+    return control<QLabel>(form, label)->text();
+}
+
+inline bool shown(const TForm1& form, const char* name) {
+    return !control<QWidget>(form, name)->isHidden();
+}
+
+inline QString trayHint(const TForm1& form) {
+    return control<QSystemTrayIcon>(form, "TrayIcon1")->toolTip();
+}

@@ -1,0 +1,128 @@
+#include "reportfixtures.h"
+
+#include "reportwriter.h"
+
+namespace {
+
+// The text fields hold the texts as given; the units are written as Korvane writes them.
+DriveReport driveReport(const FixtureDrive& d, const QString& date) {
+    DriveReport report;
+    report.number = d.number.toInt();
+    report.device = QStringLiteral("/dev/fixture%1").arg(d.number);
+    report.model = d.model;
+    report.serial = QStringLiteral("FX-%1").arg(d.number);
+    report.firmware = QStringLiteral("1.0");
+    report.capacity = QStringLiteral("512 GB");
+    report.interface = QStringLiteral("fixture");
+    report.solidState = d.dataSet == QLatin1String("1");
+    report.kind =
+        report.solidState ? QStringLiteral("Solid-state drive") : QStringLiteral("Hard disk");
+    report.description = d.description;
+    report.tip = d.tip;
+    report.colour = d.colour;
+    report.currentTemperature = d.current + QStringLiteral(" \u00B0C");
+    report.highestTemperature = d.maximum + QStringLiteral(" \u00B0C");
+    report.performance = d.performance + QStringLiteral(" %");
+    report.health = d.health + QStringLiteral(" %");
+    report.dataSet =
+        QStringLiteral("%1 [%2]").arg(QLatin1String(report.solidState ? "Yes" : "No"), d.dataSet);
+    report.powerOnTime = d.powerOn;
+    report.remainingLifetime = d.estimated;
+    report.lifetimeWrites = d.lifetime;
+    report.readingTime = date;
+    return report;
+}
+
+QList<DriveReport> driveReports(const QList<FixtureDrive>& drives, const QString& date) {
+    QList<DriveReport> reports;
+    for (const FixtureDrive& drive : drives)
+        reports << driveReport(drive, date);
+    return reports;
+}
+
+} // namespace
+
+FixtureDrive FixtureDrive::hardDisk() {
+    FixtureDrive d;
+    d.model = QStringLiteral("Fixture HDD 2TB");
+    d.dataSet = QStringLiteral("0");
+    d.current = QStringLiteral("36");
+    d.maximum = QStringLiteral("48");
+    d.lifetime = QStringLiteral("?");
+    return d;
+}
+
+// What Korvane writes for a drive that gives no SMART data.
+FixtureDrive FixtureDrive::usbStick() {
+    FixtureDrive d;
+    d.model = QStringLiteral("Fixture USB Stick");
+    d.description = QStringLiteral("This drive gives no SMART data.");
+    d.tip = QStringLiteral("Nothing to check.");
+    d.colour = QStringLiteral("dcdcdc");
+    d.current = d.maximum = d.performance = d.health = QStringLiteral("?");
+    d.dataSet = QStringLiteral("0");
+    d.powerOn = d.estimated = d.lifetime = QStringLiteral("unknown");
+    return d;
+}
+
+QByteArray fixtureXml(const QList<FixtureDrive>& drives, const QString& date) {
+    return renderXmlReport(driveReports(drives, date), date);
+}
+
+QByteArray fixtureHtml(const QList<FixtureDrive>& drives, const QString& date) {
+    return renderHtmlReport(driveReports(drives, date), date);
+}
+
+QList<FixtureReportSet> fixtureReportSets() {
+    FixtureDrive ssd;
+    ssd.model = QStringLiteral("Sample NVMe SSD 1TB");
+    ssd.current = QStringLiteral("38");
+    ssd.maximum = QStringLiteral("61");
+    ssd.health = QStringLiteral("96");
+    ssd.powerOn = QStringLiteral("412 days, 7 hours");
+    ssd.estimated = QStringLiteral("more than 1000 days");
+    ssd.lifetime = QStringLiteral("18.4 TB");
+
+    // A solid-state root disk, a hard disk that needs watching, and a USB stick.
+    FixtureDrive hdd = FixtureDrive::hardDisk();
+    hdd.number = QStringLiteral("1");
+    hdd.model = QStringLiteral("Sample HDD 4TB");
+    hdd.colour = QStringLiteral("faffbe");
+    hdd.health = QStringLiteral("71");
+    hdd.description =
+        QStringLiteral("Some sectors were reallocated. The drive still works; watch it.");
+    hdd.tip = QStringLiteral("Back up your data.");
+    FixtureDrive stick = FixtureDrive::usbStick();
+    stick.number = QStringLiteral("2");
+    stick.model = QStringLiteral("Sample USB Stick 32GB");
+
+    // From one run to the next for the notification test: the hard disk goes red, then is well
+    // again while the SSD gets worse and then too hot; last, a red and hot SSD alone.
+    FixtureDrive failing = hdd;
+    failing.colour = QStringLiteral("ffbebe");
+    failing.description =
+        QStringLiteral("Many sectors could not be read. The drive may fail soon.");
+    failing.tip = QStringLiteral("Back up your data now and replace the drive.");
+    FixtureDrive wellAgain = FixtureDrive::hardDisk();
+    wellAgain.number = hdd.number;
+    wellAgain.model = hdd.model;
+    FixtureDrive worn = ssd;
+    worn.colour = QStringLiteral("faffbe");
+    worn.description = QStringLiteral("The SSD has used most of its rated writes.");
+    worn.tip = QStringLiteral("Plan to replace it.");
+    FixtureDrive hot = worn;
+    hot.current = QStringLiteral("60");
+    FixtureDrive redHot = ssd;
+    redHot.colour = QStringLiteral("ffbebe");
+    redHot.current = QStringLiteral("62");
+
+    const QString date = QStringLiteral("2026-12-13 09:30:00");
+    return {
+        {QStringLiteral("solid-state-drive"), {ssd}, date},
+        {QStringLiteral("three-drives"), {ssd, hdd, stick}, date},
+        {QStringLiteral("notify-1-red-hard-disk"), {ssd, failing}, date},
+        {QStringLiteral("notify-2-worn-ssd"), {worn, wellAgain}, date},
+        {QStringLiteral("notify-3-hot-ssd"), {hot, wellAgain}, date},
+        {QStringLiteral("notify-4-red-hot-ssd"), {redHot}, date},
+    };
+}
