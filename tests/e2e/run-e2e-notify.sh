@@ -40,23 +40,11 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 
-user="kln2e$$"
-password="e2e-Pass-$$-$RANDOM"
-sudoers="/etc/sudoers.d/$user"
 source "$here/../x-session.sh"
+source "$here/test-user.sh"
 make_work_folder
-at_exit() {
-    rm -f "$sudoers"
-    if id "$user" >/dev/null 2>&1; then
-        userdel --force "$user" 2>/dev/null || true
-    fi
-}
-
-useradd --no-create-home --home-dir "$work/home" --shell /usr/sbin/nologin "$user"
-echo "$user:$password" | chpasswd
-echo "$user ALL=(ALL:ALL) ALL" >"$sudoers"
-chmod 0440 "$sudoers"
-visudo -cqf "$sudoers" || fail "the test's sudoers entry is not valid"
+at_exit() { remove_test_user; }
+make_test_user kln2e || fail "the test's sudoers entry is not valid"
 
 chmod 0755 "$work"
 cp "$program" "$work/korvane-light"
