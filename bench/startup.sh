@@ -19,10 +19,10 @@ rounds=${BENCH_ROUNDS:-5}
 settle=3 # seconds between the main window's map and the memory reading
 
 for tool in Xvfb trayer xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --tests)" >&2; exit 2; }
 done
 for built in "$build/bench/wait-for-map" "$build/bench/bare-window" "$program"; do
-    [ -x "$built" ] || { echo "$built is not built (cmake --build build)" >&2; exit 2; }
+    [ -x "$built" ] || { echo "$built is not built (scripts/build.sh --benchmarks)" >&2; exit 2; }
 done
 
 source "$root/tests/x-session.sh"

@@ -1,9 +1,9 @@
 #include "commandline.h"
+#include "executabledirectory.h"
 #include "korvanerun.h"
 #include "termination.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -17,11 +17,6 @@ QStringList argumentsAfterName(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     return arguments;
-}
-
-// The directory of this executable, where -r writes: the window reads its reports there.
-QString executableDirectory() {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
 }
 
 } // namespace
@@ -53,6 +48,7 @@ int main(int argc, char* argv[]) {
     catchTerminationSignals();
     RunContext context;
     context.now = QDateTime::currentSecsSinceEpoch();
+    // -r writes beside this executable: the window reads its reports there.
     context.reportDirectory = executableDirectory();
     context.owner = sudoUser(qEnvironmentVariable("SUDO_UID"), qEnvironmentVariable("SUDO_GID"));
     const RunOutcome outcome = runKorvane(std::get<Options>(commandLine), context);

@@ -7,7 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=${1:-30}
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --sanitize
 "$root/scripts/build.sh" --sanitize
 cd "$root/build-sanitize"
 FUZZ_SECONDS=$seconds ctest --output-on-failure -L fuzz --timeout $((seconds + 120))

@@ -1,34 +1,53 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those still missing.
+# Installs the Debian packages a command needs, only those still missing: without options what
+# building and running the two programs needs (scripts/run.sh, scripts/install.sh); --tests adds
+# what the tests and benchmarks need (scripts/test.sh); --sanitize what the stress build needs
+# (scripts/test.sh --sanitize with --tests, scripts/fuzz.sh).
+#
+# usage: scripts/install-deps.sh [--tests] [--sanitize]
 set -euo pipefail
 
 packages=(
-    cmake g++ ninja-build pkg-config
+    cmake make g++ pkg-config
     qt6-base-dev qt6-svg-dev fonts-dejavu-core
+    # the program runs Korvane through sudo, and Korvane reads the drives through smartctl
     sudo smartmontools
-    # the end-to-end test: a real X server, a tray host and tools to drive and photograph it
+)
+
+tests=(
+    # the end-to-end and install tests: a real X server, a tray host and tools to drive and
+    # photograph it
     xvfb xauth x11-utils trayer xdotool imagemagick
     # ... and a clock that runs the five-minute refresh sixty times faster
     faketime
-    # the notification tests run on a private session bus (dbus-run-session)
-    dbus-daemon
-    # the start-up benchmark's helper that waits for a window to map
-    libx11-dev
+    # the notification tests: a private session bus (dbus-run-session), and the end-to-end
+    # test's stand-in notification service in Debian's own python3
+    dbus-daemon python3-dbus python3-gi
     # the install test checks the menu entry and the AppStream metadata with Debian's validators
     desktop-file-utils appstream
-    # the stress build: clang with the sanitizers' and libFuzzer's runtimes, and the symbolizer
-    # that turns their reports' addresses into source lines
-    clang libclang-rt-14-dev llvm-14
+    # promtool checks Korvane's metrics. It comes with the Prometheus server (19 MB to download,
+    # 96 MB installed), which a desktop that only runs the program does not want.
+    prometheus
+    # the start-up benchmark's helper that waits for a window to map
+    libx11-dev
 )
 
-# Only for the tests (scripts/test.sh passes --tests): promtool checks Korvane's metrics. It
-# comes with the Prometheus server (19 MB to download, 96 MB installed), which a desktop that
-# only runs the program does not want; without it that test is skipped.
-if [ "${1:-}" = --tests ]; then
-    packages+=(prometheus)
-    # The end-to-end test's stand-in notification service, in Debian's own python3.
-    packages+=(python3-dbus python3-gi)
-fi
+sanitize=(
+    # clang with the sanitizers' and libFuzzer's runtimes, and the symbolizer that turns their
+    # reports' addresses into source lines; the stress build is made with Ninja
+    clang libclang-rt-14-dev llvm-14 ninja-build
+)
+
+for option in "$@"; do
+    case "$option" in
+    --tests) packages+=("${tests[@]}") ;;
+    --sanitize) packages+=("${sanitize[@]}") ;;
+    *)
+        echo "usage: scripts/install-deps.sh [--tests] [--sanitize]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -16,6 +16,12 @@ QString readSysfsText(const QString& path) {
     return QString::fromUtf8(file.read(4096)).simplified();
 }
 
+// A block device's entry in one of sysfs's indexes of them ("class/block" by name, "dev/block" by
+// major:minor number).
+QString blockEntry(const QString& sysfs, const QString& index, const QString& name) {
+    return QDir(QDir(sysfs).filePath(index)).filePath(name);
+}
+
 // The disks beneath one block device directory, following device-mapper and RAID members.
 void collectDisks(const QString& sysfs, const QString& directory, QStringList& disks, int depth) {
     if (depth > 8)
@@ -27,7 +33,8 @@ void collectDisks(const QString& sysfs, const QString& directory, QStringList& d
                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     if (!slaves.isEmpty()) {
         for (const QString& slave : slaves)
-            collectDisks(sysfs, sysfs + QStringLiteral("/class/block/") + slave, disks, depth + 1);
+            collectDisks(sysfs, blockEntry(sysfs, QStringLiteral("class/block"), slave), disks,
+                         depth + 1);
         return;
     }
     QString name = dir.dirName();
@@ -76,34 +83,35 @@ bool blockNameLess(const QString& a, const QString& b) {
 
 QList<BlockDevice> listWholeDisks(const QString& sysfs) {
     QList<BlockDevice> disks;
-    const QDir blockDir(sysfs + QStringLiteral("/block"));
+    const QDir blockDir(QDir(sysfs).filePath(QStringLiteral("block")));
     for (const QString& name : blockDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         if (isVirtualBlockName(name))
             continue;
-        const QString path = blockDir.filePath(name);
+        const QDir device(blockDir.filePath(name));
         // Multipath NVMe lists each path as a hidden device beside the namespace itself.
-        if (readSysfsText(path + QStringLiteral("/hidden")) == QLatin1String("1"))
+        if (readSysfsText(device.filePath(QStringLiteral("hidden"))) == QLatin1String("1"))
             continue;
-        const QString sectors = readSysfsText(path + QStringLiteral("/size"));
+        const QString sectors = readSysfsText(device.filePath(QStringLiteral("size")));
         if (sectors == QLatin1String("0"))
             continue;
         BlockDevice disk;
         // The kernel counts 512-byte sectors whatever the drive's own sector size.
         disk.sizeBytes = sectors.toDouble() * 512;
         disk.name = name;
-        disk.removable = readSysfsText(path + QStringLiteral("/removable")) == QLatin1String("1");
-        disk.usb = QFileInfo(path).canonicalFilePath().contains(QLatin1String("/usb"));
-        QString vendor = readSysfsText(path + QStringLiteral("/device/vendor"));
+        disk.removable =
+            readSysfsText(device.filePath(QStringLiteral("removable"))) == QLatin1String("1");
+        disk.usb = QFileInfo(device.path()).canonicalFilePath().contains(QLatin1String("/usb"));
+        QString vendor = readSysfsText(device.filePath(QStringLiteral("device/vendor")));
         // SATA disks behind the kernel's SCSI layer all have the vendor "ATA".
         if (vendor == QLatin1String("ATA"))
             vendor.clear();
         // Without a model the vendor alone is a bus id (virtio gives "0x1af4"), no name.
-        const QString model = readSysfsText(path + QStringLiteral("/device/model"));
+        const QString model = readSysfsText(device.filePath(QStringLiteral("device/model")));
         if (!model.isEmpty())
             disk.model = (vendor + QLatin1Char(' ') + model).simplified();
         QStringList identity;
-        for (const char* file : {"/device/wwid", "/wwid", "/device/serial"}) {
-            const QString text = readSysfsText(path + QLatin1String(file));
+        for (const char* file : {"device/wwid", "wwid", "device/serial"}) {
+            const QString text = readSysfsText(device.filePath(QLatin1String(file)));
             if (!text.isEmpty())
                 identity.append(text);
         }
@@ -139,13 +147,13 @@ QStringList rootDiskNames(const QString& sysfs, const QString& mountinfo) {
     }
     QStringList disks;
     if (!majorMinor.isEmpty() && !majorMinor.startsWith(QLatin1String("0:")))
-        collectDisks(sysfs, sysfs + QStringLiteral("/dev/block/") + majorMinor, disks, 0);
+        collectDisks(sysfs, blockEntry(sysfs, QStringLiteral("dev/block"), majorMinor), disks, 0);
     // Btrfs and some others report an anonymous device number; the source path still names
     // the block device ("/dev/nvme0n1p2", "/dev/mapper/root").
     if (disks.isEmpty() && source.startsWith(QLatin1String("/dev/"))) {
         const QString resolved = QFileInfo(source).canonicalFilePath();
         const QString name = QFileInfo(resolved.isEmpty() ? source : resolved).fileName();
-        collectDisks(sysfs, sysfs + QStringLiteral("/class/block/") + name, disks, 0);
+        collectDisks(sysfs, blockEntry(sysfs, QStringLiteral("class/block"), name), disks, 0);
     }
     return disks;
 }

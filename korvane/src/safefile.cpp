@@ -1,5 +1,6 @@
 #include "safefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -51,7 +52,7 @@ bool writeAll(int fd, const QByteArray& content) {
 QString replaceFileSafely(const QString& directory, const QString& fileName,
                           const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
                           Durability durability) {
-    const QString target = directory + QLatin1Char('/') + fileName;
+    const QString target = QDir(directory).filePath(fileName);
     Descriptor dir(
         ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)

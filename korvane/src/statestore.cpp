@@ -42,7 +42,7 @@ QString StateStore::problem() const {
 std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
     if (!usable_)
         return std::nullopt;
-    QFile file(directory_ + QLatin1Char('/') + fileName);
+    QFile file(QDir(directory_).filePath(fileName));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());

@@ -1,3 +1,6 @@
+// The window's life: set-up, the password prompt, the refresh timer and its tool runs, the exit
+// question and the close request, and the guard that reports a handler's error.
+
 #include "form1.h"
 
 #include "apperror.h"
@@ -15,7 +18,8 @@
 #include <QTimer>
 
 namespace {
-// sudo itself gives a password three tries.
+// Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
+// with the password as its only line of input, so sudo itself never asks twice.
 constexpr int PasswordTries = 3;
 
 const QString RefreshStoppedLine =

@@ -1,5 +1,4 @@
-// The user's commands: to the tray and back, the full report, the exit question, the SSD
-// picture's hint.
+// The user's commands: to the tray and back, the full report, tray Exit, the SSD picture's hint.
 
 #include "form1.h"
 

@@ -1,7 +1,7 @@
 #include "formservices.h"
 
 #include "desktopnotifier.h"
-#include "reportscanner.h"
+#include "executabledirectory.h"
 
 #include <QDesktopServices>
 #include <QSystemTrayIcon>

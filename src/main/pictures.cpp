@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -7,8 +8,7 @@
 namespace {
 QString doubleSizeTwin(const QString& file) {
     const QFileInfo info(file);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") +
-           info.suffix();
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("@2x.") + info.suffix());
 }
 
 QPixmap readPng(const QString& file) {

@@ -3,7 +3,7 @@
 #include "apperror.h"
 #include "scanrules.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #define DISK_VALUE_LIST(name)                                                                      \
@@ -79,19 +79,13 @@ void scanReportLines(ReportData& data) {
     }
 }
 
-QString executableDirectory() {
-    if (!QCoreApplication::instance())
-        return {};
-    const QString directory = QCoreApplication::applicationDirPath();
-    return directory.isEmpty() ? QString() : directory + QLatin1Char('/');
-}
-
 void ScanReports(ReportData& data, const QString& reportDirectory) {
     // Both loads come before any rule, and a list is replaced only once its file has been read,
     // so a failed load leaves that list as it was and no value list is touched.
-    QByteArrayList xmlLines = loadReportLines(reportDirectory + QStringLiteral("report.xml"));
+    const QDir directory(reportDirectory);
+    QByteArrayList xmlLines = loadReportLines(directory.filePath(QStringLiteral("report.xml")));
     data.ReportXmlBox = std::move(xmlLines);
-    QByteArrayList htmlLines = loadReportLines(reportDirectory + QStringLiteral("report.html"));
+    QByteArrayList htmlLines = loadReportLines(directory.filePath(QStringLiteral("report.html")));
     data.ReportHtmlBox = std::move(htmlLines);
     scanReportLines(data);
 }

@@ -60,9 +60,6 @@ QByteArrayList loadReportLines(const QString& path);
 // setting data.LastUpdateText from the last date line.
 void scanReportLines(ReportData& data);
 
-// The directory of the running executable with its trailing "/", or empty when unknown.
-QString executableDirectory();
-
-// Loads reportDirectory + "report.xml" and + "report.html" (both before any rule runs),
-// then scans. Throws AppError from the loads, leaving a failed list as it was.
+// Loads "report.xml" and "report.html" from reportDirectory (both before any rule runs), then
+// scans. Throws AppError from the loads, leaving a failed list as it was.
 void ScanReports(ReportData& data, const QString& reportDirectory);

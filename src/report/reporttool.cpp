@@ -73,7 +73,7 @@ QString korvaneBeside(const QString& directory) {
     if (!QDir::isAbsolutePath(directory))
         throw ToolNotStarted(
             QStringLiteral("Korvane is missing: the program's own directory is unknown"));
-    const QString korvane = directory + QStringLiteral("Korvane");
+    const QString korvane = QDir(directory).filePath(QStringLiteral("Korvane"));
     const QFileInfo file(korvane);
     if (!file.exists())
         throw ToolNotStarted(QStringLiteral("Korvane is missing: %1").arg(korvane));
@@ -120,7 +120,8 @@ void SudoReportTool::runKorvane(const QString& korvane, const QString& reportOpt
                                 const QByteArray& password) const {
     // Korvane writes its reports beside itself; its own directory is also where it works.
     const QString directory = QFileInfo(korvane).path();
-    const QString report = directory + QStringLiteral("/report.") + reportOption.mid(1);
+    const QString report =
+        QDir(directory).filePath(QStringLiteral("report.") + reportOption.mid(1));
     const FileStamp before = stampOf(report);
     Outcome outcome =
         runSudo(SudoPasswordOptions + QStringList{korvane, reportOption, QStringLiteral("-r")},

@@ -68,7 +68,7 @@ public:
 // Korvane) and ToolRunAborted is thrown.
 class SudoReportTool : public ReportTool {
 public:
-    // toolDirectory gives the directory with its trailing "/", asked anew for every call.
+    // toolDirectory gives the program's own directory, asked anew for every call.
     // sudoProgram is "sudo" in the program; tests name a missing program to make starting fail.
     explicit SudoReportTool(std::function<QString()> toolDirectory,
                             QString sudoProgram = QStringLiteral("sudo"));

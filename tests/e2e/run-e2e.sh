@@ -28,7 +28,7 @@ fail() {
 step() { echo "e2e: $*"; }
 
 for tool in Xvfb trayer xdotool xwininfo import sudo timeout faketime useradd chpasswd runuser; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
 done
 # A user with a password and sudo rights is made for the test, which only root can do.
 if [ "$(id -u)" -ne 0 ]; then

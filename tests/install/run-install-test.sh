@@ -22,7 +22,7 @@ fail() {
 step() { echo "install test: $*"; }
 
 for tool in Xvfb trayer xdotool xprop desktop-file-validate appstreamcli sudo timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
 done
 if [ "$(id -u)" -ne 0 ] && ! sudo -k -n true 2>/dev/null; then
     echo "install test SKIP: needs root or passwordless sudo"

@@ -1,4 +1,5 @@
 #include "apperror.h"
+#include "executabledirectory.h"
 #include "reportscanner.h"
 #include "scanrules.h"
 

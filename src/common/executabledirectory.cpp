@@ -1,0 +1,10 @@
+#include "executabledirectory.h"
+
+#include <QFileInfo>
+
+QString executableDirectory() {
+    // The kernel's own link to the executable: right however the program was started, also
+    // through a link in bin/, and readable without a QCoreApplication (Korvane starts none).
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return executable.left(executable.lastIndexOf(u'/') + 1);
+}
