@@ -39,6 +39,9 @@ public:
         std::fprintf(stderr, "error report: %s\n", qPrintable(message));
         return ErrorChoice::GoOn;
     }
+    void tell(QWidget*, const QString& message) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(message));
+    }
 };
 
 bool place(const QString& from, const QString& to) {

@@ -8,8 +8,6 @@
 #   P/share/metainfo/korvane-light.metainfo.xml AppStream metadata
 # cmake --install build --prefix P writes it all and lists every file in install_manifest.txt.
 
-set(KORVANE_LIGHT_APPSTREAM_ID "org.example.korvane_light" CACHE STRING
-    "AppStream component id (reverse domain name of the project's home)")
 set(KORVANE_LIGHT_HOMEPAGE "https://korvane-light.example.org" CACHE STRING
     "Project home page; the AppStream screenshot is docs/screenshot.png under it")
 set(KORVANE_LIGHT_LICENSE "LicenseRef-proprietary" CACHE STRING

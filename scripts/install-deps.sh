@@ -20,6 +20,9 @@ tests=(
     xvfb xauth x11-utils trayer xdotool imagemagick
     # ... and a clock that runs the five-minute refresh sixty times faster
     faketime
+    # the notification tests: a private session bus (dbus-run-session), and the end-to-end
+    # test's stand-in notification service in Debian's own python3
+    dbus-daemon python3-dbus python3-gi
     # the install test checks the menu entry and the AppStream metadata with Debian's validators
     desktop-file-utils appstream
     # promtool checks Korvane's metrics. It comes with the Prometheus server (19 MB to download,

@@ -1,7 +1,9 @@
 #include "form1.h"
+#include "singleinstance.h"
 #include "standardiconstyle.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,7 +16,28 @@ int main(int argc, char* argv[]) {
     // or the window hiding into the tray, must not.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Checked before anything is asked: a second start in this session shows the first one's
+    // window and ends.
+    SingleInstance instance(QStringLiteral(KORVANE_LIGHT_BUS_NAME));
+    if (!instance.claim()) {
+        QString error;
+        if (instance.activateRunning(&error)) {
+            return 0;
+        }
+        QTextStream(stderr) << "korvane-light already runs in this session, but did not answer: "
+                            << error << Qt::endl;
+        return 1;
+    }
+    // While the first start still asks for the password, its prompt is what comes forward.
+    instance.setActivationHandler([] {
+        if (QWidget* prompt = QApplication::activeModalWidget()) {
+            prompt->raise();
+            prompt->activateWindow();
+        }
+    });
+
     TForm1 Form1(FormServices::real());
+    instance.setActivationHandler([&Form1] { Form1.MenuItem5Click(); });
     Form1.show();
     if (Form1.terminationRequested()) {
         // Ending was asked for during start-up, before the event loop could see it:

@@ -113,6 +113,7 @@ void TForm1::setUpWindow() {
     connect(ui->MenuItem3, &QAction::triggered, this, &TForm1::MenuItem3Click);
     connect(ui->MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
     connect(ui->MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
+    connect(ui->MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -152,6 +153,7 @@ void TForm1::createTrayIcon() {
                 }
             });
     TrayIcon1->show();
+    connectNotifier();
 }
 
 void TForm1::FormCreate() {
@@ -229,6 +231,7 @@ void TForm1::Timer1Timer() {
 bool TForm1::runReportTool() {
     try {
         services_.reportTool->RunReportTool(SudoPassword);
+        tell(alerts_.refreshWorked());
         return true;
     } catch (const PasswordRefused&) {
         stopRefreshing();
@@ -253,6 +256,7 @@ void TForm1::showRefreshFailure(const QString& reason) {
     const QString line = QStringLiteral("Refresh failed: ") + reason;
     statusPanel_->setText(line);
     TrayIcon1->setToolTip(line);
+    tell(alerts_.refreshFailed(line));
 }
 
 // The password may have been changed since start-up. Trying it again would only count more
@@ -263,6 +267,7 @@ void TForm1::stopRefreshing() {
     SudoPassword.clear();
     statusPanel_->setText(RefreshStoppedLine);
     TrayIcon1->setToolTip(RefreshStoppedLine);
+    tell(alerts_.refreshStopped(RefreshStoppedLine));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

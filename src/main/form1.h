@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drivealerts.h"
 #include "formservices.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
@@ -51,6 +52,7 @@ public slots:
     void MenuItem3Click();
     void MenuItem4Click();
     void MenuItem5Click();
+    void MenuItem6Click();
     void TrayIcon1Click();
     void TrayIcon1DblClick();
     void SSDImageClick();
@@ -89,6 +91,12 @@ private:
     // The SSD picture's hint (form1commands.cpp)
     void showSsdHint();
 
+    // Telling the user what changed (form1alerts.cpp)
+    void connectNotifier();
+    void tell(const QList<Alert>& alerts);
+    void showInTray(const Alert& alert);
+    void showChosen(const QString& slot);
+
     std::unique_ptr<Ui::TForm1> ui;
     FormServices services_;
 
@@ -114,4 +122,7 @@ private:
     int openDialogs_ = 0;
     // sudo refused the password during a refresh: no tool run is made with it any more.
     bool refreshStopped_ = false;
+    DriveAlerts alerts_;
+    // The slot of the last alert shown in the tray's own message, which a click on it shows.
+    QString trayMessageSlot_;
 };

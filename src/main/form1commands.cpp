@@ -1,10 +1,12 @@
-// The user's commands: to the tray and back, tray Exit, the SSD picture's hint.
+// The user's commands: to the tray and back, the full report, tray Exit, the SSD picture's hint.
 
 #include "form1.h"
 
 #include "ui_form1.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 
@@ -41,6 +43,26 @@ void TForm1::MenuItem5Click() {
         raise();
         activateWindow();
         ui->MenuItem5->setEnabled(false);
+    });
+}
+
+// Korvane's HTML report in the user's browser. The browser runs as the user, like this program:
+// the report is only read.
+void TForm1::MenuItem6Click() {
+    runHandler([this] {
+        const QString report = services_.reportDirectory() + QStringLiteral("report.html");
+        const QString shownPath = QDir::toNativeSeparators(report);
+        if (!QFileInfo(report).isFile()) {
+            services_.dialogs->tell(
+                this, QStringLiteral("There is no full report yet: Korvane writes %1 when it "
+                                     "reads the drives, at start-up and at every refresh.")
+                          .arg(shownPath));
+            return;
+        }
+        if (!services_.openInBrowser(QUrl::fromLocalFile(report))) {
+            services_.dialogs->tell(
+                this, QStringLiteral("No browser could be started to show %1.").arg(shownPath));
+        }
     });
 }
 

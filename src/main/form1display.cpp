@@ -10,6 +10,8 @@ void TForm1::ClearValueDisplay() {
 // shows the first.
 void TForm1::runCycleBody(CycleKind kind) {
     ScanReports(reports_, services_.reportDirectory());
+    // Told before the display, whose errors concern the drive on screen only.
+    tell(alerts_.afterScan(driveReadings(reports_.values)));
     const std::optional<int> kept = kind == CycleKind::Refresh && shownIdentity_
                                         ? findDrive(reports_.values, *shownIdentity_)
                                         : std::nullopt;

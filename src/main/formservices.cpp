@@ -1,7 +1,9 @@
 #include "formservices.h"
 
+#include "desktopnotifier.h"
 #include "executabledirectory.h"
 
+#include <QDesktopServices>
 #include <QSystemTrayIcon>
 
 FormServices FormServices::real() {
@@ -9,6 +11,8 @@ FormServices FormServices::real() {
     services.dialogs = std::make_unique<QtUserDialogs>();
     services.reportTool = std::make_unique<SudoReportTool>(executableDirectory);
     services.reportDirectory = executableDirectory;
+    services.notifier = std::make_unique<DesktopNotifier>();
+    services.openInBrowser = &QDesktopServices::openUrl;
     services.systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     return services;
 }

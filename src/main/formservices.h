@@ -1,9 +1,11 @@
 #pragma once
 
+#include "notifier.h"
 #include "reporttool.h"
 #include "userdialogs.h"
 
 #include <QString>
+#include <QUrl>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,6 +17,10 @@ struct FormServices {
     std::unique_ptr<ReportTool> reportTool;
     // Where "report.xml" and "report.html" are read from, asked anew in every cycle.
     std::function<QString()> reportDirectory;
+    // Tells the user of drives that got worse and of refreshes that failed or stopped.
+    std::unique_ptr<Notifier> notifier;
+    // Opens a file in the user's browser, as the user; false when it could not.
+    std::function<bool(const QUrl&)> openInBrowser;
     // Whether the desktop has a system tray to hide the window into.
     std::function<bool()> systemTrayAvailable;
     // The pause between the tool runs and reading the reports, and the time between

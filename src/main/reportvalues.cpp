@@ -67,10 +67,7 @@ QString firstSentence(const QString& text) {
     return text;
 }
 
-int StrToInt(const QString& text) {
-    const auto invalid = [&text] {
-        return AppError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
-    };
+std::optional<int> integerOf(const QString& text) {
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -78,25 +75,32 @@ int StrToInt(const QString& text) {
         ++i;
     }
     if (i == text.size()) {
-        throw invalid();
+        return std::nullopt;
     }
     // Accumulate as a negative number so that the most negative 32-bit value fits too.
     long long value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9') {
-            throw invalid();
+            return std::nullopt;
         }
         value = value * 10 - (c - u'0');
         if (value < std::numeric_limits<int>::min()) {
-            throw invalid();
+            return std::nullopt;
         }
     }
     if (!negative) {
         value = -value;
         if (value > std::numeric_limits<int>::max()) {
-            throw invalid();
+            return std::nullopt;
         }
     }
     return static_cast<int>(value);
+}
+
+int StrToInt(const QString& text) {
+    if (const std::optional<int> value = integerOf(text)) {
+        return *value;
+    }
+    throw AppError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
 }

@@ -46,3 +46,9 @@ UserDialogs::ErrorChoice QtUserDialogs::reportError(QWidget* parent, const QStri
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Abort ? ErrorChoice::EndProgram : ErrorChoice::GoOn;
 }
+
+void QtUserDialogs::tell(QWidget* parent, const QString& message) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Korvane light"), message,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}

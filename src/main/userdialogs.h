@@ -21,6 +21,8 @@ public:
     virtual ExitAnswer confirmExit(QWidget* parent) = 0;
     // A handler failed: show the message and let the user go on or end the program.
     virtual ErrorChoice reportError(QWidget* parent, const QString& message) = 0;
+    // A message the user only reads, such as why a command cannot do what it offers.
+    virtual void tell(QWidget* parent, const QString& message) = 0;
 };
 
 // The real dialogs.
@@ -30,4 +32,5 @@ public:
     QString askPasswordAgain() override;
     ExitAnswer confirmExit(QWidget* parent) override;
     ErrorChoice reportError(QWidget* parent, const QString& message) override;
+    void tell(QWidget* parent, const QString& message) override;
 };

@@ -36,24 +36,11 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 77
 fi
 
-user="kle2e$$"
-password="e2e-Pass-$$-$RANDOM"
-sudoers="/etc/sudoers.d/$user"
 source "$here/../x-session.sh"
+source "$here/test-user.sh"
 make_work_folder
-at_exit() {
-    rm -f "$sudoers"
-    # --force: a program that did not end must not keep the test user behind.
-    if id "$user" >/dev/null 2>&1; then
-        userdel --force "$user" 2>/dev/null || true
-    fi
-}
-
-useradd --no-create-home --home-dir "$work/home" --shell /usr/sbin/nologin "$user"
-echo "$user:$password" | chpasswd
-echo "$user ALL=(ALL:ALL) ALL" >"$sudoers"
-chmod 0440 "$sudoers"
-visudo -cqf "$sudoers" || fail "the test's sudoers entry is not valid"
+at_exit() { remove_test_user; }
+make_test_user kle2e || fail "the test's sudoers entry is not valid"
 
 # The program runs the Korvane beside it and reads the reports there; both belong to root,
 # as an installed program's would. The user only reads them.

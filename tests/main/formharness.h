@@ -27,6 +27,8 @@ struct DialogScript {
     int passwordRepeats = 0;
     int exitQuestions = 0;
     QStringList errors;
+    // The messages the user was told.
+    QStringList told;
     // Runs while the exit question or the error report is open, as the user reads it: a real
     // dialog runs the event loop meanwhile, which a test does with spinEventLoop.
     std::function<void()> whileOpen;
@@ -65,6 +67,7 @@ public:
             script_->whileOpen();
         return script_->errorChoice;
     }
+    void tell(QWidget*, const QString& message) override { script_->told << message; }
 
 private:
     std::shared_ptr<DialogScript> script_;
@@ -125,10 +128,34 @@ private:
     std::shared_ptr<ToolScript> script_;
 };
 
+// What the desktop was asked to show: the alerts sent, and the files opened in the browser.
+struct DesktopScript {
+    QList<Alert> alerts;
+    QList<QUrl> opened;
+    bool browserStarts = true;
+};
+
+// Stands where the desktop's notification service would be, and records what is sent.
+class RecordingNotifier : public Notifier {
+public:
+    explicit RecordingNotifier(std::shared_ptr<DesktopScript> script)
+        : script_(std::move(script)) {}
+    void send(const Alert& alert) override { script_->alerts << alert; }
+    // As the desktop does when the user clicks a notification, or when it has no service.
+    void choose(const QString& slot) const { chosen(slot); }
+    void noService(const Alert& alert) const { fallBack(alert); }
+
+private:
+    std::shared_ptr<DesktopScript> script_;
+};
+
 struct FormHarness {
     QTemporaryDir directory;
     std::shared_ptr<DialogScript> dialogs = std::make_shared<DialogScript>();
     std::shared_ptr<ToolScript> tool = std::make_shared<ToolScript>();
+    std::shared_ptr<DesktopScript> desktop = std::make_shared<DesktopScript>();
+    // The notifier of the last window started, to act as the desktop does.
+    RecordingNotifier* notifier = nullptr;
     bool trayAvailable = true;
     // Short, so that the tests need not wait; the program keeps a second and five minutes.
     std::chrono::milliseconds toolSettlePause{10};
@@ -156,6 +183,13 @@ struct FormHarness {
         const QString reportDirectory = directory.path() + QLatin1Char('/');
         services.reportDirectory = [reportDirectory] { return reportDirectory; };
         services.systemTrayAvailable = [tray = trayAvailable] { return tray; };
+        auto recording = std::make_unique<RecordingNotifier>(desktop);
+        notifier = recording.get();
+        services.notifier = std::move(recording);
+        services.openInBrowser = [desktop = desktop](const QUrl& url) {
+            desktop->opened << url;
+            return desktop->browserStarts;
+        };
         services.toolSettlePause = toolSettlePause;
         services.refreshInterval = refreshInterval;
         return std::make_unique<TForm1>(std::move(services));

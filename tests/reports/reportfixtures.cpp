@@ -97,8 +97,33 @@ QList<FixtureReportSet> fixtureReportSets() {
     stick.number = QStringLiteral("2");
     stick.model = QStringLiteral("Sample USB Stick 32GB");
 
+    // From one run to the next for the notification test: the hard disk goes red, then is well
+    // again while the SSD gets worse and then too hot; last, a red and hot SSD alone.
+    FixtureDrive failing = hdd;
+    failing.colour = QStringLiteral("ffbebe");
+    failing.description =
+        QStringLiteral("Many sectors could not be read. The drive may fail soon.");
+    failing.tip = QStringLiteral("Back up your data now and replace the drive.");
+    FixtureDrive wellAgain = FixtureDrive::hardDisk();
+    wellAgain.number = hdd.number;
+    wellAgain.model = hdd.model;
+    FixtureDrive worn = ssd;
+    worn.colour = QStringLiteral("faffbe");
+    worn.description = QStringLiteral("The SSD has used most of its rated writes.");
+    worn.tip = QStringLiteral("Plan to replace it.");
+    FixtureDrive hot = worn;
+    hot.current = QStringLiteral("60");
+    FixtureDrive redHot = ssd;
+    redHot.colour = QStringLiteral("ffbebe");
+    redHot.current = QStringLiteral("62");
+
+    const QString date = QStringLiteral("2026-12-13 09:30:00");
     return {
-        {QStringLiteral("solid-state-drive"), {ssd}, QStringLiteral("2026-12-13 09:30:00")},
-        {QStringLiteral("three-drives"), {ssd, hdd, stick}, QStringLiteral("2026-12-13 09:30:00")},
+        {QStringLiteral("solid-state-drive"), {ssd}, date},
+        {QStringLiteral("three-drives"), {ssd, hdd, stick}, date},
+        {QStringLiteral("notify-1-red-hard-disk"), {ssd, failing}, date},
+        {QStringLiteral("notify-2-worn-ssd"), {worn, wellAgain}, date},
+        {QStringLiteral("notify-3-hot-ssd"), {hot, wellAgain}, date},
+        {QStringLiteral("notify-4-red-hot-ssd"), {redHot}, date},
     };
 }

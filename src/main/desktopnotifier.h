@@ -1,0 +1,46 @@
+#pragma once
+
+#include "notifier.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+
+class QDBusPendingCallWatcher;
+
+// Sends the alerts to the desktop's notification service (org.freedesktop.Notifications on the
+// session bus), which, unlike the tray's own message, can replace a notification and close it.
+// Every call is asynchronous. Where the bus has no such service, the alert goes to the fallback;
+// any other failure is let go, and the next alert tries again.
+class DesktopNotifier : public QObject, public Notifier {
+    Q_OBJECT
+public:
+    explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
+                             QObject* parent = nullptr);
+
+    void send(const Alert& alert) override;
+
+private slots:
+    void onActionInvoked(uint id, const QString& actionKey);
+    void onNotificationClosed(uint id, uint reason);
+
+private:
+    // The desktop's notification for one slot: its id once the service has given one, how many
+    // of our calls for it are unanswered, and whether it is to be closed once they are.
+    struct Shown {
+        uint id = 0;
+        int pending = 0;
+        bool withdrawn = false;
+    };
+
+    void show(const Alert& alert);
+    void withdraw(const QString& slot);
+    void closeNotification(uint id);
+    void shown(QDBusPendingCallWatcher* call, const Alert& alert);
+    void askCapabilities();
+
+    QDBusConnection bus_;
+    QHash<QString, Shown> shown_;
+    // Until the service says otherwise, it reads markup in the body, so report texts are escaped.
+    bool bodyMarkup_ = true;
+};

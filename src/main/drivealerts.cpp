@@ -1,0 +1,165 @@
+#include "drivealerts.h"
+
+#include "apperror.h"
+#include "levelcolour.h"
+#include "reportscanner.h"
+
+const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
+
+namespace {
+// Drive trouble, and trouble with the readings themselves, in the notification protocol's words.
+const QString DriveCategory = QStringLiteral("device.error");
+const QString RefreshCategory = QStringLiteral("device");
+
+// The same rules as the window's: the description's colour, and the temperature's bands.
+Verdict verdictOf(const QString& colour, const QString& health) {
+    if (health == QLatin1String("?")) {
+        return Verdict::Unknown;
+    }
+    const QColor shown = memoColourFor(colour);
+    if (shown == Colours::Lime) {
+        return Verdict::Good;
+    }
+    return shown == Colours::Yellow ? Verdict::Warning : Verdict::Failing;
+}
+
+bool tooHot(int temperature) {
+    return LevelColour(temperature, LevelSense::Temperature) == Colours::Red;
+}
+
+bool cool(int temperature) {
+    return LevelColour(temperature, LevelSense::Temperature) == Colours::Lime;
+}
+
+QString driveName(const DriveReading& drive) {
+    return QStringLiteral("Disk %1, %2").arg(drive.identity.number, drive.identity.model);
+}
+
+QString hotLine(int temperature) {
+    return QStringLiteral("It runs at %1 \u00B0C: 58 \u00B0C or more wears a drive out early. "
+                          "Check its fans and the air around it.")
+        .arg(temperature);
+}
+
+Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
+    Alert alert;
+    alert.slot = alertSlot(drive.identity);
+    alert.category = DriveCategory;
+    alert.urgency =
+        drive.verdict == Verdict::Failing ? Alert::Urgency::Critical : Alert::Urgency::Normal;
+    QStringList body{drive.description, drive.tip};
+    if (worse) {
+        alert.summary = driveName(drive) + (drive.verdict == Verdict::Failing
+                                                ? QStringLiteral(": back it up, it may fail soon")
+                                                : QStringLiteral(": it needs attention"));
+        if (becameHot) {
+            body << hotLine(*drive.temperature);
+        }
+    } else {
+        alert.summary =
+            driveName(drive) + QStringLiteral(": too hot at %1 \u00B0C").arg(*drive.temperature);
+        body.prepend(hotLine(*drive.temperature));
+    }
+    body.removeAll(QString());
+    alert.body = body.join(QLatin1Char('\n'));
+    return alert;
+}
+
+Alert withdrawal(const QString& slot) {
+    Alert alert;
+    alert.action = Alert::Action::Withdraw;
+    alert.slot = slot;
+    return alert;
+}
+
+Alert refreshAlert(const QString& summary, const QString& statusLine) {
+    Alert alert;
+    alert.slot = DriveAlerts::RefreshSlot;
+    alert.category = RefreshCategory;
+    alert.summary = summary;
+    alert.body = statusLine;
+    return alert;
+}
+} // namespace
+
+QList<DriveReading> driveReadings(const DiskValueLists& values) {
+    QList<DriveReading> drives;
+    for (int i = 0; i < reportDriveCount(values); ++i) {
+        const auto entry = [&values, i](QStringList DiskValueLists::*list) {
+            return driveEntry(values, list, i);
+        };
+        try {
+            DriveReading drive;
+            drive.identity = {entry(&DiskValueLists::DiskNumberBox),
+                              entry(&DiskValueLists::ModelIDBox)};
+            drive.description = entry(&DiskValueLists::DescriptionBox);
+            drive.tip = entry(&DiskValueLists::TipBox);
+            drive.verdict =
+                verdictOf(entry(&DiskValueLists::ColorBox), entry(&DiskValueLists::HealtBox));
+            drive.temperature = integerOf(entry(&DiskValueLists::CurrentTempBox));
+            drives << drive;
+        } catch (const AppError&) {
+            // The window reports this drive's lists as an error when it is shown.
+        }
+    }
+    return drives;
+}
+
+QString alertSlot(const DriveIdentity& drive) {
+    return drive.number + QLatin1Char('\n') + drive.model;
+}
+
+QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
+    QList<Alert> alerts;
+    for (const DriveReading& drive : drives) {
+        // Without health data there is nothing to judge: what was told before stands.
+        if (drive.verdict == Verdict::Unknown) {
+            continue;
+        }
+        DriveState& state = drives_[alertSlot(drive.identity)];
+        const bool worse = drive.verdict > state.verdict;
+        // A better verdict is remembered too, so that getting worse again is told again.
+        state.verdict = drive.verdict;
+
+        bool becameHot = false;
+        if (drive.temperature) {
+            if (!state.hot && tooHot(*drive.temperature)) {
+                state.hot = becameHot = true;
+            } else if (state.hot && cool(*drive.temperature)) {
+                state.hot = false;
+            }
+        }
+
+        if (worse || becameHot) {
+            alerts << driveAlert(drive, worse, becameHot);
+            state.shown = true;
+        } else if (state.shown && drive.verdict == Verdict::Good && !state.hot) {
+            alerts << withdrawal(alertSlot(drive.identity));
+            state.shown = false;
+        }
+    }
+    return alerts;
+}
+
+QList<Alert> DriveAlerts::refreshFailed(const QString& statusLine) {
+    if (refreshFailing_) {
+        return {};
+    }
+    refreshFailing_ = refreshShown_ = true;
+    return {
+        refreshAlert(QStringLiteral("Korvane light: the readings are not renewed"), statusLine)};
+}
+
+QList<Alert> DriveAlerts::refreshStopped(const QString& statusLine) {
+    refreshFailing_ = refreshShown_ = true;
+    return {refreshAlert(QStringLiteral("Korvane light: refreshing stopped"), statusLine)};
+}
+
+QList<Alert> DriveAlerts::refreshWorked() {
+    refreshFailing_ = false;
+    if (!refreshShown_) {
+        return {};
+    }
+    refreshShown_ = false;
+    return {withdrawal(RefreshSlot)};
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "reportvalues.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Korvane's verdict on a drive, from the colour of its description: green, yellow, red, or none
+// for a drive that gives no health data ("?"). The first three run from good to worst.
+enum class Verdict { Good, Warning, Failing, Unknown };
+
+// What the alerts look at for one drive of a report.
+struct DriveReading {
+    DriveIdentity identity;
+    QString description;
+    QString tip;
+    Verdict verdict = Verdict::Unknown;
+    // The current temperature, when the report gives it as a number.
+    std::optional<int> temperature;
+};
+
+// Every drive of a scan, in report order, read as the window reads them: a drive whose values
+// cannot be told (its list does not line up with the report's drives) is left out rather than
+// given another drive's values.
+QList<DriveReading> driveReadings(const DiskValueLists& values);
+
+// The notification slot of a drive: one per drive, known by its number and model.
+QString alertSlot(const DriveIdentity& drive);
+
+// One thing to tell the user, or to take back. Each slot (a drive, or the refresh) has one
+// notification at a time: showing again replaces it, withdrawing closes it.
+struct Alert {
+    enum class Action { Show, Withdraw };
+    enum class Urgency { Normal, Critical };
+
+    Action action = Action::Show;
+    QString slot;
+    Urgency urgency = Urgency::Normal;
+    QString summary;
+    QString body;
+    // From the notification protocol's list of categories.
+    QString category;
+
+    bool operator==(const Alert&) const = default;
+};
+
+// Decides what to tell the user after each cycle, once per change: a drive whose verdict got
+// worse (at start-up: every drive that is not good), a drive that became too hot (again only
+// after it has cooled down), and refreshing that failed or stopped. A drive that is good and
+// cool again has its notification withdrawn. Holds no widget; the window passes the results on.
+class DriveAlerts {
+public:
+    // The slot of the refresh's own trouble; drive slots are alertSlot()'s.
+    static const QString RefreshSlot;
+
+    QList<Alert> afterScan(const QList<DriveReading>& drives);
+    // A refresh gave no reports: told once for a run of failures. statusLine is what the
+    // status bar says.
+    QList<Alert> refreshFailed(const QString& statusLine);
+    // sudo refused the password, and no refresh runs any more.
+    QList<Alert> refreshStopped(const QString& statusLine);
+    // A refresh gave reports again: the failure told before is withdrawn.
+    QList<Alert> refreshWorked();
+
+private:
+    struct DriveState {
+        Verdict verdict = Verdict::Good;
+        bool hot = false;
+        bool shown = false;
+    };
+    QHash<QString, DriveState> drives_;
+    bool refreshFailing_ = false;
+    bool refreshShown_ = false;
+};

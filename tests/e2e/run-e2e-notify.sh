@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# korvane-light tells the user what changed, on a real X server with its own session bus, run
+# by a user with a password and sudo rights: a stand-in notification service sees one
+# notification per change across refreshes whose reports change (a drive red at start-up, then
+# well again and closed, another drive worse, then too hot, replacing its notification, then a
+# run of failed refreshes told once); clicking a notification shows the window on its drive; a
+# second start in the same session asks nothing and shows the first window; and without any
+# notification service the program works on without an error report.
+#
+# usage: run-e2e-notify.sh <path to korvane-light>
+set -euo pipefail
+
+program=$(realpath "${1:?usage: run-e2e-notify.sh <path to korvane-light>}")
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../main/fixtures" # the reports that stand-in-korvane-changing copies
+ssd="Sample NVMe SSD 1TB"
+hdd="Sample HDD 4TB"
+
+fail() {
+    echo "e2e-notify FAIL: $*" >&2
+    for log in program.log bus/notifications.log calls.log; do
+        if [ -s "${work-}/$log" ]; then
+            echo "--- $log:" >&2
+            cat "$work/$log" >&2
+        fi
+    done
+    exit 1
+}
+step() { echo "e2e-notify: $*"; }
+
+for tool in Xvfb trayer xdotool sudo timeout faketime useradd chpasswd runuser setpriv \
+    dbus-daemon gdbus /usr/bin/python3; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
+done
+/usr/bin/python3 -c 'import dbus, dbus.mainloop.glib, gi.repository.GLib' 2>/dev/null ||
+    fail "python3-dbus and python3-gi are missing (scripts/install-deps.sh --tests installs them)"
+# A user with a password and sudo rights is made for the test, which only root can do.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "e2e-notify SKIP: needs root to make a test user"
+    exit 77
+fi
+
+source "$here/../x-session.sh"
+source "$here/test-user.sh"
+make_work_folder
+at_exit() { remove_test_user; }
+make_test_user kln2e || fail "the test's sudoers entry is not valid"
+
+chmod 0755 "$work"
+cp "$program" "$work/korvane-light"
+cp "$here/stand-in-korvane-changing" "$work/Korvane"
+chmod 0755 "$work/korvane-light" "$work/Korvane"
+mkdir "$work/fixtures"
+cp -r "$fixtures"/notify-* "$work/fixtures/"
+install -d -m 0700 -o "$user" "$work/home" "$work/bus"
+
+start_x_session || fail "no X session with a tray host"
+chown "$user" "$XDG_RUNTIME_DIR"
+step "X server on $DISPLAY"
+
+# "${as_user[@]}" CMD...: runs CMD as the test user in its session. setpriv and env exec, so a
+# process started in the background keeps the process id that the test ends it by.
+as_user=(setpriv --reuid "$user" --regid "$user" --init-groups env -i PATH=/usr/bin:/bin
+    HOME="$work/home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")
+
+# The session's own bus, as the user's desktop session has one.
+"${as_user[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus/address" &
+pids+=($!)
+timeout 10 sh -c "until [ -s '$work/bus/address' ]; do sleep 0.1; done" ||
+    fail "the session bus did not start"
+bus_address=$(head -n1 "$work/bus/address")
+as_user+=(DBUS_SESSION_BUS_ADDRESS="$bus_address")
+step "session bus at $bus_address"
+
+start_notification_service() {
+    : >"$work/bus/notifications.log"
+    chown "$user" "$work/bus/notifications.log"
+    "${as_user[@]}" "$here/stand-in-notification-service" "$work/bus/notifications.log" &
+    service_pid=$!
+    pids+=("$service_pid")
+    timeout 10 sh -c "until grep -q '^ready' '$work/bus/notifications.log'; do sleep 0.1; done" ||
+        fail "the stand-in notification service did not start"
+}
+
+# start_program: as the test user in the session, on a clock that runs sixty times faster, so
+# that the five-minute refresh comes every 5 s.
+start_program() {
+    : >"$work/program.log"
+    (cd "$work/home" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
+        DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+        DBUS_SESSION_BUS_ADDRESS="$bus_address" \
+        FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
+        </dev/null >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+}
+
+# log_in TITLE: types the password at the prompt and waits for the window titled TITLE.
+log_in() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+        fail "no password prompt \"Korvane light\""
+    xdotool type --delay 20 "$password"
+    xdotool key Return
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
+        fail "no window titled \"$1\""
+}
+
+# wait_for_run N: until Korvane's Nth run has started, so that the run before it has been shown.
+wait_for_run() {
+    timeout 60 sh -c "until [ \"\$(cat '$work/run-count' 2>/dev/null)\" -ge $1 ]; do sleep 0.2; done" ||
+        fail "Korvane's run $1 did not come: the refreshes stopped"
+    sleep 1
+}
+
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+error_report_shown() { xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; }
+
+# File > Minimize System Tray, from the keyboard (a tray host is not a window manager).
+to_tray() {
+    xdotool windowfocus --sync "$window"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key m
+    for _ in $(seq 30); do
+        shown "$1" || return 0
+        sleep 0.1
+    done
+    fail "the window \"$1\" did not go to the tray"
+}
+
+# --- Notifications across refreshes whose reports change.
+cat >"$work/cycles" <<'CYCLES'
+notify-1-red-hard-disk
+notify-1-red-hard-disk
+notify-2-worn-ssd
+notify-3-hot-ssd
+fail
+CYCLES
+start_notification_service
+start_program
+log_in "Disk Information - Disk: 0, $ssd"
+step "window shown; refreshes every 5 s"
+wait_for_run 7
+
+calls=$(sed -e 's/ | body=.*//' -e 's/ actions=[^ ]*//' "$work/bus/notifications.log")
+expected="ready
+Notify id=1 replaces=0 app=Korvane light icon=korvane-light urgency=2 expire=0 category=device.error entry=korvane-light summary=Disk 1, $hdd: back it up, it may fail soon
+Notify id=2 replaces=0 app=Korvane light icon=korvane-light urgency=1 expire=-1 category=device.error entry=korvane-light summary=Disk 0, $ssd: it needs attention
+CloseNotification id=1
+Notify id=2 replaces=2 app=Korvane light icon=korvane-light urgency=1 expire=-1 category=device.error entry=korvane-light summary=Disk 0, $ssd: too hot at 60 °C
+Notify id=3 replaces=0 app=Korvane light icon=korvane-light urgency=1 expire=-1 category=device entry=korvane-light summary=Korvane light: the readings are not renewed"
+[ "$calls" = "$expected" ] ||
+    fail "the notification service saw:
+$calls
+expected:
+$expected"
+grep -q 'summary=Disk 1, .* | body=Many sectors could not be read\. The drive may fail soon\. / Back up your data now and replace the drive\.$' "$work/bus/notifications.log" ||
+    fail "the red drive's notification does not carry Korvane's description and tip"
+grep -q 'actions=default,Show ' "$work/bus/notifications.log" ||
+    fail "the notifications offer no default action"
+grep -q 'body=Refresh failed: .*no drive could be read' "$work/bus/notifications.log" ||
+    fail "the failed refresh's notification does not say what the status bar says"
+error_report_shown && fail "an error report is open"
+step "one notification per change across 7 runs: red at start-up, closed, worse, too hot (replaced), failed once"
+
+# --- The notification's default action shows the window on its drive.
+xdotool windowfocus --sync "$window"
+xdotool key alt+n
+timeout 5 sh -c "until xdotool search --onlyvisible --name '^Disk Information - Disk: 1, $hdd\$' >/dev/null; do sleep 0.1; done" ||
+    fail "Next did not show the second drive"
+to_tray "Disk Information - Disk: 1, $hdd"
+"${as_user[@]}" gdbus emit --session --object-path /org/freedesktop/Notifications \
+    --signal org.freedesktop.Notifications.ActionInvoked "uint32 2" "'default'" >/dev/null
+timeout 5 sh -c "until xdotool search --onlyvisible --name '^Disk Information - Disk: 0, $ssd\$' >/dev/null; do sleep 0.1; done" ||
+    fail "clicking the first drive's notification did not show the window on that drive"
+step "clicking a notification showed the window, from the tray, on its drive"
+
+# --- A second start in the same session: no prompt, gone at once, the first window shown.
+to_tray "Disk Information - Disk: 0, $ssd"
+started=$(date +%s%N)
+second=0
+timeout 10 runuser -u "$user" -- env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+    HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" DBUS_SESSION_BUS_ADDRESS="$bus_address" \
+    "$work/korvane-light" </dev/null >"$work/second.log" 2>&1 || second=$?
+took=$((($(date +%s%N) - started) / 1000000))
+[ "$second" -eq 0 ] || fail "the second start ended with status $second: $(cat "$work/second.log")"
+[ "$took" -lt 3000 ] || fail "the second start took $took ms to end"
+xdotool search --onlyvisible --name '^Korvane light$' >/dev/null 2>&1 &&
+    fail "the second start asked for the password"
+timeout 5 sh -c "until xdotool search --onlyvisible --name '^Disk Information - Disk: 0, $ssd\$' >/dev/null; do sleep 0.1; done" ||
+    fail "the second start did not show the first window"
+kill -0 "$program_pid" 2>/dev/null || fail "the first program ended"
+step "second start: no prompt, ended in $took ms with status 0, the first window shown"
+
+# --- No notification service at all: the program works on, and opens no error report.
+# The first program ends as the user ends it: File > Exit, Yes.
+xdotool windowfocus --sync "$window"
+xdotool key alt+f
+sleep 0.3
+xdotool key e
+timeout 5 xdotool search --sync --onlyvisible --name '^Exit the application!$' >/dev/null ||
+    fail "no exit question after File > Exit"
+xdotool key alt+y
+for _ in $(seq 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 s after Yes to the exit question"
+kill "$service_pid"
+wait "$service_pid" 2>/dev/null || true
+echo notify-4-red-hot-ssd >"$work/cycles"
+rm -f "$work/run-count"
+start_program
+log_in "Disk Information - Disk: 0, $ssd"
+wait_for_run 3
+error_report_shown && fail "an error report opened without a notification service"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended without a notification service"
+[ "$(wc -l <"$work/bus/notifications.log")" -eq "$(echo "$expected" | wc -l)" ] ||
+    fail "something answered for the notification service that was ended"
+step "no notification service: a red, hot drive and two refreshes, no error report, still running"
+echo "e2e-notify: PASS"

@@ -1,0 +1,302 @@
+// The alerts as the desktop's notification service receives them, on a private session bus
+// (ctest runs this test under dbus-run-session) with a stand-in service in the same process.
+
+#include "desktopnotifier.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace {
+const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
+const QString ServicePath = QStringLiteral("/org/freedesktop/Notifications");
+
+// One Notify call as the service saw it.
+struct NotifyCall {
+    QString appName;
+    uint replacesId = 0;
+    QString appIcon;
+    QString summary;
+    QString body;
+    QStringList actions;
+    QVariantMap hints;
+    int expireTimeout = 0;
+};
+
+// Stands in for the desktop's notification service: records every call and answers with ids
+// counted from 1, or holds its answers back while `holdReplies` is set.
+class StandInNotificationService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QList<NotifyCall> notifies;
+    QList<uint> closed;
+    QStringList capabilities{QStringLiteral("body"), QStringLiteral("actions")};
+    bool holdReplies = false;
+    QList<QDBusMessage> heldReplies;
+
+    void emitSignal(const QString& name, const QVariantList& arguments) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            ServicePath, QStringLiteral("org.freedesktop.Notifications"), name);
+        signal.setArguments(arguments);
+        QDBusConnection(QStringLiteral("stand-in")).send(signal);
+    }
+
+public slots:
+    uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
+                const QString& summary, const QString& body, const QStringList& actions,
+                const QVariantMap& hints, int expireTimeout) {
+        notifies << NotifyCall{appName, replacesId, appIcon, summary,
+                               body,    actions,    hints,   expireTimeout};
+        const uint id = replacesId != 0 ? replacesId : ++lastId_;
+        if (holdReplies) {
+            setDelayedReply(true);
+            heldReplies << message().createReply(QVariant::fromValue(id));
+        }
+        return id;
+    }
+    void CloseNotification(uint id) { closed << id; }
+    QStringList GetCapabilities() { return capabilities; }
+
+private:
+    uint lastId_ = 0;
+};
+
+Alert driveAlert(const QString& slot, Alert::Urgency urgency) {
+    Alert alert;
+    alert.slot = slot;
+    alert.urgency = urgency;
+    alert.summary = QStringLiteral("Disk 0, Model <A&B>: back it up, it may fail soon");
+    alert.body = QStringLiteral("Reallocated sectors > 0 & growing.\nReplace the drive.");
+    alert.category = QStringLiteral("device.error");
+    return alert;
+}
+
+Alert withdrawal(const QString& slot) {
+    Alert alert;
+    alert.action = Alert::Action::Withdraw;
+    alert.slot = slot;
+    return alert;
+}
+} // namespace
+
+class DesktopNotifierTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void notifyAsTheProtocolAsks_data();
+    void notifyAsTheProtocolAsks();
+    void laterChangeReplacesAndWithdrawCloses();
+    void withdrawnWhileOnItsWayIsClosedOnArrival();
+    void closedByTheUserIsNotReplaced();
+    void clickedNotificationChoosesItsSlot();
+    void sendNeverWaitsForTheService();
+    void noServiceFallsBack();
+    void noBusFallsBack();
+
+private:
+    std::unique_ptr<StandInNotificationService> service_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    QStringList chosen_;
+    QList<Alert> fallbacks_;
+
+    void startService();
+    void startNotifier();
+};
+
+void DesktopNotifierTest::initTestCase() {
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+             "no session bus: run this test under dbus-run-session");
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvane-light"));
+}
+
+void DesktopNotifierTest::init() {
+    chosen_.clear();
+    fallbacks_.clear();
+}
+
+void DesktopNotifierTest::cleanup() {
+    notifier_.reset();
+    if (service_) {
+        QDBusConnection connection(QStringLiteral("stand-in"));
+        connection.unregisterObject(ServicePath);
+        connection.unregisterService(ServiceName);
+        service_.reset();
+    }
+}
+
+void DesktopNotifierTest::startService() {
+    service_ = std::make_unique<StandInNotificationService>();
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stand-in"));
+    QVERIFY(
+        connection.registerObject(ServicePath, service_.get(), QDBusConnection::ExportAllSlots));
+    QVERIFY(connection.registerService(ServiceName));
+}
+
+void DesktopNotifierTest::startNotifier() {
+    notifier_ = std::make_unique<DesktopNotifier>();
+    notifier_->setChosenHandler([this](const QString& slot) { chosen_ << slot; });
+    notifier_->setFallbackHandler([this](const Alert& alert) { fallbacks_ << alert; });
+}
+
+void DesktopNotifierTest::notifyAsTheProtocolAsks_data() {
+    QTest::addColumn<Alert::Urgency>("urgency");
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<int>("urgencyByte");
+    QTest::addColumn<int>("expireTimeout");
+    QTest::addColumn<QString>("body");
+
+    const QString plain = QStringLiteral("Reallocated sectors > 0 & growing.\nReplace the drive.");
+    const QString escaped =
+        QStringLiteral("Reallocated sectors &gt; 0 &amp; growing.\nReplace the drive.");
+    QTest::newRow("critical never expires")
+        << Alert::Urgency::Critical << QStringList{QStringLiteral("body")} << 2 << 0 << plain;
+    QTest::newRow("normal expires as the desktop likes")
+        << Alert::Urgency::Normal << QStringList{} << 1 << -1 << plain;
+    QTest::newRow("markup read: report text escaped")
+        << Alert::Urgency::Normal << QStringList{QStringLiteral("body-markup")} << 1 << -1
+        << escaped;
+}
+
+void DesktopNotifierTest::notifyAsTheProtocolAsks() {
+    QFETCH(Alert::Urgency, urgency);
+    QFETCH(QStringList, capabilities);
+    QFETCH(int, urgencyByte);
+    QFETCH(int, expireTimeout);
+    QFETCH(QString, body);
+
+    startService();
+    service_->capabilities = capabilities;
+    startNotifier();
+    // The service's capabilities come with the first answer; give it the time.
+    QTest::qWait(200);
+    notifier_->send(driveAlert(QStringLiteral("0\nModel"), urgency));
+    QTRY_COMPARE(service_->notifies.size(), 1);
+
+    const NotifyCall& call = service_->notifies[0];
+    QCOMPARE(call.appName, QStringLiteral("Korvane light"));
+    QCOMPARE(call.replacesId, 0u);
+    QCOMPARE(call.appIcon, QStringLiteral("korvane-light"));
+    QCOMPARE(call.summary, QStringLiteral("Disk 0, Model <A&B>: back it up, it may fail soon"));
+    QCOMPARE(call.body, body);
+    QCOMPARE(call.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Show")}));
+    QCOMPARE(call.hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
+    QCOMPARE(call.hints.value(QStringLiteral("urgency")).toInt(), urgencyByte);
+    QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(),
+             QStringLiteral("korvane-light"));
+    QCOMPARE(call.hints.value(QStringLiteral("category")).toString(),
+             QStringLiteral("device.error"));
+    QCOMPARE(call.expireTimeout, expireTimeout);
+    QVERIFY(fallbacks_.isEmpty());
+}
+
+void DesktopNotifierTest::laterChangeReplacesAndWithdrawCloses() {
+    startService();
+    startNotifier();
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Normal));
+    notifier_->send(driveAlert(QStringLiteral("1\nB"), Alert::Urgency::Normal));
+    QTRY_COMPARE(service_->notifies.size(), 2);
+    QTest::qWait(50); // the ids come back
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Critical));
+    QTRY_COMPARE(service_->notifies.size(), 3);
+    QCOMPARE(service_->notifies[2].replacesId, 1u);
+
+    notifier_->send(withdrawal(QStringLiteral("1\nB")));
+    QTRY_COMPARE(service_->closed, QList<uint>{2u});
+    // Withdrawing what is not shown closes nothing.
+    notifier_->send(withdrawal(QStringLiteral("1\nB")));
+    notifier_->send(withdrawal(QStringLiteral("2\nNever shown")));
+    notifier_->send(withdrawal(QStringLiteral("0\nA")));
+    QTRY_COMPARE(service_->closed, (QList<uint>{2u, 1u}));
+    QTest::qWait(100);
+    QCOMPARE(service_->closed, (QList<uint>{2u, 1u}));
+}
+
+void DesktopNotifierTest::withdrawnWhileOnItsWayIsClosedOnArrival() {
+    startService();
+    service_->holdReplies = true;
+    startNotifier();
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Critical));
+    QTRY_COMPARE(service_->heldReplies.size(), 1);
+    notifier_->send(withdrawal(QStringLiteral("0\nA")));
+    QTest::qWait(50);
+    QVERIFY(service_->closed.isEmpty());
+    QDBusConnection(QStringLiteral("stand-in")).send(service_->heldReplies.takeFirst());
+    QTRY_COMPARE(service_->closed, QList<uint>{1u});
+}
+
+void DesktopNotifierTest::closedByTheUserIsNotReplaced() {
+    startService();
+    startNotifier();
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Normal));
+    QTRY_COMPARE(service_->notifies.size(), 1);
+    QTest::qWait(50);
+    service_->emitSignal(QStringLiteral("NotificationClosed"), {1u, 2u});
+    QTest::qWait(100);
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Critical));
+    QTRY_COMPARE(service_->notifies.size(), 2);
+    QCOMPARE(service_->notifies[1].replacesId, 0u);
+}
+
+void DesktopNotifierTest::clickedNotificationChoosesItsSlot() {
+    startService();
+    startNotifier();
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Normal));
+    notifier_->send(driveAlert(QStringLiteral("1\nB"), Alert::Urgency::Normal));
+    QTRY_COMPARE(service_->notifies.size(), 2);
+    QTest::qWait(50);
+    service_->emitSignal(QStringLiteral("ActionInvoked"), {2u, QStringLiteral("default")});
+    QTRY_COMPARE(chosen_, QStringList{QStringLiteral("1\nB")});
+    // Another action, or another program's notification, chooses nothing.
+    service_->emitSignal(QStringLiteral("ActionInvoked"), {1u, QStringLiteral("other")});
+    service_->emitSignal(QStringLiteral("ActionInvoked"), {77u, QStringLiteral("default")});
+    QTest::qWait(100);
+    QCOMPARE(chosen_, QStringList{QStringLiteral("1\nB")});
+}
+
+void DesktopNotifierTest::sendNeverWaitsForTheService() {
+    startService();
+    service_->holdReplies = true;
+    startNotifier();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20; ++i) {
+        notifier_->send(driveAlert(QStringLiteral("%1\nA").arg(i), Alert::Urgency::Normal));
+    }
+    // Twenty calls to a service that answers none: sending returned long before any answer.
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_COMPARE(service_->notifies.size(), 20);
+    QVERIFY(fallbacks_.isEmpty());
+}
+
+void DesktopNotifierTest::noServiceFallsBack() {
+    startNotifier();
+    const Alert alert = driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Critical);
+    notifier_->send(alert);
+    QTRY_COMPARE(fallbacks_.size(), 1);
+    QCOMPARE(fallbacks_[0], alert);
+    // Withdrawing has nothing to fall back on; the next change tries the bus again.
+    notifier_->send(withdrawal(QStringLiteral("0\nA")));
+    startService();
+    notifier_->send(alert);
+    QTRY_COMPARE(service_->notifies.size(), 1);
+    QCOMPARE(fallbacks_.size(), 1);
+}
+
+void DesktopNotifierTest::noBusFallsBack() {
+    notifier_ = std::make_unique<DesktopNotifier>(QDBusConnection(QStringLiteral("no such bus")));
+    notifier_->setFallbackHandler([this](const Alert& alert) { fallbacks_ << alert; });
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Normal));
+    QCOMPARE(fallbacks_.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(DesktopNotifierTest)
+#include "test_desktopnotifier.moc"

@@ -1,0 +1,252 @@
+// What the user is told after each cycle: once per change of a drive's verdict or heat, once
+// per run of failed refreshes, and taken back when all is well again.
+
+#include "drivealerts.h"
+#include "reportscanner.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Alert::Urgency)
+
+namespace {
+// One cycle's drives, written "colour temperature" per drive, drives separated by ",":
+// "green 41, red 58"; "?" as the colour is a drive without health data.
+QList<DriveReading> cycleDrives(const QString& cycle) {
+    QList<DriveReading> drives;
+    const QStringList items = cycle.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QStringList parts = items[i].simplified().split(QLatin1Char(' '));
+        DriveReading drive;
+        drive.identity = {QString::number(i), QStringLiteral("Model %1").arg(i)};
+        drive.description = QStringLiteral("Description of disk %1.").arg(i);
+        drive.tip = QStringLiteral("Tip for disk %1.").arg(i);
+        const QString& colour = parts.at(0);
+        drive.verdict = colour == QLatin1String("green")    ? Verdict::Good
+                        : colour == QLatin1String("yellow") ? Verdict::Warning
+                        : colour == QLatin1String("red")    ? Verdict::Failing
+                                                            : Verdict::Unknown;
+        bool isNumber = false;
+        const int temperature = parts.at(1).toInt(&isNumber);
+        if (isNumber) {
+            drive.temperature = temperature;
+        }
+        drives << drive;
+    }
+    return drives;
+}
+
+// "0 show critical; 1 withdraw": the drive's number (or "refresh"), what is done, and how urgent.
+QString described(const QList<Alert>& alerts) {
+    QStringList parts;
+    for (const Alert& alert : alerts) {
+        const QString slot = alert.slot == DriveAlerts::RefreshSlot
+                                 ? alert.slot
+                                 : alert.slot.section(QLatin1Char('\n'), 0, 0);
+        if (alert.action == Alert::Action::Withdraw) {
+            parts << slot + QStringLiteral(" withdraw");
+        } else {
+            parts << slot + (alert.urgency == Alert::Urgency::Critical
+                                 ? QStringLiteral(" show critical")
+                                 : QStringLiteral(" show normal"));
+        }
+    }
+    return parts.join(QStringLiteral("; "));
+}
+} // namespace
+
+class DriveAlertsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void changesAcrossCycles_data();
+    void changesAcrossCycles();
+    void refreshTrouble_data();
+    void refreshTrouble();
+    void wordsOfAnAlert_data();
+    void wordsOfAnAlert();
+    void readingsFromTheLists_data();
+    void readingsFromTheLists();
+};
+
+void DriveAlertsTest::changesAcrossCycles_data() {
+    QTest::addColumn<QStringList>("cycles");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto row = [](const char* name, QStringList cycles, QStringList expected) {
+        QTest::newRow(name) << cycles << expected;
+    };
+    row("green to yellow", {"green 41", "yellow 41"}, {"", "0 show normal"});
+    row("yellow to red", {"yellow 41", "red 41"}, {"0 show normal", "0 show critical"});
+    row("red to green closes", {"red 41", "green 41"}, {"0 show critical", "0 withdraw"});
+    row("same colour twice sends nothing", {"yellow 41", "yellow 41", "yellow 41"},
+        {"0 show normal", "", ""});
+    row("green all along", {"green 41", "green 41"}, {"", ""});
+    row("no health data never", {"? ?", "? 70", "? ?"}, {"", "", ""});
+    row("no health data between two reds", {"red 41", "? ?", "red 41"},
+        {"0 show critical", "", ""});
+    row("start-up with a red drive", {"red 41"}, {"0 show critical"});
+    row("start-up with a yellow drive", {"yellow 41", "yellow 42"}, {"0 show normal", ""});
+    row("better is not told, worse again is", {"red 41", "yellow 41", "red 41"},
+        {"0 show critical", "", "0 show critical"});
+    row("temperature 57 58 55 49 58", {"green 57", "green 58", "green 55", "green 49", "green 58"},
+        {"", "0 show normal", "", "0 withdraw", "0 show normal"});
+    row("an unknown temperature changes nothing", {"green 60", "green ?", "green 59", "green 45"},
+        {"0 show normal", "", "", "0 withdraw"});
+    row("worse and hot at once is one notification", {"red 60", "red 61"}, {"0 show critical", ""});
+    row("red while hot is told", {"green 60", "red 61"}, {"0 show normal", "0 show critical"});
+    row("green but still hot stays shown", {"red 60", "green 55", "green 40"},
+        {"0 show critical", "", "0 withdraw"});
+    row("a yellow drive that cools stays shown", {"yellow 60", "yellow 40"}, {"0 show normal", ""});
+    row("each drive on its own", {"green 41, green 41", "red 41, yellow 41", "green 41, yellow 41"},
+        {"", "0 show critical; 1 show normal", "0 withdraw"});
+    row("a drive that leaves and comes back is not told again",
+        {"red 41, red 41", "red 41", "red 41, red 41"},
+        {"0 show critical; 1 show critical", "", ""});
+}
+
+void DriveAlertsTest::changesAcrossCycles() {
+    QFETCH(QStringList, cycles);
+    QFETCH(QStringList, expected);
+    QCOMPARE(cycles.size(), expected.size());
+
+    DriveAlerts alerts;
+    for (qsizetype i = 0; i < cycles.size(); ++i) {
+        const QString told = described(alerts.afterScan(cycleDrives(cycles[i])));
+        QVERIFY2(
+            told == expected[i],
+            qPrintable(QStringLiteral("cycle %1 (%2): told \"%3\"").arg(i).arg(cycles[i], told)));
+    }
+}
+
+void DriveAlertsTest::refreshTrouble_data() {
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("one failure") << QStringList{"failed"} << QStringList{"refresh show normal"};
+    QTest::newRow("a run of failures is told once")
+        << QStringList{"failed", "failed", "failed"} << QStringList{"refresh show normal", "", ""};
+    QTest::newRow("working again withdraws, a new failure is told")
+        << QStringList{"failed", "worked", "worked", "failed"}
+        << QStringList{"refresh show normal", "refresh withdraw", "", "refresh show normal"};
+    QTest::newRow("working all along") << QStringList{"worked", "worked"} << QStringList{"", ""};
+    QTest::newRow("stopped after failures is told")
+        << QStringList{"failed", "stopped"}
+        << QStringList{"refresh show normal", "refresh show normal"};
+    QTest::newRow("stopped at once")
+        << QStringList{"stopped"} << QStringList{"refresh show normal"};
+}
+
+void DriveAlertsTest::refreshTrouble() {
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, expected);
+
+    DriveAlerts alerts;
+    const QString line = QStringLiteral("what the status bar says");
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        QList<Alert> told = events[i] == QLatin1String("failed")    ? alerts.refreshFailed(line)
+                            : events[i] == QLatin1String("stopped") ? alerts.refreshStopped(line)
+                                                                    : alerts.refreshWorked();
+        QCOMPARE(described(told), expected[i]);
+        for (const Alert& alert : told) {
+            if (alert.action == Alert::Action::Show) {
+                QCOMPARE(alert.body, line);
+                QCOMPARE(alert.category, QStringLiteral("device"));
+            }
+        }
+    }
+}
+
+void DriveAlertsTest::wordsOfAnAlert_data() {
+    QTest::addColumn<QString>("cycle");
+    QTest::addColumn<Alert::Urgency>("urgency");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("body");
+
+    const QString description = QStringLiteral("Description of disk 0.\nTip for disk 0.");
+    const QString hot = QStringLiteral("It runs at 61 \u00B0C: 58 \u00B0C or more wears a drive "
+                                       "out early. Check its fans and the air around it.");
+    QTest::newRow("red") << "red 41" << Alert::Urgency::Critical
+                         << "Disk 0, Model 0: back it up, it may fail soon" << description;
+    QTest::newRow("yellow") << "yellow 41" << Alert::Urgency::Normal
+                            << "Disk 0, Model 0: it needs attention" << description;
+    QTest::newRow("too hot") << "green 61" << Alert::Urgency::Normal
+                             << "Disk 0, Model 0: too hot at 61 \u00B0C"
+                             << hot + QLatin1Char('\n') + description;
+    QTest::newRow("red and too hot")
+        << "red 61" << Alert::Urgency::Critical << "Disk 0, Model 0: back it up, it may fail soon"
+        << description + QLatin1Char('\n') + hot;
+}
+
+void DriveAlertsTest::wordsOfAnAlert() {
+    QFETCH(QString, cycle);
+    QFETCH(Alert::Urgency, urgency);
+    QFETCH(QString, summary);
+    QFETCH(QString, body);
+
+    DriveAlerts alerts;
+    const QList<Alert> told = alerts.afterScan(cycleDrives(cycle));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].action, Alert::Action::Show);
+    QCOMPARE(told[0].slot, QStringLiteral("0\nModel 0"));
+    QCOMPARE(told[0].urgency, urgency);
+    QCOMPARE(told[0].summary, summary);
+    QCOMPARE(told[0].body, body);
+    QCOMPARE(told[0].category, QStringLiteral("device.error"));
+}
+
+void DriveAlertsTest::readingsFromTheLists_data() {
+    QTest::addColumn<QStringList>("colours");
+    QTest::addColumn<QStringList>("healths");
+    QTest::addColumn<QStringList>("temperatures");
+    QTest::addColumn<QList<int>>("verdicts");
+    QTest::addColumn<QList<int>>("knownTemperatures");
+
+    const auto v = [](Verdict verdict) { return int(verdict); };
+    QTest::newRow("the window's colour rule")
+        << QStringList{"beffbe", "faffbe", "BEFFBE", "ffbebe"}
+        << QStringList{"97", "60", "50", "10"} << QStringList{"41", "045", "-4", "58"}
+        << QList<int>{v(Verdict::Good), v(Verdict::Warning), v(Verdict::Failing),
+                      v(Verdict::Failing)}
+        << QList<int>{41, 45, -4, 58};
+    QTest::newRow("no health data, no temperature")
+        << QStringList{"d0d0d0", "beffbe"} << QStringList{"?", "90"} << QStringList{"?", "41 C"}
+        << QList<int>{v(Verdict::Unknown), v(Verdict::Good)} << QList<int>{-1000, -1000};
+    // Entry 1 of the health list may be the third drive's: only the first drive is told.
+    QTest::newRow("a list out of line leaves the other drives out")
+        << QStringList{"beffbe", "faffbe", "faffbe"} << QStringList{"97", "60"}
+        << QStringList{"41", "42", "43"} << QList<int>{v(Verdict::Good)} << QList<int>{41};
+    QTest::newRow("no drives") << QStringList{} << QStringList{} << QStringList{} << QList<int>{}
+                               << QList<int>{};
+}
+
+void DriveAlertsTest::readingsFromTheLists() {
+    QFETCH(QStringList, colours);
+    QFETCH(QStringList, healths);
+    QFETCH(QStringList, temperatures);
+    QFETCH(QList<int>, verdicts);
+    QFETCH(QList<int>, knownTemperatures);
+
+    DiskValueLists lists;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        lists.DiskNumberBox << QString::number(i);
+        lists.ModelIDBox << QStringLiteral("Model %1").arg(i);
+        lists.DescriptionBox << QStringLiteral("Description %1").arg(i);
+        lists.TipBox << QStringLiteral("Tip %1").arg(i);
+    }
+    lists.ColorBox = colours;
+    lists.HealtBox = healths;
+    lists.CurrentTempBox = temperatures;
+
+    const QList<DriveReading> drives = driveReadings(lists);
+    QCOMPARE(drives.size(), verdicts.size());
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        QCOMPARE(alertSlot(drives[i].identity), QStringLiteral("%1\nModel %1").arg(i));
+        QCOMPARE(drives[i].description, QStringLiteral("Description %1").arg(i));
+        QCOMPARE(drives[i].tip, QStringLiteral("Tip %1").arg(i));
+        QCOMPARE(int(drives[i].verdict), verdicts[i]);
+        QCOMPARE(drives[i].temperature.value_or(-1000), knownTemperatures[i]);
+    }
+}
+
+QTEST_GUILESS_MAIN(DriveAlertsTest)
+#include "test_drivealerts.moc"
