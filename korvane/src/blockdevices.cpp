@@ -50,6 +50,30 @@ bool isVirtualBlockName(const QString& name) {
     return pattern.match(name).hasMatch() || emmcArea.match(name).hasMatch();
 }
 
+std::optional<IoCounters> ioCounters(const QString& sysfs, const QString& blockName) {
+    if (blockName.isEmpty() || blockName.contains(QLatin1Char('/')))
+        return std::nullopt;
+    // Fields 1, 3, 5 and 7 of Documentation/block/stat: reads, sectors read, writes, sectors
+    // written (later fields for discards and flushes came with later kernels).
+    const QStringList fields =
+        readSysfsText(sysfs + QStringLiteral("/block/") + blockName + QStringLiteral("/stat"))
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() < 7)
+        return std::nullopt;
+    IoCounters counters;
+    double* const values[] = {&counters.reads,  nullptr, &counters.sectorsRead,   nullptr,
+                              &counters.writes, nullptr, &counters.sectorsWritten};
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        const double value = fields.at(i).toULongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        if (values[i])
+            *values[i] = value;
+    }
+    return counters;
+}
+
 bool blockNameLess(const QString& a, const QString& b) {
     static const QRegularExpression split(QStringLiteral("(\\d+|\\D+)"));
     auto ai = split.globalMatch(a);

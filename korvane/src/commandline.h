@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 #include <variant>
 
 // The window's two reports, and metrics in the Prometheus text format.
@@ -20,6 +21,8 @@ struct Options {
     QString sysfs = QStringLiteral("/sys");
     QString mountinfo = QStringLiteral("/proc/self/mountinfo");
     std::chrono::seconds timeLimit{60};
+    // How long to wait for another run on the same state directory; empty: stateLockWait().
+    std::optional<std::chrono::milliseconds> lockWait;
 };
 
 struct ShowHelp {};

@@ -18,6 +18,12 @@ bool plausibleTemperature(int t) {
     return t > -40 && t < 150;
 }
 
+// A running drive is never at 0 °C or below: drives without a sensor (SCSI disks without SMART
+// support, some USB bridges) report 0, and that is no reading.
+bool runningTemperature(int t) {
+    return t > 0 && plausibleTemperature(t);
+}
+
 std::optional<int> attributeTemperature(const SmartData& data, int id) {
     const AtaAttribute* a = data.attribute(id);
     if (!a)
@@ -25,7 +31,7 @@ std::optional<int> attributeTemperature(const SmartData& data, int id) {
     // The raw value carries more than the temperature (often the lowest and highest seen in
     // the upper bytes); the current temperature is its low byte.
     const int t = clampedInteger<int>(std::fmod(a->raw, 256.0));
-    return plausibleTemperature(t) ? std::optional<int>(t) : std::nullopt;
+    return runningTemperature(t) ? std::optional<int>(t) : std::nullopt;
 }
 
 std::optional<int> maxOf(std::optional<int> a, std::optional<int> b) {
@@ -115,6 +121,10 @@ std::optional<int> highestTemperature(const SmartData& data, std::optional<int> 
         if (m.hasMatch() && plausibleTemperature(m.captured(1).toInt()))
             highest = maxOf(highest, m.captured(1).toInt());
     }
+    // A highest of 0 °C or below can only stand where no current temperature was read: the
+    // same missing sensor, not a reading.
+    if (highest && !runningTemperature(*highest))
+        return std::nullopt;
     return highest;
 }
 
@@ -142,7 +152,7 @@ DriveKind driveKind(const SmartData& data) {
 }
 
 std::optional<int> currentTemperature(const SmartData& data) {
-    if (data.temperature && plausibleTemperature(*data.temperature))
+    if (data.temperature && runningTemperature(*data.temperature))
         return data.temperature;
     if (const auto t = attributeTemperature(data, 194))
         return t;

@@ -1,5 +1,7 @@
 #include "drivereader.h"
 
+#include "drivefacts.h"
+
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
@@ -10,26 +12,38 @@
 
 namespace {
 
-QString firstError(const QJsonObject& json) {
-    const QJsonArray messages =
-        json.value(QLatin1String("smartctl")).toObject().value(QLatin1String("messages")).toArray();
-    for (const QJsonValue& message : messages) {
-        const QJsonObject m = message.toObject();
-        if (m.value(QLatin1String("severity")).toString() == QLatin1String("error"))
-            return m.value(QLatin1String("string")).toString();
-    }
-    return {};
+// A hard disk nobody has used since its last reading: the kernel counts every read and write
+// the disk serves, but not SMART queries, so unchanged counters mean it may be on its way to
+// spinning down. Solid-state drives have nothing to spin down and are read as usual.
+bool idleSince(const DriveReading& earlier, const std::optional<IoCounters>& io, qint64 now) {
+    const qint64 age = now - earlier.takenAt;
+    return io && earlier.io && *earlier.io == *io && age >= 0 &&
+           age < std::chrono::seconds(idleReuseLimit).count() &&
+           driveKind(parseSmartData(earlier.smartctl)) == DriveKind::HardDisk;
 }
 
 } // namespace
 
-DriveReader::DriveReader(const SmartctlRunner& runner, StateStore& state, qint64 now)
-    : runner_(runner), state_(state), now_(now) {}
+DriveReader::DriveReader(const SmartctlRunner& runner, StateStore& state, qint64 now, QString sysfs)
+    : runner_(runner), state_(state), now_(now), sysfs_(std::move(sysfs)) {}
 
 DriveReading DriveReader::read(const DriveTarget& target) {
     DriveReading reading;
     reading.target = target;
     reading.takenAt = now_;
+    reading.io = ioCounters(sysfs_, target.blockName);
+
+    // Another drive may sit at this name now: a reading counts only for the same drive.
+    std::optional<DriveReading> earlier = state_.driveReading(target);
+    if (earlier && earlier->target.identity != target.identity)
+        earlier.reset();
+    if (earlier && idleSince(*earlier, reading.io, now_)) {
+        reading.smartctl = earlier->smartctl;
+        reading.takenAt = earlier->takenAt;
+        reading.io = earlier->io;
+        reading.idle = true;
+        return reading;
+    }
 
     QStringList arguments{QStringLiteral("-x"), QStringLiteral("--json=c")};
     if (!target.type.isEmpty())
@@ -42,8 +56,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
 
     if (result.outcome == SmartctlResult::Outcome::Finished &&
         result.exitStatus == StandbyExitStatus) {
-        const std::optional<DriveReading> earlier = state_.driveReading(target);
-        if (earlier && earlier->target.identity == target.identity) {
+        if (earlier) {
             reading.smartctl = earlier->smartctl;
             reading.takenAt = earlier->takenAt;
             reading.asleep = true;
@@ -67,7 +80,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
     }
     reading.smartctl = keptSmartctlSections(document.object());
     if (!hasHealthData(reading.smartctl)) {
-        const QString error = firstError(document.object());
+        const QString error = smartctlErrors(reading.smartctl).value(0);
         reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
                                           : QStringLiteral("smartctl: %1").arg(error);
         return reading;

@@ -2,6 +2,8 @@
 
 #include "units.h"
 
+#include <QJsonArray>
+
 namespace {
 
 QJsonObject targetToJson(const DriveTarget& target) {
@@ -28,14 +30,34 @@ DriveTarget targetFromJson(const QJsonObject& json) {
     return target;
 }
 
+QJsonArray ioToJson(const IoCounters& io) {
+    return {io.reads, io.sectorsRead, io.writes, io.sectorsWritten};
+}
+
+std::optional<IoCounters> ioFromJson(const QJsonValue& value) {
+    const QJsonArray array = value.toArray();
+    if (array.size() != 4)
+        return std::nullopt;
+    for (const QJsonValue& number : array) {
+        if (!number.isDouble())
+            return std::nullopt;
+    }
+    return IoCounters{array.at(0).toDouble(), array.at(1).toDouble(), array.at(2).toDouble(),
+                      array.at(3).toDouble()};
+}
+
 } // namespace
 
 QJsonObject DriveReading::toJson() const {
-    return {{QStringLiteral("target"), targetToJson(target)},
-            {QStringLiteral("smartctl"), smartctl},
-            {QStringLiteral("taken_at"), takenAt},
-            {QStringLiteral("asleep"), asleep},
-            {QStringLiteral("failure"), failure}};
+    QJsonObject json{{QStringLiteral("target"), targetToJson(target)},
+                     {QStringLiteral("smartctl"), smartctl},
+                     {QStringLiteral("taken_at"), takenAt},
+                     {QStringLiteral("asleep"), asleep},
+                     {QStringLiteral("idle"), idle},
+                     {QStringLiteral("failure"), failure}};
+    if (io)
+        json.insert(QStringLiteral("io"), ioToJson(*io));
+    return json;
 }
 
 DriveReading DriveReading::fromJson(const QJsonObject& json) {
@@ -49,6 +71,8 @@ DriveReading DriveReading::fromJson(const QJsonObject& json) {
     reading.smartctl = json.value(QLatin1String("smartctl")).toObject();
     reading.takenAt = clampedInteger<qint64>(json.value(QLatin1String("taken_at")).toDouble());
     reading.asleep = json.value(QLatin1String("asleep")).toBool();
+    reading.idle = json.value(QLatin1String("idle")).toBool();
     reading.failure = json.value(QLatin1String("failure")).toString();
+    reading.io = ioFromJson(json.value(QLatin1String("io")));
     return reading;
 }

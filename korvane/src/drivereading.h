@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One drive's reading: what the drive reader makes, the report is written from, and the state
 // directory keeps (a drive's last good reading, and the readings of the last run).
 struct DriveReading {
@@ -13,7 +15,9 @@ struct DriveReading {
     QJsonObject smartctl; // smartctl's JSON; empty when it gave none
     qint64 takenAt = 0;   // seconds since the epoch
     bool asleep = false;  // the drive slept, so this is its last reading from before
+    bool idle = false;    // an idle hard disk, not queried: this is its last reading from before
     QString failure;      // why the drive could not be read; empty when it was
+    std::optional<IoCounters> io; // the disk's I/O counters when it was read
 
     // The one form in which a reading is kept.
     QJsonObject toJson() const;

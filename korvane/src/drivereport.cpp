@@ -99,5 +99,9 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
         report.description +=
             QStringLiteral(" The drive is asleep and was not woken; these values are from %1.")
                 .arg(report.readingTime);
+    if (reading.idle)
+        report.description += QStringLiteral(" The drive is idle and was not asked, so that it "
+                                             "can spin down; these values are from %1.")
+                                  .arg(report.readingTime);
     return report;
 }

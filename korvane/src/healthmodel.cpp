@@ -29,6 +29,12 @@ constexpr PenaltyCurve lowSpareCurve{10, 5, 40};
 // server maker's SSD guidance marks a drive as approaching the end of its rating.
 constexpr int wearWarningLevel = 90;
 constexpr int wearMentionLevel = 50;
+// Wear also warns when, at the pace of the drive's life so far, the rated endurance runs out
+// within half a year: the planning time the 90 % line gives a drive worn over five years. Only
+// from half of it used: a new drive's heavy first days (restoring a backup) say little about its
+// pace.
+constexpr int wearPaceFrom = 50;
+constexpr double wearPaceHorizonDays = 180;
 constexpr PenaltyCurve crcCurve{5, 3, 30};
 constexpr PenaltyCurve spinRetryCurve{10, 5, 40};
 constexpr PenaltyCurve warningTemperatureCurve{2, 2, 20};
@@ -335,8 +341,18 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
         health = std::min(health, std::max(0, 100 - *a.usedEndurance));
         const QString wear =
             QStringLiteral("%1 % of its rated write endurance is used.").arg(*a.usedEndurance);
+        const std::optional<Lifetime> pace = lifetimeFromWear(a.usedEndurance, data.powerOnHours);
+        const bool endsSoon = *a.usedEndurance >= wearPaceFrom && pace &&
+                              pace->bound == Lifetime::Bound::About &&
+                              pace->days <= wearPaceHorizonDays;
         if (*a.usedEndurance >= wearWarningLevel)
             judge.warning(wear, Advice::PlanReplacement);
+        else if (endsSoon)
+            judge.warning(QStringLiteral("%1 % of its rated write endurance is used; at its pace "
+                                         "so far it is used up in %2.")
+                              .arg(*a.usedEndurance)
+                              .arg(formatLifetime(pace)),
+                          Advice::PlanReplacement);
         else if (*a.usedEndurance >= wearMentionLevel)
             judge.add(wear, Advice::None);
     }

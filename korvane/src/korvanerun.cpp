@@ -15,6 +15,7 @@
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
+#include "statelock.h"
 #include "statestore.h"
 #include "termination.h"
 
@@ -109,7 +110,7 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
                                                    rootDiskNames(options.sysfs, options.mountinfo));
     QElapsedTimer elapsed;
     elapsed.start();
-    DriveReader reader(runner, state, now);
+    DriveReader reader(runner, state, now, options.sysfs);
     // With several disks the calls are nearly all of a run's time: read them side by side.
     const QList<DriveReading> readings = readSideBySide(
         targets, [&reader](const DriveTarget& target) { return reader.read(target); });
@@ -161,8 +162,9 @@ QList<DriveHistory> updateHistories(const QList<JudgedDrive>& drives, StateStore
         const HistoryPoint point =
             HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health,
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
-        // A reading used again (a sleeping drive's, or the last run's) is in the history already.
-        if (!drive.reading.asleep && history.append(point, now))
+        // A reading used again (a sleeping or idle drive's, or the last run's) is in the history
+        // already.
+        if (!drive.reading.asleep && !drive.reading.idle && history.append(point, now))
             state.saveHistory(key, history);
         else
             history.compact(now);
@@ -219,6 +221,19 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     if (!state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings are not kept: %1").arg(state.problem()));
+    // Held until the report is written: another run's reads and writes of the state and its
+    // reports wait for this one's.
+    std::optional<StateLock> lock;
+    if (state.usable()) {
+        lock.emplace(options.stateDirectory,
+                     options.lockWait.value_or(stateLockWait(options.timeLimit)));
+        if (lock->outcome() != StateLock::Outcome::Held) {
+            if (!askedToEnd(problem))
+                problem = lock->problem();
+            outcome.messages.append(problem);
+            return outcome;
+        }
+    }
 
     const std::optional<QList<DriveReading>> readings =
         cycleReadings(options, smartctl, state, context.now, problem);

@@ -13,7 +13,8 @@
 enum class ExitStatus {
     AllRead = 0,        // the report holds every drive
     SomeUnread = 1,     // the report was written, but a drive could not be read, or none was found
-    NothingWritten = 2, // usage, not root, smartctl missing or unusable, the report not writable
+    NothingWritten = 2, // usage, not root, smartctl missing or unusable, the report not writable,
+                        // another run held the state directory too long
 };
 
 // What a run needs from outside the options: the clock, where "-r" writes, and who owns it.

@@ -90,7 +90,8 @@ const Family families[] = {
     {"korvane_drive_unreadable", "1 when the drive could not be read, else 0.",
      [](const JudgedDrive& d) { return std::optional<double>(wasRead(d) ? 0 : 1); }},
     {"korvane_drive_reading_timestamp_seconds",
-     "When the drive was read; older than the run for a sleeping drive that was not woken.",
+     "When the drive was read; older than the run for a sleeping drive that was not woken or an "
+     "idle hard disk that was not asked.",
      [](const JudgedDrive& d) {
          return wasRead(d) ? std::optional<double>(d.reading.takenAt) : std::nullopt;
      }},

@@ -99,6 +99,13 @@ void readNvme(const QJsonObject& json, SmartData& data) {
     health.criticalWarning = log.value(QLatin1String("critical_warning")).toInt();
     health.availableSpare = optionalInt(log.value(QLatin1String("available_spare")));
     health.spareThreshold = optionalInt(log.value(QLatin1String("available_spare_threshold")));
+    // A controller that does not fill the spare fields leaves both at 0 (emulated and some
+    // low-cost drives); a spare really used up would raise critical warning bit 0 as well.
+    if (health.availableSpare == 0 && health.spareThreshold == 0 &&
+        !(health.criticalWarning & 0x01)) {
+        health.availableSpare.reset();
+        health.spareThreshold.reset();
+    }
     health.percentageUsed = optionalInt(log.value(QLatin1String("percentage_used")));
     health.dataUnitsWritten = optionalNumber(log.value(QLatin1String("data_units_written")));
     health.mediaErrors = log.value(QLatin1String("media_errors")).toDouble();
@@ -196,6 +203,18 @@ bool hasHealthData(const QJsonObject& json) {
            json.contains(QLatin1String("scsi_grown_defect_list"));
 }
 
+QStringList smartctlErrors(const QJsonObject& json) {
+    QStringList errors;
+    const QJsonArray messages =
+        json.value(QLatin1String("smartctl")).toObject().value(QLatin1String("messages")).toArray();
+    for (const QJsonValue& message : messages) {
+        const QJsonObject m = message.toObject();
+        if (m.value(QLatin1String("severity")).toString() == QLatin1String("error"))
+            errors.append(m.value(QLatin1String("string")).toString());
+    }
+    return errors;
+}
+
 const AtaAttribute* SmartData::attribute(int id) const {
     for (const AtaAttribute& a : attributes) {
         if (a.id == id)
@@ -256,15 +275,6 @@ SmartData parseSmartData(const QJsonObject& json) {
     readAta(json, data);
     readNvme(json, data);
     readScsi(json, data);
-
-    for (const QJsonValue& message : json.value(QLatin1String("smartctl"))
-                                         .toObject()
-                                         .value(QLatin1String("messages"))
-                                         .toArray()) {
-        const QJsonObject m = message.toObject();
-        if (m.value(QLatin1String("severity")).toString() == QLatin1String("error"))
-            data.errors.append(m.value(QLatin1String("string")).toString());
-    }
 
     const QJsonObject support = json.value(QLatin1String("smart_support")).toObject();
     const bool smartEnabled = support.value(QLatin1String("available")).toBool(true) &&

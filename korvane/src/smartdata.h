@@ -72,8 +72,6 @@ struct SmartData {
     std::optional<int> scsiEnduranceUsed;     // SCSI SSDs: percentage used endurance indicator
     std::optional<int> smartctlEnduranceUsed; // newer smartctl sums up wear itself
 
-    QStringList errors; // smartctl's messages of severity "error"
-
     const AtaAttribute* attribute(int id) const;
     std::optional<double> statistic(const QString& name) const;
 };
@@ -83,6 +81,9 @@ SmartData parseSmartData(const QJsonObject& json);
 // Whether smartctl's answer holds health data to judge: SMART status or attributes, the NVMe
 // health log, or a SCSI disk's logs (readable even with its SMART reporting switched off).
 bool hasHealthData(const QJsonObject& json);
+
+// smartctl's own messages of severity "error", in the order it gave them.
+QStringList smartctlErrors(const QJsonObject& json);
 
 // The sections of smartctl's answer that parseSmartData and the full report read, and nothing
 // else: what Korvane keeps of a reading. smartctl -x adds logs (errors, self-tests, the SCT

@@ -10,6 +10,38 @@ class DiscoveryTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Reads, sectors read, writes and sectors written: fields 1, 3, 5 and 7.
+    void ioCounters_data() {
+        QTest::addColumn<QByteArray>("stat");
+        QTest::addColumn<QString>("counters"); // empty: none
+        QTest::newRow("Linux 6.1, 17 fields")
+            << QByteArray("    3210      12   51234     400     2200     310   88000    900    0  "
+                          "  1500    1300    0    0    0    0   44   12")
+            << "3210 51234 2200 88000";
+        QTest::newRow("older kernels, 11 fields")
+            << QByteArray("19 0 152 4 0 0 0 0 0 8 4") << "19 152 0 0";
+        QTest::newRow("cut short") << QByteArray("19 0 152") << "";
+        QTest::newRow("not numbers") << QByteArray("a b c d e f g h i j k") << "";
+        QTest::newRow("no stat file") << QByteArray() << "";
+    }
+    void ioCounters() {
+        QFETCH(QByteArray, stat);
+        FakeSysfs sys;
+        sys.addDisk("sda");
+        if (!stat.isEmpty())
+            sys.setStat("sda", stat);
+        const std::optional<IoCounters> io = ::ioCounters(sys.path(), "sda");
+        QTEST(io ? QStringLiteral("%1 %2 %3 %4")
+                       .arg(io->reads)
+                       .arg(io->sectorsRead)
+                       .arg(io->writes)
+                       .arg(io->sectorsWritten)
+                 : QString(),
+              "counters");
+        QVERIFY(!::ioCounters(sys.path(), "../sda"));
+        QVERIFY(!::ioCounters(sys.path(), ""));
+    }
+
     // disks: as FakeSysfs::addDisk takes them. root: "sdb2" (a partition), "dm-0:sda3" or
     // "md0:sda1,sdb1" (a volume over partitions), empty for no root entry. scan: smartctl's
     // scan as "name type". order: the drives as "device type".

@@ -39,6 +39,11 @@ public:
         disks_.insert(name, relative);
     }
 
+    // The disk's I/O counters as the kernel gives them in its stat file.
+    void setStat(const QString& disk, const QByteArray& line) {
+        write(disks_.value(disk) + "/stat", line);
+    }
+
     // "sdb2" of disk "sdb"; returns its major:minor.
     QString addPartition(const QString& disk, const QString& name) {
         const QString relative = disks_.value(disk) + '/' + name;

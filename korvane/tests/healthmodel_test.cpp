@@ -168,6 +168,15 @@ private slots:
             << "faffbe"
             << "93 % of its rated write endurance is used." << planReplacement << "about 110 days"
             << "5.02 PB";
+        QTest::newRow("NVMe, wearing fast: used up within half a year at its pace")
+            << "nvme-fast-wear.json" << -1 << int(DriveKind::SolidState) << "27"
+            << "100"
+            << "41/41"
+            << "faffbe"
+            << "73 % of its rated write endurance is used; at its pace so far it is used up in "
+               "about 140 days."
+            << planReplacement << "about 140 days"
+            << "440 TB";
         QTest::newRow("SATA SSD, a few retired blocks against a whole spare")
             << "sata-ssd-retired-blocks.json" << -1 << int(DriveKind::SolidState) << "62"
             << "100"
@@ -213,6 +222,20 @@ private slots:
             << "beffbe"
             << "No problems found." << noAction << "about 2900 days"
             << "12.3 TB";
+        QTest::newRow("SAS hard disk without SMART support, temperature 0: no reading")
+            << "sas-hdd-temperature-zero.json" << -1 << int(DriveKind::HardDisk) << "100"
+            << "100"
+            << "?/?"
+            << "beffbe"
+            << "The drive reports no temperature." << noAction << "more than 1000 days"
+            << "unknown";
+        QTest::newRow("NVMe, spare and its threshold left at 0: not reported")
+            << "nvme-spare-not-reported.json" << -1 << int(DriveKind::SolidState) << "100"
+            << "100"
+            << "41/41"
+            << "beffbe"
+            << "No problems found." << noAction << "more than 9900 days"
+            << "12.8 TB";
         QTest::newRow("USB stick without SMART")
             << "usb-stick-without-smart.json" << -1 << int(DriveKind::Unknown) << "?"
             << "?"
@@ -288,6 +311,10 @@ private slots:
             << ataDrive({attributeRow(194, "Temperature_Celsius", 115, 0, packed)},
                         {{"temperature", QJsonObject{{"current", 36}}}})
             << 36;
+        QTest::newRow("0 °C from smartctl is no reading: attribute 194 decides")
+            << ataDrive({attributeRow(194, "Temperature_Celsius", 115, 0, packed)},
+                        {{"temperature", QJsonObject{{"current", 0}}}})
+            << 35;
         QTest::newRow("attribute 190 when there is no 194")
             << ataDrive({attributeRow(190, "Airflow_Temperature_Cel", 60, 0, 40)}, noFigure) << 40;
     }
@@ -296,6 +323,34 @@ private slots:
         const std::optional<int> current = currentTemperature(parseSmartData(json));
         QVERIFY(current);
         QTEST(*current, "current");
+    }
+
+    // A running drive is never at 0 °C: a sensor that reads 0 or less gives no temperature,
+    // and neither does a lifetime maximum of 0 beside it.
+    void noMadeUpTemperature_data() {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::newRow("current 0") << ataDrive({}, {{"temperature", QJsonObject{{"current", 0}}}});
+        QTest::newRow("current below 0")
+            << ataDrive({}, {{"temperature", QJsonObject{{"current", -2}}}});
+        QTest::newRow("current and lifetime maximum 0")
+            << ataDrive({}, {{"temperature", QJsonObject{{"current", 0}, {"lifetime_max", 0}}}});
+        QTest::newRow("lifetime maximum 0, no current")
+            << ataDrive({}, {{"temperature", QJsonObject{{"lifetime_max", 0}}}});
+        QTest::newRow("attribute 194 at 0")
+            << ataDrive({attributeRow(194, "Temperature_Celsius", 100, 0, 0)},
+                        {{"temperature", QJsonObject()}});
+        QTest::newRow("NVMe log at 0")
+            << QJsonObject{{"device", QJsonObject{{"protocol", "NVMe"}}},
+                           {"nvme_smart_health_information_log",
+                            QJsonObject{{"critical_warning", 0}, {"temperature", 0}}}};
+    }
+    void noMadeUpTemperature() {
+        QFETCH(QJsonObject, json);
+        const Assessment a = assessDrive(parseSmartData(json), std::nullopt);
+        QCOMPARE(a.currentTemperature, std::nullopt);
+        QCOMPARE(a.highestTemperature, std::nullopt);
+        QVERIFY2(a.description().contains("The drive reports no temperature."),
+                 qPrintable(a.description()));
     }
 
     void lifetimeWrites_data() {
@@ -411,6 +466,27 @@ private slots:
             << nvmeDrive({{"percentage_used", 85}}) << 15 << "beffbe" << noAction;
         QTest::newRow("wear alone, endurance used up: plan, do not panic")
             << nvmeDrive({{"percentage_used", 104}}) << 0 << "faffbe" << planReplacement;
+        // At the pace of the drive's life so far (used % per power-on hour), the endurance
+        // runs out within 180 days: plan, once half of it is used.
+        const auto worn = [](int used, double hours) {
+            return nvmeDrive({{"percentage_used", used}, {"power_on_hours", hours}});
+        };
+        QTest::newRow("pace: 73 % in 8843 hours, used up in about 140 days")
+            << worn(73, 8843) << 27 << "faffbe" << planReplacement;
+        QTest::newRow("pace: 73 % in 30000 hours, about 460 days left")
+            << worn(73, 30000) << 27 << "beffbe" << noAction;
+        QTest::newRow("pace: half used, used up in exactly 180 days")
+            << worn(50, 4320) << 50 << "faffbe" << planReplacement;
+        QTest::newRow("pace: half used, used up in 181 days")
+            << worn(50, 4344) << 50 << "beffbe" << noAction;
+        QTest::newRow("pace: a new drive's heavy first days raise no alarm")
+            << worn(10, 48) << 90 << "beffbe" << noAction;
+        QTest::newRow("pace: just under half used, fast")
+            << worn(49, 1000) << 51 << "beffbe" << noAction;
+        QTest::newRow("pace: however fast, wear alone is never red")
+            << worn(89, 100) << 11 << "faffbe" << planReplacement;
+        QTest::newRow("pace: no power-on hours, no pace")
+            << nvmeDrive({{"percentage_used", 73}}) << 27 << "beffbe" << noAction;
         QTest::newRow("wear with a pending sector: a warning, not replace now")
             << ataSsd({attributeRow(197, "Current_Pending_Sector", 100, 0, 2),
                        attributeRow(233, "Media_Wearout_Indicator", 20, 0, 0)})
@@ -425,6 +501,14 @@ private slots:
             << noAction;
         QTest::newRow("NVMe spare half gone: a warning")
             << nvmeDrive({{"available_spare", 40}}) << 73 << "faffbe" << watch;
+        QTest::newRow("NVMe spare and threshold 0, no spare warning: not reported")
+            << nvmeDrive({{"available_spare", 0}, {"available_spare_threshold", 0}}) << 100
+            << "beffbe" << noAction;
+        QTest::newRow("NVMe spare 0 with the drive's own spare warning: critical")
+            << nvmeDrive({{"available_spare", 0},
+                          {"available_spare_threshold", 0},
+                          {"critical_warning", 1}})
+            << 10 << "ffbebe" << replaceNow;
         QTest::newRow("NVMe volatile memory backup failed: critical")
             << nvmeDrive({{"critical_warning", 16}}) << 10 << "ffbebe" << replaceNow;
         QTest::newRow("SSD retired blocks with the spare down to 40 %")
@@ -498,6 +582,19 @@ private slots:
         QTEST(verdictColour(Verdict(verdict)), "colour");
         QTEST(verdictWord(Verdict(verdict)), "word");
         QCOMPARE(verdictMetric(Verdict(verdict)).value_or(-1), metric);
+    }
+
+    // Only smartctl's errors explain why a drive could not be read; its notes do not.
+    void smartctlErrorsOnly() {
+        const QJsonObject json{
+            {"smartctl",
+             QJsonObject{{"messages",
+                          QJsonArray{QJsonObject{{"string", "a note"}, {"severity", "information"}},
+                                     QJsonObject{{"string", "first"}, {"severity", "error"}},
+                                     QJsonObject{{"string", "a warning"}, {"severity", "warning"}},
+                                     QJsonObject{{"string", "second"}, {"severity", "error"}}}}}}};
+        QCOMPARE(smartctlErrors(json), QStringList({"first", "second"}));
+        QVERIFY(smartctlErrors(fixture("usb-stick-without-smart.json")).isEmpty());
     }
 
     void countsAgreeInNumber_data() {

@@ -111,6 +111,23 @@ private slots:
             QVERIFY2(!line.startsWith(start), qPrintable(line));
     }
 
+    // A disk whose sensor reads 0 °C has no temperature to give, and gives none.
+    void aZeroTemperatureIsLeftOut() {
+        const QStringList lines =
+            QString::fromUtf8(renderPrometheusMetrics(
+                                  {judged("sas-hdd-temperature-zero.json", "/dev/sdf")}, readAt))
+                .split('\n', Qt::SkipEmptyParts);
+        const QString labels =
+            "{device=\"/dev/sdf\",model=\"FERRUM FS600SAS\",serial=\"FS6K00004410\","
+            "kind=\"hdd\"}";
+        QVERIFY2(lines.contains("korvane_drive_health_ratio" + labels + " 1"),
+                 qPrintable(lines.join('\n')));
+        for (const QString& line : lines)
+            QVERIFY2(!line.startsWith("korvane_drive_temperature_celsius{") &&
+                         !line.startsWith("korvane_drive_temperature_highest_celsius{"),
+                     qPrintable(line));
+    }
+
     // Each family's samples stand together under one HELP and one TYPE line, and every sample
     // of a drive carries the same labels.
     void familiesStandTogether() {

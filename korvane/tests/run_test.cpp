@@ -6,11 +6,17 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -84,11 +90,18 @@ public:
         options.sysfs = sys.path();
         options.mountinfo = sys.mountinfo();
         options.timeLimit = std::chrono::seconds(timeLimit);
+        options.lockWait = lockWait;
         return runKorvane(options, RunContext{now, reportDir(), std::nullopt});
     }
 
-    QString smartctl = QStringLiteral(FAKE_SMARTCTL);
+    // The disk's I/O counters as its kernel stat file gives them.
+    void stat(const QString& disk, const QByteArray& line) { sys.setStat(disk, line); }
+
     QString stateDir() const { return dir.path() + "/state"; }
+    QString root() const { return dir.path(); }
+
+    QString smartctl = QStringLiteral(FAKE_SMARTCTL);
+    std::optional<std::chrono::milliseconds> lockWait;
 
 private:
     QTemporaryDir dir;
@@ -124,6 +137,34 @@ QJsonObject withRawCount(QJsonObject json, int id, int count) {
     json.insert("ata_smart_attributes", attributes);
     return json;
 }
+
+// Every file in a directory with its content.
+QMap<QString, QByteArray> contents(const QString& directory) {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(directory).entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(directory + '/' + name);
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : "unreadable");
+    }
+    return files;
+}
+
+// The state lock as another run holds it.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {
+        QVERIFY2(fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0, qPrintable(path));
+    }
+    ~HeldLock() { release(); }
+    void release() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
 
 } // namespace
 
@@ -258,6 +299,60 @@ private slots:
         // The woken drive's reading is kept, so it is not woken again.
         machine.run(t0 + 3600);
         QCOMPARE(machine.takeCalls().size(), 2);
+    }
+
+    // A hard disk nobody used since its last reading (its kernel I/O counters unchanged) is
+    // not asked for an hour, so that it can spin down; then, or once it was used, it is.
+    void anIdleHardDiskIsLeftAlone_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("minutesAgo"); // of the last reading
+        QTest::addColumn<bool>("used");      // the counters moved since
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("hard disk, idle, read 10 minutes ago")
+            << "sata-hdd-healthy.json" << 10 << false << false;
+        QTest::newRow("hard disk, idle, read 59 minutes ago")
+            << "sata-hdd-healthy.json" << 59 << false << false;
+        QTest::newRow("hard disk, idle, read 60 minutes ago")
+            << "sata-hdd-healthy.json" << 60 << false << true;
+        QTest::newRow("hard disk, used since") << "sata-hdd-healthy.json" << 10 << true << true;
+        QTest::newRow("solid-state drive, idle")
+            << "sata-ssd-device-statistics.json" << 10 << false << true;
+    }
+    void anIdleHardDiskIsLeftAlone() {
+        QFETCH(QString, fixture);
+        QFETCH(int, minutesAgo);
+        QFETCH(bool, used);
+        QFETCH(bool, asked);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", fixture);
+        machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
+        const qint64 readAt = t0 - 60 * minutesAgo;
+        QCOMPARE(machine.run(readAt).status, ExitStatus::AllRead);
+        machine.takeCalls();
+        if (used)
+            machine.stat("sda", "3226 12 51362 404 2200 310 88000 900 0 1504 1304");
+
+        const RunOutcome outcome = machine.run(t0);
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        const QStringList driveCalls = machine.takeCalls().filter("/dev/sda");
+        QCOMPARE(driveCalls.isEmpty(), !asked);
+        const QString note = "The drive is idle and was not asked, so that it can spin down; "
+                             "these values are from " +
+                             QDateTime::fromSecsSinceEpoch(readAt).toString("yyyy-MM-dd HH:mm:ss");
+        const QString description = values(outcome.report, "Description").first();
+        QVERIFY2(description.contains(note) == !asked, qPrintable(description));
+        QCOMPARE(
+            values(outcome.report, "Reading_Time").first(),
+            QDateTime::fromSecsSinceEpoch(asked ? t0 : readAt).toString("yyyy-MM-dd HH:mm:ss"));
+        // The HTML run right after says the same; an hour after the reading the disk is asked.
+        const RunOutcome html = machine.run(t0 + 5, ReportFormat::Html);
+        QCOMPARE(html.report.contains(note.toUtf8()), !asked);
+        if (!asked) {
+            machine.takeCalls();
+            machine.run(readAt + 3600);
+            QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        }
     }
 
     // The window asks for the XML and then the HTML report; one cycle reads each drive once.
@@ -401,6 +496,143 @@ private slots:
                               .arg(t0 - 3600)),
             qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("korvane_last_run_timestamp_seconds %1\n").arg(t0)));
+    }
+
+    // A second run waits for the first; past its limit it ends with status 2 and has read and
+    // written nothing: no smartctl call, the report and the state as they were.
+    void aRunWaitsForAnotherAndGivesUp() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        QCOMPARE(machine.run(t0 - 3600, ReportFormat::Xml, true).status, ExitStatus::AllRead);
+        machine.takeCalls();
+        const auto reports = contents(machine.reportDir());
+        const auto state = contents(machine.stateDir());
+        HeldLock other(machine.stateDir() + "/lock");
+        machine.lockWait = std::chrono::milliseconds(300);
+
+        QElapsedTimer clock;
+        clock.start();
+        const RunOutcome outcome = machine.run(t0, ReportFormat::Xml, true);
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+        QCOMPARE(outcome.messages,
+                 QStringList{"another Korvane run has held " + machine.stateDir() +
+                             "/lock for more than 0.3 s; nothing was read or written"});
+        QCOMPARE(machine.takeCalls(), QStringList());
+        QCOMPARE(contents(machine.reportDir()), reports);
+        QCOMPARE(contents(machine.stateDir()), state);
+    }
+
+    void aRunWaitsForAnotherToFinish() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        machine.run(t0 - 3600);
+        HeldLock other(machine.stateDir() + "/lock");
+        std::thread finishing([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.release();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const RunOutcome outcome = machine.run(t0);
+        finishing.join();
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(values(outcome.report, "Health"), QStringList{"100 %"});
+    }
+
+    // Only the state directory's owner can put a file at the lock's name; what is there and
+    // is not the owner's own lock is refused rather than used or replaced.
+    void aLockFileNotOurOwnIsRefused_data() {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a link") << "link"
+                                << "cannot open the lock file";
+        QTest::newRow("another user's file") << "other user"
+                                             << "is not Korvane's own";
+        QTest::newRow("a file others can read") << "readable"
+                                                << "is not Korvane's own";
+        QTest::newRow("a directory") << "directory"
+                                     << "cannot open the lock file";
+    }
+    void aLockFileNotOurOwnIsRefused() {
+        QFETCH(QString, plant);
+        QFETCH(QString, message);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        QDir().mkpath(machine.stateDir());
+        const QString lock = machine.stateDir() + "/lock";
+        const QByteArray path = QFile::encodeName(lock);
+        if (plant == "link") {
+            machine.put("../elsewhere", "");
+            QVERIFY(QFile::link(machine.root() + "/elsewhere", lock));
+        } else if (plant == "directory") {
+            QVERIFY(QDir().mkdir(lock));
+        } else {
+            machine.put("../state/lock", "");
+            QCOMPARE(::chmod(path.constData(), plant == "readable" ? 0644 : 0600), 0);
+            if (plant == "other user") {
+                if (::geteuid() != 0)
+                    QSKIP("only root gives a file away");
+                QCOMPARE(::chown(path.constData(), 65534, 65534), 0);
+            }
+        }
+        const RunOutcome outcome = machine.run(t0, ReportFormat::Xml, true);
+        QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+        QVERIFY2(outcome.messages.join('\n').contains(message),
+                 qPrintable(outcome.messages.join('\n')));
+        QCOMPARE(machine.takeCalls(), QStringList());
+        QVERIFY(!QFile::exists(machine.reportDir() + "/report.xml"));
+    }
+
+    // A local user may open root's 0755 state directory and flock it, and hold that for ever:
+    // it does not hold Korvane up, and the lock file itself the user cannot even open.
+    void aUserCannotHoldRunsUp() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as another user");
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        QCOMPARE(machine.run(t0 - 3600).status, ExitStatus::AllRead);
+        for (const QString& path : {machine.root(), machine.stateDir()})
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+        const QByteArray stateDir = QFile::encodeName(machine.stateDir());
+        const QByteArray lock = QFile::encodeName(machine.stateDir() + "/lock");
+
+        int ready[2];
+        int done[2];
+        QCOMPARE(::pipe(ready), 0);
+        QCOMPARE(::pipe(done), 0);
+        const pid_t user = ::fork();
+        if (user == 0) {
+            // As nobody: lock the directory, try the lock file, and hold on until told.
+            ::close(done[1]);
+            char result = 'x';
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                const int dirFd = ::open(stateDir.constData(), O_RDONLY | O_DIRECTORY);
+                const bool dirLocked = dirFd >= 0 && ::flock(dirFd, LOCK_EX | LOCK_NB) == 0;
+                const bool lockOpened = ::open(lock.constData(), O_RDONLY) >= 0;
+                result = dirLocked && !lockOpened ? 'y' : 'n';
+            }
+            [[maybe_unused]] const ssize_t w = ::write(ready[1], &result, 1);
+            char byte;
+            [[maybe_unused]] const ssize_t r = ::read(done[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(done[0]);
+        char result = 0;
+        QCOMPARE(::read(ready[0], &result, 1), ssize_t(1));
+        machine.lockWait = std::chrono::milliseconds(2000);
+        const RunOutcome outcome = machine.run(t0);
+        ::close(done[1]);
+        ::waitpid(user, nullptr, 0);
+        QCOMPARE(result, 'y'); // the directory was locked; the lock file would not open
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
     }
 
     void exitStatus_data() {

@@ -17,10 +17,12 @@
 #include <QThread>
 #include <QXmlStreamReader>
 
+#include <memory>
 #include <random>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -248,6 +250,85 @@ private slots:
         QVERIFY(tally.value("exit 2") > 0);
         QVERIFY(tally.value("exit 1") > 0);
         QVERIFY(tally.value(QString("answer %1").arg(int(Answer::Hang))) > 0);
+    }
+
+    // Runs started together (the window's, the metrics timer's, one by hand) on one state
+    // directory, against a slow stand-in smartctl that notes any scan made while another is
+    // under way. One run reads the drives while the others wait; they then use its readings.
+    void severalRunsAtOnce() {
+        if (::geteuid() != 0)
+            QSKIP("Korvane reads drives only as root");
+        QTemporaryDir dir;
+        const QString caseDir = dir.path() + "/case";
+        const QString stateDir = dir.path() + "/state";
+        QDir().mkpath(caseDir);
+        FakeSysfs sys;
+        QJsonArray devices;
+        for (const QString& disk : drives) {
+            sys.addDisk(disk);
+            devices.append(QJsonObject{{"name", "/dev/" + disk},
+                                       {"info_name", "/dev/" + disk},
+                                       {"type", "sat"},
+                                       {"protocol", "ATA"}});
+        }
+        sys.mountRootOn(sys.addPartition("sda", "sda2"), "/dev/sda2");
+        writeFile(caseDir + "/scan.json",
+                  QJsonDocument(QJsonObject{{"json_format_version", QJsonArray{1, 0}},
+                                            {"smartctl", QJsonObject{{"version", QJsonArray{7, 3}},
+                                                                     {"exit_status", 0}}},
+                                            {"devices", devices}})
+                      .toJson());
+        const QStringList fixtures{"sata-hdd-healthy.json", "sata-hdd-pending-reallocated.json",
+                                   "sata-ssd-device-statistics.json"};
+        for (int i = 0; i < drives.size(); ++i)
+            writeFile(caseDir + '/' + drives[i] + ".json", fixtureBytes(fixtures[i]));
+        const QString slow = caseDir + "/slow-smartctl-standin";
+        writeFile(
+            slow,
+            "#!/bin/sh\n"
+            "case \" $* \" in *\" --scan-open \"*)\n"
+            "    [ -e \"$FAKE_SMARTCTL_CASE/scanning\" ] && : >\"$FAKE_SMARTCTL_CASE/overlap\"\n"
+            "    : >\"$FAKE_SMARTCTL_CASE/scanning\"\n"
+            "    sleep 0.5\n"
+            "    rm -f \"$FAKE_SMARTCTL_CASE/scanning\" ;;\n"
+            "*) sleep 0.3 ;;\n"
+            "esac\n"
+            "exec " FAKE_SMARTCTL " \"$@\"\n");
+        QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAKE_SMARTCTL_CASE", caseDir);
+        const QStringList machine{"--smartctl",   slow,       "--state-dir", stateDir,
+                                  "--sysfs",      sys.path(), "--mountinfo", sys.mountinfo(),
+                                  "--time-limit", "10"};
+        constexpr int together = 6;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < together; ++i) {
+            auto korvane = std::make_unique<QProcess>();
+            korvane->setProcessEnvironment(environment);
+            korvane->start(KORVANE_EXECUTABLE, QStringList{i % 2 ? "-html" : "-xml"} + machine);
+            runs.push_back(std::move(korvane));
+        }
+        for (int i = 0; i < together; ++i) {
+            QProcess& korvane = *runs[i];
+            QVERIFY(korvane.waitForFinished(60000));
+            QCOMPARE(korvane.exitStatus(), QProcess::NormalExit);
+            QVERIFY2(korvane.exitCode() == 0, korvane.readAllStandardError().constData());
+            const QString problem = incompleteness(korvane.readAllStandardOutput(), i % 2 == 0);
+            QVERIFY2(problem.isEmpty(), qPrintable(QString("run %1: %2").arg(i).arg(problem)));
+        }
+        QVERIFY2(!QFile::exists(caseDir + "/overlap"), "two runs read the drives at once");
+        QCOMPARE(leftovers(stateDir), QStringList());
+
+        // Every drive's reading is kept, and the last run holds all three.
+        for (const QString& disk : drives)
+            QVERIFY2(readFile(stateDir + "/drive-" + disk + "-sat.json").contains("taken_at"),
+                     qPrintable(disk));
+        const QJsonArray kept = QJsonDocument::fromJson(readFile(stateDir + "/last-run.json"))
+                                    .object()
+                                    .value("drives")
+                                    .toArray();
+        QCOMPARE(kept.size(), drives.size());
     }
 };
 

@@ -20,6 +20,7 @@ DriveReading sampleReading() {
     reading.target.sizeBytes = 500107862016;
     reading.smartctl = {{QStringLiteral("serial_number"), QStringLiteral("SERIAL-1")}};
     reading.takenAt = 1797190000;
+    reading.io = IoCounters{3, 24, 5, 40};
     return reading;
 }
 
@@ -36,6 +37,9 @@ void compareReadings(const DriveReading& got, const DriveReading& expected) {
     QCOMPARE(got.takenAt, expected.takenAt);
     QCOMPARE(got.asleep, expected.asleep);
     QCOMPARE(got.failure, expected.failure);
+    QCOMPARE(got.io.has_value(), expected.io.has_value());
+    if (expected.io)
+        QVERIFY(*got.io == *expected.io);
 }
 
 } // namespace
@@ -67,6 +71,7 @@ private slots:
         failed.target.device = QStringLiteral("/dev/sdb");
         failed.smartctl = {};
         failed.failure = QStringLiteral("smartctl found no SMART data");
+        failed.io.reset();
         state.saveLastRun({1797190042, {first, second, failed}});
 
         const std::optional<StoredRun> run = state.lastRun();
