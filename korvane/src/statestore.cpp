@@ -130,7 +130,7 @@ void StateStore::saveLastRun(const StoredRun& run) {
 DriveHistory StateStore::history(const QString& key, QString& warning) {
     if (!usable_)
         return {};
-    const QString path = directory_ + QLatin1Char('/') + historyFile(key);
+    const QString path = QDir(directory_).filePath(historyFile(key));
     QByteArray content;
     const Read read = readRegularFile(path, content);
     if (read == Read::Missing)
