@@ -46,7 +46,7 @@ Read readRegularFile(const QString& path, QByteArray& content) {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return Read::NotAFile;
-    content = file.read(largestHistoryFile + 1);
+    content = file.readAll();
     return Read::Done;
 }
 
