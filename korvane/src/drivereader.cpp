@@ -1,7 +1,6 @@
 #include "drivereader.h"
 
 #include "drivefacts.h"
-
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
@@ -80,7 +79,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
     }
     reading.smartctl = keptSmartctlSections(document.object());
     if (!hasHealthData(reading.smartctl)) {
-        const QString error = smartctlErrors(reading.smartctl).value(0);
+        const QString error = smartctlErrors(document.object()).value(0);
         reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
                                           : QStringLiteral("smartctl: %1").arg(error);
         return reading;

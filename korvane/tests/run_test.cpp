@@ -122,22 +122,6 @@ QStringList values(const QByteArray& xml, const QString& tag) {
 
 constexpr qint64 t0 = 1797190000;
 
-// A fixture with one attribute's raw count changed.
-QJsonObject withRawCount(QJsonObject json, int id, int count) {
-    QJsonObject attributes = json.value("ata_smart_attributes").toObject();
-    QJsonArray table = attributes.value("table").toArray();
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        QJsonObject row = table.at(i).toObject();
-        if (row.value("id").toInt() == id) {
-            row.insert("raw", QJsonObject{{"value", count}, {"string", QString::number(count)}});
-            table[i] = row;
-        }
-    }
-    attributes.insert("table", table);
-    json.insert("ata_smart_attributes", attributes);
-    return json;
-}
-
 // Every file in a directory with its content.
 QMap<QString, QByteArray> contents(const QString& directory) {
     QMap<QString, QByteArray> files;
@@ -165,6 +149,22 @@ public:
 private:
     int fd_;
 };
+
+// A fixture with one attribute's raw count changed.
+QJsonObject withRawCount(QJsonObject json, int id, int count) {
+    QJsonObject attributes = json.value("ata_smart_attributes").toObject();
+    QJsonArray table = attributes.value("table").toArray();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        QJsonObject row = table.at(i).toObject();
+        if (row.value("id").toInt() == id) {
+            row.insert("raw", QJsonObject{{"value", count}, {"string", QString::number(count)}});
+            table[i] = row;
+        }
+    }
+    attributes.insert("table", table);
+    json.insert("ata_smart_attributes", attributes);
+    return json;
+}
 
 } // namespace
 
