@@ -43,10 +43,19 @@ Read readRegularFile(const QString& path, QByteArray& content) {
         ::close(fd);
         return Read::NotAFile;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return Read::NotAFile;
-    content = file.readAll();
+    // Read at its size into one buffer: a history is read in every HTML run.
+    content.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    content.truncate(done);
     return Read::Done;
 }
 
