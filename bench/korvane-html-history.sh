@@ -16,16 +16,10 @@ korvane=${KORVANE:-$root/build/Korvane}
 seed=${SEED_HISTORY:-$root/build/bench/seed_history}
 runs=${1:-11}
 days=${2:-90}
-[ "$(id -u)" -eq 0 ] || { echo "run as root: Korvane reads drives only as root" >&2; exit 2; }
-[ -x "$korvane" ] && [ -x "$seed" ] || { echo "build Korvane and seed_history first" >&2; exit 2; }
+[ -x "$seed" ] || { echo "build seed_history first (scripts/build.sh seed_history)" >&2; exit 2; }
 command -v jq >/dev/null || { echo "needs jq" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-case_dir=$work/case
-mkdir -p "$case_dir" "$work/sys/block" "$work/reports"
-: >"$work/mountinfo"
-cp "$korvane" "$work/reports/Korvane" # -r writes beside the executable
+# shellcheck source=korvane-bench-common.sh
+source "$root/bench/korvane-bench-common.sh"
 
 # The sections of a real answer that Korvane does not read, at their usual sizes.
 padding='{
@@ -85,23 +79,6 @@ if compgen -G "$work/state/history-*" >/dev/null; then
     cp "$work/state"/history-* "$work/history/"
 fi
 
-now_us() { local t=${EPOCHREALTIME/./}; echo "${t}"; }
-declare -A samples
-measure() {
-    local name=$1 start end
-    shift
-    start=$(now_us)
-    "$@" >/dev/null 2>&1 || true
-    end=$(now_us)
-    samples[$name]+="$((end - start)) "
-}
-measure_cpu() {
-    local name=$1 cpu
-    shift
-    cpu=$( { TIMEFORMAT='%3U %3S'; time "$@" >/dev/null 2>&1; } 2>&1 || true)
-    samples[$name]+="$(awk '{printf "%d", ($1 + $2) * 1000000}' <<<"$cpu") "
-}
-
 for ((i = 0; i < runs; i++)); do
     rm -rf "$work/state"
     mkdir -m 0700 "$work/state"
@@ -111,7 +88,6 @@ for ((i = 0; i < runs; i++)); do
     measure_cpu "HTML run, processor" korvane_run -html
 done
 
-median_ms() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
 for name in "XML run" "HTML run" "HTML run, processor"; do
     printf '%-20s %8s ms\n' "$name" "$(median_ms <<<"${samples[$name]}")"
 done

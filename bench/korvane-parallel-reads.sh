@@ -17,15 +17,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=${KORVANE:-$root/build/Korvane}
 runs=${1:-11}
-[ "$(id -u)" -eq 0 ] || { echo "run as root: Korvane reads drives only as root" >&2; exit 2; }
-[ -x "$korvane" ] || { echo "build Korvane first (scripts/build.sh)" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-case_dir=$work/case
-mkdir -p "$case_dir" "$work/sys/block" "$work/reports"
-: >"$work/mountinfo"
-cp "$korvane" "$work/reports/Korvane" # -r writes beside the executable
+# shellcheck source=korvane-bench-common.sh
+source "$root/bench/korvane-bench-common.sh"
 
 # Seven drives of our own fixtures, as smartctl's scan lists them.
 fixtures=$root/korvane/tests/fixtures
@@ -54,22 +47,6 @@ exec cat "$case_dir/\${last##*/}.json"
 STANDIN
 chmod +x "$standin"
 
-now_us() { local t=${EPOCHREALTIME/./}; echo "${t}"; }
-declare -A samples
-measure() { # name command...: appends the wall time of the command in microseconds
-    local name=$1 start end
-    shift
-    start=$(now_us)
-    "$@" >/dev/null 2>&1 || true
-    end=$(now_us)
-    samples[$name]+="$((end - start)) "
-}
-measure_cpu() { # name command...: appends the processor time (user + system) in microseconds
-    local name=$1 cpu
-    shift
-    cpu=$( { TIMEFORMAT='%3U %3S'; time "$@" >/dev/null 2>&1; } 2>&1 || true)
-    samples[$name]+="$(awk '{printf "%d", ($1 + $2) * 1000000}' <<<"$cpu") "
-}
 one_call() { "$standin" -x --json=c -d sat -n standby,3 /dev/sda; }
 calls_in_series() {
     "$standin" --scan-open --json
@@ -95,7 +72,6 @@ for ((i = 0; i < runs; i++)); do
     measure "calls side by side" calls_side_by_side
 done
 
-median_ms() { tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
 declare -A median
 for name in "one call" "calls in series" "calls side by side" "XML run" "HTML run" \
     "HTML run, processor"; do

@@ -165,7 +165,8 @@ QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString
     if (s.to <= s.from)
         s.to = s.from + 1;
     QString svg = frame(s, unit, step, bands, title);
-    // Points further apart than three of their slots (or stretches) are not joined.
+    // A gap of three missed five-minute runs (in the last 48 hours) or three hours or stretches
+    // (beyond) breaks the line: no reading was made there.
     const qint64 stretch = std::max<qint64>(1, (to - from) / mostColumns);
     const qint64 slot =
         to - from <= DriveHistory::everyReadingFor ? 15 * 60 : DriveHistory::hourlySlot;

@@ -206,18 +206,18 @@ QString detailsTable(const DriveReport& r) {
     return html + QStringLiteral("</table>\n");
 }
 
-QString historySection(const HtmlDrive& drive, qint64 now) {
+QString historySection(const HtmlDrive& drive, const DriveHistory& history, qint64 now) {
     QString html = QStringLiteral("<h3>History</h3>\n");
-    if (drive.history.points().isEmpty())
+    if (history.points().isEmpty())
         return html + QStringLiteral("<p class=\"none\">No history yet: Korvane keeps one from "
                                      "this drive's next reading on.</p>\n");
     html += QStringLiteral("<div class=\"charts\">\n");
-    html += temperatureChart(drive.history, now - DriveHistory::everyReadingFor, now);
-    html += temperatureChart(drive.history, now - DriveHistory::hourlyFor, now);
-    html += healthChart(drive.history, now - DriveHistory::hourlyFor, now);
+    html += temperatureChart(history, now - DriveHistory::everyReadingFor, now);
+    html += temperatureChart(history, now - DriveHistory::hourlyFor, now);
+    html += healthChart(history, now - DriveHistory::hourlyFor, now);
     html += QStringLiteral("</div>\n<h3>Counter changes</h3>\n");
     const DriveKind kind = drive.judged ? drive.judged->assessment.kind : DriveKind::Unknown;
-    return html + list(counterChanges(drive.history, kind),
+    return html + list(counterChanges(history, kind),
                        QStringLiteral("No counter changed in the history kept."));
 }
 
@@ -229,10 +229,11 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
     html += QStringLiteral("<p class=\"verdict\" style=\"background: #%1\">%2</p>\n")
                 .arg(r.colour, esc(verdictText(drive)));
     html += QStringLiteral("<h3>Why</h3>\n");
+    const DriveHistory history = drive.history ? drive.history() : DriveHistory();
     if (drive.judged) {
         html += list(drive.judged->assessment.findings, QStringLiteral("No problems found."));
         html += QStringLiteral("<h3>Readings behind the verdict</h3>\n");
-        html += list(verdictSignals(*drive.judged, drive.history),
+        html += list(verdictSignals(*drive.judged, history),
                      QStringLiteral("No failure counter above zero, no wear."));
     } else {
         html += QStringLiteral("<p>%1</p>\n").arg(esc(r.description));
@@ -242,7 +243,7 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
             ataTable(*drive.judged) + nvmeTable(*drive.judged) + scsiTable(*drive.judged);
         if (!smart.isEmpty())
             html += QStringLiteral("<h3>SMART data</h3>\n") + smart;
-        html += historySection(drive, now);
+        html += historySection(drive, history, now);
     }
     html += QStringLiteral("<h3>Details</h3>\n") + detailsTable(r);
     return html + QStringLiteral("</section>\n");
@@ -278,6 +279,6 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
 QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time) {
     QList<HtmlDrive> plain;
     for (const DriveReport& report : drives)
-        plain.append({report, std::nullopt, {}});
+        plain.append({report, std::nullopt, nullptr});
     return renderHtmlReport(plain, time, 0);
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // One drive as the full report shows it: its report values, and when it was judged, what it
@@ -15,7 +16,9 @@
 struct HtmlDrive {
     DriveReport report;
     std::optional<JudgedDrive> judged;
-    DriveHistory history;
+    // Called when the drive's section is written, so that one drive's history at a time is in
+    // memory; none when empty.
+    std::function<DriveHistory()> history;
 };
 
 // The HTML report: all drives at a glance, then per drive why it has its verdict, its SMART

@@ -99,9 +99,13 @@ bool askedToEnd(QString& problem) {
 // This cycle's readings: those of a run a moment ago, or fresh ones. Empty when smartctl
 // cannot be used, with the reason in problem.
 std::optional<QList<DriveReading>> cycleReadings(const Options& options, const QString& smartctl,
-                                                 StateStore& state, qint64 now, QString& problem) {
-    if (const auto recent = recentReadings(state, now))
+                                                 StateStore& state, qint64 now, QString& problem,
+                                                 bool& reused) {
+    reused = false;
+    if (const auto recent = recentReadings(state, now)) {
+        reused = true;
         return recent;
+    }
     ProcessSmartctlRunner runner(smartctl, options.timeLimit);
     const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
     if (askedToEnd(problem) || !scan)
@@ -142,19 +146,20 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
     return drives;
 }
 
-// Adds each drive's new reading to its history, and keeps the history. Returns the histories
-// in report order; a drive without health data has none.
-QList<DriveHistory> updateHistories(const QList<JudgedDrive>& drives, StateStore& state, qint64 now,
-                                    QStringList& messages) {
-    QList<DriveHistory> histories;
+QString historyKeyOf(const JudgedDrive& drive) {
+    return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
+}
+
+// Adds each drive's new reading to its history, and keeps the history. A drive without health
+// data has none.
+void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, qint64 now,
+                     QStringList& messages) {
     for (const JudgedDrive& drive : drives) {
         const Assessment& a = drive.assessment;
-        if (!a.health) {
-            histories.append(DriveHistory());
+        // A reading used again (a sleeping or idle drive's) is in the history already.
+        if (!a.health || drive.reading.asleep || drive.reading.idle)
             continue;
-        }
-        const QString key =
-            historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
+        const QString key = historyKeyOf(drive);
         QString warning;
         DriveHistory history = state.history(key, warning);
         if (!warning.isEmpty())
@@ -162,19 +167,13 @@ QList<DriveHistory> updateHistories(const QList<JudgedDrive>& drives, StateStore
         const HistoryPoint point =
             HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health,
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
-        // A reading used again (a sleeping drive's, an idle hard disk's, or the last run's) is
-        // in the history already.
-        if (!drive.reading.asleep && !drive.reading.idle && history.append(point, now))
+        if (history.append(point, now))
             state.saveHistory(key, history);
-        else
-            history.compact(now);
-        histories.append(history);
     }
-    return histories;
 }
 
-QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives,
-                  const QList<DriveHistory>& histories, qint64 now) {
+QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateStore& state,
+                  qint64 now) {
     if (format == ReportFormat::Prometheus)
         return renderPrometheusMetrics(drives, now);
     QList<DriveReport> reports;
@@ -185,8 +184,18 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives,
     if (format == ReportFormat::Xml)
         return renderXmlReport(reports, time);
     QList<HtmlDrive> pages;
-    for (qsizetype i = 0; i < drives.size(); ++i)
-        pages.append({reports.at(i), drives.at(i), histories.at(i)});
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        const JudgedDrive& drive = drives.at(i);
+        std::function<DriveHistory()> history;
+        if (drive.assessment.health)
+            history = [&state, key = historyKeyOf(drive), now] {
+                QString warning; // given once already, by updateHistories
+                DriveHistory kept = state.history(key, warning);
+                kept.compact(now);
+                return kept;
+            };
+        pages.append({reports.at(i), drive, history});
+    }
     return renderHtmlReport(pages, time, now);
 }
 
@@ -235,8 +244,9 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         }
     }
 
+    bool reused = false; // the last run's readings: in the histories already
     const std::optional<QList<DriveReading>> readings =
-        cycleReadings(options, smartctl, state, context.now, problem);
+        cycleReadings(options, smartctl, state, context.now, problem, reused);
     if (!readings) {
         outcome.messages.append(problem);
         return outcome;
@@ -249,13 +259,13 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
             QStringLiteral("no drives found: smartctl's scan listed none and %1/block "
                            "holds no disk")
                 .arg(options.sysfs));
-    const QList<DriveHistory> histories =
+    if (!reused)
         updateHistories(drives, state, context.now, outcome.messages);
     if (!state.problem().isEmpty() && state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
 
-    outcome.report = render(options.format, drives, histories, context.now);
+    outcome.report = render(options.format, drives, state, context.now);
     if (askedToEnd(problem)) {
         outcome.messages.append(problem);
         outcome.report.clear();

@@ -43,10 +43,19 @@ Read readRegularFile(const QString& path, QByteArray& content) {
         ::close(fd);
         return Read::NotAFile;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return Read::NotAFile;
-    content = file.read(largestHistoryFile + 1);
+    // Read at its size into one buffer: a history is read in every HTML run.
+    content.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    content.truncate(done);
     return Read::Done;
 }
 
@@ -130,7 +139,7 @@ void StateStore::saveLastRun(const StoredRun& run) {
 DriveHistory StateStore::history(const QString& key, QString& warning) {
     if (!usable_)
         return {};
-    const QString path = directory_ + QLatin1Char('/') + historyFile(key);
+    const QString path = QDir(directory_).filePath(historyFile(key));
     QByteArray content;
     const Read read = readRegularFile(path, content);
     if (read == Read::Missing)

@@ -49,7 +49,7 @@ QList<HtmlDrive> pagesFor(const QStringList& fixtures) {
         const JudgedDrive drive = judged(
             fixture(name), QStringLiteral("/dev/sd%1").arg(QChar(char16_t(u'a' + pages.size()))));
         pages.append({describeDrive(int(pages.size()), drive.reading, drive.data, drive.assessment),
-                      drive, weekOf(drive)});
+                      drive, [history = weekOf(drive)] { return history; }});
     }
     return pages;
 }
@@ -154,8 +154,9 @@ private slots:
         QVERIFY(!kept.reading.smartctl.contains("ata_smart_self_test_log"));
         const auto page = [](const JudgedDrive& d) {
             const DriveReport report = describeDrive(0, d.reading, d.data, d.assessment);
-            return std::pair{renderXmlReport({report}, "x"),
-                             renderHtmlReport({HtmlDrive{report, d, weekOf(d)}}, "x", now)};
+            return std::pair{
+                renderXmlReport({report}, "x"),
+                renderHtmlReport({HtmlDrive{report, d, [&d] { return weekOf(d); }}}, "x", now)};
         };
         QCOMPARE(page(kept), page(full));
     }
