@@ -156,7 +156,7 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     ui.PageControl1->setTabText(0,
                                 QStringLiteral("Overview - ") + entry(&DiskValueLists::ModelIDBox));
     // The tray stands for the first drive, whichever drive the window shows. The two wordings
-    // (a capital T after a refresh) are those of the window's definition.
+    // differ on purpose, not by a typo: a capital T after a refresh, a small one at start-up.
     const QString hintPrefix = kind == CycleKind::StartUp
                                    ? QStringLiteral("Current temperature (\u00B0C) - ")
                                    : QStringLiteral("Current Temperature (\u00B0C) - ");
