@@ -32,7 +32,10 @@ private slots:
         harness.tool->drives = ::drives(drives);
         FixtureReportTool(harness.tool).RunReportTool(harness.tool->sudoPassword);
         const QString reportDirectory = harness.directory.path() + QLatin1Char('/');
+        // A scan before the measured one, as in the window: clearing then frees the lines and
+        // values of the previous scan, which is part of what reading them costs.
         ReportData data;
+        ScanReports(data, reportDirectory);
         QBENCHMARK {
             data.clearLists();
             ScanReports(data, reportDirectory);
@@ -41,7 +44,9 @@ private slots:
     }
 
     // The whole refresh as the timer runs it, with a tool run that returns at once and leaves
-    // the reports as they are.
+    // the reports as they are, and the layout work it leaves for the event loop. Measured from
+    // the second refresh on: the first event-loop turn after start-up lays out the new window
+    // (its status bar among others), a one-off that a refresh every five minutes never repeats.
     void refreshCycle_data() { drivesColumn(); }
     void refreshCycle() {
         QFETCH(int, drives);
@@ -50,8 +55,11 @@ private slots:
         harness.tool->drives = ::drives(drives);
         const auto form = harness.start();
         harness.tool->writeReports = false;
+        form->Timer1Timer();
+        QCoreApplication::sendPostedEvents();
         QBENCHMARK {
             form->Timer1Timer();
+            QCoreApplication::sendPostedEvents();
         }
         QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
         QCOMPARE(form->reports().values.HealtBox.size(), drives);

@@ -116,7 +116,7 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
         if (drive.verdict == Verdict::Unknown) {
             continue;
         }
-        DriveState& state = drives_[alertSlot(drive.identity)];
+        DriveState& state = drives_[drive.identity];
         const bool worse = drive.verdict > state.verdict;
         // A better verdict is remembered too, so that getting worse again is told again.
         state.verdict = drive.verdict;

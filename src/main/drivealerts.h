@@ -70,7 +70,9 @@ private:
         bool hot = false;
         bool shown = false;
     };
-    QHash<QString, DriveState> drives_;
+    // Known by identity rather than by slot, so that no slot text is built for every drive at
+    // every refresh; a slot is made only for an alert.
+    QHash<DriveIdentity, DriveState> drives_;
     bool refreshFailing_ = false;
     bool refreshShown_ = false;
 };

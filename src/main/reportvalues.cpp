@@ -18,15 +18,16 @@ int reportDriveCount(const DiskValueLists& values) {
 
 const QString& driveEntry(const DiskValueLists& values, QStringList DiskValueLists::*list,
                           int drive) {
+    // The list's name is looked up only for an error: this runs for every drive and every
+    // list at each refresh.
     const QStringList& entries = values.*list;
-    const char* name = diskValueListName(list);
     if (drive == 0)
-        return firstEntry(entries, name);
+        return entries.isEmpty() ? firstEntry(entries, diskValueListName(list)) : entries.first();
     const int drives = reportDriveCount(values);
     if (entries.size() != drives) {
         throw AppError(QStringLiteral("%1 does not line up with the report's %2 drives: it holds "
                                       "%3 entries, so drive %4's value cannot be told")
-                           .arg(QLatin1String(name))
+                           .arg(QLatin1String(diskValueListName(list)))
                            .arg(drives)
                            .arg(entries.size())
                            .arg(drive + 1));
@@ -34,7 +35,7 @@ const QString& driveEntry(const DiskValueLists& values, QStringList DiskValueLis
     if (drive < 0 || drive >= drives) {
         throw AppError(QStringLiteral("List index (%1) out of bounds: %2 holds %3 entries")
                            .arg(drive)
-                           .arg(QLatin1String(name))
+                           .arg(QLatin1String(diskValueListName(list)))
                            .arg(entries.size()));
     }
     return entries.at(drive);

@@ -2,6 +2,7 @@
 
 #include "reportscanner.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +26,10 @@ struct DriveIdentity {
     QString model;
     bool operator==(const DriveIdentity&) const = default;
 };
+
+inline size_t qHash(const DriveIdentity& drive, size_t seed = 0) {
+    return qHashMulti(seed, drive.number, drive.model);
+}
 
 // The identity of one drive, or nothing when the lists cannot tell it.
 std::optional<DriveIdentity> driveIdentity(const DiskValueLists& values, int drive);
