@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -65,33 +66,58 @@ std::optional<qint64> heldCount(std::optional<double> value, qint64 most) {
     return std::clamp<qint64>(clampedInteger<qint64>(*value), 0, most);
 }
 
-// One field of a kept line, the text from begin to end; false when it is neither "-" nor a
-// whole number within limits.
-bool readField(const char* begin, const char* end, qint64 least, qint64 most,
-               std::optional<qint64>& out) {
-    if (end - begin == 1 && *begin == '-') {
-        out.reset();
-        return true;
-    }
+// Reads one field of a kept line at `at`, and leaves `at` on the character after it (which the
+// caller checks is the space or line end that ends a field). False when the field is neither
+// "-" nor a whole number within the limits. By hand rather than with std::from_chars: a history
+// has thousands of lines, and the HTML run reads every drive's. The text ends with a line end,
+// where every field stops, so no end is checked.
+bool readField(const char*& at, qint64 least, qint64 most, std::optional<qint64>& out) {
+    const char* p = at;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char* const digits = p;
     qint64 value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || value < least || value > most)
+    while (unsigned(*p - '0') <= 9) {
+        value = value * 10 + (*p++ - '0');
+        if (p - digits > 18) // beyond every limit, and before a qint64 overflows
+            return false;
+    }
+    at = p;
+    if (p == digits) {
+        out.reset();
+        return negative;
+    }
+    if (negative)
+        value = -value;
+    if (value < least || value > most)
         return false;
     out = value;
     return true;
 }
 
 // The limits of each field of a kept line, in their order.
-std::pair<qint64, qint64> fieldLimits(int field) {
-    if (field == 0)
-        return {0, latestTime};
-    if (field <= 3)
-        return {lowestDegrees, highestDegrees};
-    if (field <= 7)
-        return {0, 100};
-    if (field == 8)
-        return {0, mostMegabytes};
-    return {0, mostCounted};
+constexpr std::array<std::pair<qint64, qint64>, fieldCount> fieldLimits = [] {
+    std::array<std::pair<qint64, qint64>, fieldCount> limits{};
+    limits[0] = {0, latestTime};
+    for (int f = 1; f <= 3; ++f)
+        limits[f] = {lowestDegrees, highestDegrees};
+    for (int f = 4; f <= 7; ++f)
+        limits[f] = {0, 100};
+    limits[8] = {0, mostMegabytes};
+    for (int f = 9; f < fieldCount; ++f)
+        limits[f] = {0, mostCounted};
+    return limits;
+}();
+
+// The number of lines from begin to end.
+qsizetype lineCount(const char* begin, const char* end) {
+    qsizetype lines = 0;
+    while (const void* found = std::memchr(begin, '\n', size_t(end - begin))) {
+        ++lines;
+        begin = static_cast<const char*>(found) + 1;
+    }
+    return lines;
 }
 
 std::optional<int> asInt(std::optional<qint64> value) {
@@ -186,27 +212,22 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
     if (!text.startsWith(firstLine) || !text.endsWith('\n'))
         return std::nullopt;
     DriveHistory history;
-    history.points_.reserve(text.count('\n') - 1);
     const char* at = text.constData() + firstLine.size();
     const char* const textEnd = text.constData() + text.size();
+    history.points_.reserve(lineCount(at, textEnd));
     while (at < textEnd) {
-        const char* lineEnd = std::find(at, textEnd, '\n');
         std::optional<qint64> v[fieldCount];
-        bool ok = true;
-        // Parsed in place: a history has thousands of lines, and the HTML run reads every
-        // drive's.
-        for (int f = 0; f < fieldCount && ok; ++f) {
-            const char* stop = std::find(at, lineEnd, ' ');
-            if ((stop == lineEnd) != (f == fieldCount - 1))
+        // Fields are parted by one space; the last one ends the line.
+        for (int f = 0; f < fieldCount; ++f) {
+            const auto [least, most] = fieldLimits[size_t(f)];
+            if (!readField(at, least, most, v[f]))
                 return std::nullopt;
-            const auto [least, most] = fieldLimits(f);
-            ok = readField(at, stop, least, most, v[f]);
-            at = stop == lineEnd ? stop : stop + 1;
+            if (*at != (f == fieldCount - 1 ? '\n' : ' '))
+                return std::nullopt;
+            ++at;
         }
-        if (!ok || at != lineEnd || !v[0] ||
-            (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
+        if (!v[0] || (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
             return std::nullopt;
-        at = lineEnd + 1;
         HistoryPoint& p = history.points_.emplace_back();
         p.time = *v[0];
         p.temperature = asInt(v[1]);
@@ -220,7 +241,7 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
             p.bytesWritten = double(*v[8]) * 1e6;
         for (int c = 0; c < failureCounterCount; ++c) {
             if (v[9 + c])
-                p.counters.set(size_t(c), double(*v[9 + c]));
+                p.counters.setKept(size_t(c), quint32(*v[9 + c]));
         }
     }
     return history;

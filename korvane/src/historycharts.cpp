@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 
@@ -31,8 +32,30 @@ struct Scale {
     double y(double v) const { return top + (height - top - bottom) * (high - v) / (high - low); }
 };
 
+// A coordinate, rounded to a whole number as QString::number(value, 'f', 0) writes it. Into
+// bytes, without the general conversion: a chart has hundreds of coordinates.
+void appendNumber(QByteArray& out, double value) {
+    if (value >= 0 && value < 1e15) {
+        char digits[24];
+        const auto [end, error] =
+            std::to_chars(std::begin(digits), std::end(digits), std::llround(value));
+        out.append(digits, end - digits);
+    } else {
+        out += QString::number(value, 'f', 0).toLatin1();
+    }
+}
+
 QString number(double value) {
-    return QString::number(value, 'f', 0);
+    QByteArray out;
+    appendNumber(out, value);
+    return QString::fromLatin1(out);
+}
+
+// "x,y" of a point of a chart.
+void appendPoint(QByteArray& out, double x, double y) {
+    appendNumber(out, x);
+    out += ',';
+    appendNumber(out, y);
 }
 
 // One stretch of time, with the lowest, highest and last value of the points in it.
@@ -127,26 +150,34 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
         qsizetype end = start + 1;
         while (end < cols.size() && cols.at(end).time - cols.at(end - 1).time <= longestGap)
             ++end;
-        QStringList line;
-        QStringList area;
-        for (qsizetype i = start; i < end; ++i) {
-            line.append(number(s.x(cols.at(i).time)) + QLatin1Char(',') +
-                        number(s.y(cols.at(i).last)));
-            area.append(number(s.x(cols.at(i).time)) + QLatin1Char(',') +
-                        number(s.y(cols.at(i).highest)));
+        // The points are most of a chart's text: gathered as bytes and added at once.
+        QByteArray points;
+        if (band) {
+            for (qsizetype i = start; i < end; ++i) {
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).highest));
+                points += ' ';
+            }
+            for (qsizetype i = end - 1; i >= start; --i) {
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).lowest));
+                if (i > start)
+                    points += ' ';
+            }
+            svg += QLatin1String("<polygon points=\"") + QLatin1String(points) +
+                   QLatin1String("\" class=\"range\"/>\n");
         }
-        for (qsizetype i = end - 1; i >= start; --i)
-            area.append(number(s.x(cols.at(i).time)) + QLatin1Char(',') +
-                        number(s.y(cols.at(i).lowest)));
-        if (band)
-            svg += QStringLiteral("<polygon points=\"%1\" class=\"range\"/>\n")
-                       .arg(area.join(QLatin1Char(' ')));
-        if (end - start == 1)
+        if (end - start == 1) {
             svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"2\" class=\"dot\"/>\n")
                        .arg(number(s.x(cols.at(start).time)), number(s.y(cols.at(start).last)));
-        else
-            svg += QStringLiteral("<polyline points=\"%1\" class=\"line\"/>\n")
-                       .arg(line.join(QLatin1Char(' ')));
+        } else {
+            points.clear();
+            for (qsizetype i = start; i < end; ++i) {
+                if (i > start)
+                    points += ' ';
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).last));
+            }
+            svg += QLatin1String("<polyline points=\"") + QLatin1String(points) +
+                   QLatin1String("\" class=\"line\"/>\n");
+        }
         start = end;
     }
     return svg;
