@@ -77,19 +77,17 @@ bool readField(const char*& at, qint64 least, qint64 most, std::optional<qint64>
     if (negative)
         ++p;
     const char* const digits = p;
-    qint64 value = 0;
-    while (unsigned(*p - '0') <= 9) {
-        value = value * 10 + (*p++ - '0');
-        if (p - digits > 18) // beyond every limit, and before a qint64 overflows
-            return false;
-    }
+    quint64 digitsValue = 0; // wraps harmlessly on a run of digits too long to be kept
+    while (unsigned(*p - '0') <= 9)
+        digitsValue = digitsValue * 10 + unsigned(*p++ - '0');
     at = p;
     if (p == digits) {
         out.reset();
         return negative;
     }
-    if (negative)
-        value = -value;
+    if (p - digits > 18) // beyond every limit
+        return false;
+    const qint64 value = negative ? -qint64(digitsValue) : qint64(digitsValue);
     if (value < least || value > most)
         return false;
     out = value;
