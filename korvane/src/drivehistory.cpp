@@ -12,8 +12,12 @@
 
 namespace {
 
-const QByteArray header = QByteArrayLiteral("korvane-history 1 ");
-constexpr int fieldCount = 9 + failureCounterCount;
+// Version 2 writes "=" for counters the same as the line before's; version 1, written before,
+// always wrote them, and is still read.
+const QByteArray header = QByteArrayLiteral("korvane-history 2 ");
+const QByteArray firstHeader = QByteArrayLiteral("korvane-history 1 ");
+constexpr int countersFrom = 9; // the fields before are the time, temperatures, health, writes
+constexpr int fieldCount = countersFrom + failureCounterCount;
 
 // The limits a kept figure is held within; beyond them no drive reports a true value.
 constexpr qint64 latestTime = 9999999999;      // 10 digits: the year 2286
@@ -197,34 +201,49 @@ QByteArray DriveHistory::serialize(const QString& key) const {
         writeField(text, heldCount(p.bytesWritten ? std::optional<double>(*p.bytesWritten / 1e6)
                                                   : std::nullopt,
                                    mostMegabytes));
-        for (size_t c = 0; c < failureCounterCount; ++c)
-            writeField(text, heldCount(p.counters[c], mostCounted));
+        // Counters seldom change: most lines keep them as the line before's. (They are held
+        // within their limits already, so equal counters write equal fields.)
+        if (&p != &points_.constFirst() && p.counters == (&p - 1)->counters) {
+            text += " =";
+        } else {
+            for (size_t c = 0; c < failureCounterCount; ++c)
+                writeField(text, heldCount(p.counters[c], mostCounted));
+        }
         text += '\n';
     }
     return text;
 }
 
 std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QString& key) {
-    const QByteArray firstLine = header + key.toUtf8() + '\n';
+    const QByteArray keyLine = key.toUtf8() + '\n';
+    const bool current = text.startsWith(header + keyLine);
     // Every line ends with its line end.
-    if (!text.startsWith(firstLine) || !text.endsWith('\n'))
+    if ((!current && !text.startsWith(firstHeader + keyLine)) || !text.endsWith('\n'))
         return std::nullopt;
     DriveHistory history;
-    const char* at = text.constData() + firstLine.size();
+    const char* at = text.constData() + (current ? header : firstHeader).size() + keyLine.size();
     const char* const textEnd = text.constData() + text.size();
     history.points_.reserve(lineCount(at, textEnd));
     while (at < textEnd) {
         std::optional<qint64> v[fieldCount];
-        // Fields are parted by one space; the last one ends the line.
-        for (int f = 0; f < fieldCount; ++f) {
-            const auto [least, most] = fieldLimits[size_t(f)];
-            if (!readField(at, least, most, v[f]))
-                return std::nullopt;
-            if (*at != (f == fieldCount - 1 ? '\n' : ' '))
-                return std::nullopt;
-            ++at;
-        }
-        if (!v[0] || (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
+        // Fields are parted by one space; the last one ends the line. "=" in place of the
+        // counters keeps the line before's. Nothing when the line is damaged.
+        const std::optional<bool> sameCounters = [&]() -> std::optional<bool> {
+            for (int f = 0; f < fieldCount; ++f) {
+                if (f == countersFrom && current && at[0] == '=' && at[1] == '\n' &&
+                    !history.points_.isEmpty()) {
+                    at += 2;
+                    return true;
+                }
+                const auto [least, most] = fieldLimits[size_t(f)];
+                if (!readField(at, least, most, v[f]) || *at != (f == fieldCount - 1 ? '\n' : ' '))
+                    return std::nullopt;
+                ++at;
+            }
+            return false;
+        }();
+        if (!sameCounters || !v[0] ||
+            (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
             return std::nullopt;
         HistoryPoint& p = history.points_.emplace_back();
         p.time = *v[0];
@@ -237,9 +256,13 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
         p.performance = asInt(v[7]);
         if (v[8])
             p.bytesWritten = double(*v[8]) * 1e6;
+        if (*sameCounters) {
+            p.counters = history.points_.at(history.points_.size() - 2).counters;
+            continue;
+        }
         for (int c = 0; c < failureCounterCount; ++c) {
-            if (v[9 + c])
-                p.counters.setKept(size_t(c), quint32(*v[9 + c]));
+            if (v[countersFrom + c])
+                p.counters.setKept(size_t(c), quint32(*v[countersFrom + c]));
         }
     }
     return history;
