@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -65,16 +64,20 @@ struct Column {
 };
 
 // The points' values in at most mostColumns stretches; a stretch without a point is left out,
-// and a gap of more than two stretches breaks the line.
-QList<Column>
-columns(const DriveHistory& history, qint64 from, qint64 to,
-        const std::function<std::optional<std::array<int, 3>>(const HistoryPoint&)>& values) {
+// and a gap of more than two stretches breaks the line. `values` gives a point's lowest, highest
+// and last value, or nothing (a template rather than a std::function: it is called for every
+// point of every chart).
+template <typename Values>
+QList<Column> columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
     const qint64 stretch = std::max<qint64>(1, (to - from + mostColumns - 1) / mostColumns);
     QList<Column> out;
     qint64 current = -1;
-    for (const HistoryPoint& p : history.points()) {
-        if (p.time < from || p.time > to)
-            continue;
+    const QList<HistoryPoint>& points = history.points();
+    // Points are oldest first: those before `from` are passed over at once.
+    const auto first = std::lower_bound(points.begin(), points.end(), from,
+                                        [](const HistoryPoint& p, qint64 t) { return p.time < t; });
+    for (auto it = first; it != points.end() && it->time <= to; ++it) {
+        const HistoryPoint& p = *it;
         const std::optional<std::array<int, 3>> v = values(p); // lowest, highest, last
         if (!v)
             continue;
@@ -183,10 +186,11 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
     return svg;
 }
 
+template <typename Values>
 QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString& title,
               const QString& unit, double fixedLow, double fixedHigh, double step,
               const QList<std::tuple<double, double, const char*>>& bands, bool band,
-              const std::function<std::optional<std::array<int, 3>>(const HistoryPoint&)>& values) {
+              const Values& values) {
     const QList<Column> cols = columns(history, from, to, values);
     Scale s{from, to, fixedLow, fixedHigh};
     for (const Column& c : cols) {
