@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -33,25 +34,25 @@ struct Scale {
 
 // A coordinate, rounded to a whole number as QString::number(value, 'f', 0) writes it. Into
 // bytes, without the general conversion: a chart has hundreds of coordinates.
-void appendNumber(QByteArray& out, double value) {
+void appendNumber(std::string& out, double value) {
     if (value >= 0 && value < 1e15) {
         char digits[24];
         const auto [end, error] =
             std::to_chars(std::begin(digits), std::end(digits), std::llround(value));
         out.append(digits, end - digits);
     } else {
-        out += QString::number(value, 'f', 0).toLatin1();
+        out += QString::number(value, 'f', 0).toStdString();
     }
 }
 
 QString number(double value) {
-    QByteArray out;
+    std::string out;
     appendNumber(out, value);
-    return QString::fromLatin1(out);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 // "x,y" of a point of a chart.
-void appendPoint(QByteArray& out, double x, double y) {
+void appendPoint(std::string& out, double x, double y) {
     appendNumber(out, x);
     out += ',';
     appendNumber(out, y);
@@ -154,7 +155,8 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
         while (end < cols.size() && cols.at(end).time - cols.at(end - 1).time <= longestGap)
             ++end;
         // The points are most of a chart's text: gathered as bytes and added at once.
-        QByteArray points;
+        std::string points;
+        points.reserve(size_t(end - start) * 2 * 8);
         if (band) {
             for (qsizetype i = start; i < end; ++i) {
                 appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).highest));
@@ -165,7 +167,8 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
                 if (i > start)
                     points += ' ';
             }
-            svg += QLatin1String("<polygon points=\"") + QLatin1String(points) +
+            svg += QLatin1String("<polygon points=\"") +
+                   QLatin1String(points.data(), qsizetype(points.size())) +
                    QLatin1String("\" class=\"range\"/>\n");
         }
         if (end - start == 1) {
@@ -178,7 +181,8 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
                     points += ' ';
                 appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).last));
             }
-            svg += QLatin1String("<polyline points=\"") + QLatin1String(points) +
+            svg += QLatin1String("<polyline points=\"") +
+                   QLatin1String(points.data(), qsizetype(points.size())) +
                    QLatin1String("\" class=\"line\"/>\n");
         }
         start = end;
