@@ -5,7 +5,9 @@
 # five-minute readings each (bench/seed_history). Run by hand, as root, after scripts/build.sh:
 #   bench/korvane-html-history.sh [runs] [days]   (default 11 runs, 90 days; medians in ms)
 # KORVANE=path measures another build of Korvane the same way (an older one ignores the
-# history). It prints the medians of:
+# history; one that reads only the first history form, docs/history.md, sets the seeded history
+# aside and so measures no history: seed with its own seed_history, SEED_HISTORY=path). It
+# prints the medians of:
 #   XML run             Korvane -xml -r with a fresh state directory: every drive is read
 #   HTML run            Korvane -html -r right after: readings reused, no smartctl call
 #   HTML run, processor its processor time (user + system)

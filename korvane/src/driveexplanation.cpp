@@ -110,17 +110,17 @@ QStringList counterChanges(const DriveHistory& history, DriveKind kind) {
     const QList<HistoryPoint>& points = history.points();
     for (qsizetype p = 1; p < points.size(); ++p) {
         for (int i = 0; i < failureCounterCount; ++i) {
-            const std::optional<double> before = points.at(p - 1).counters[size_t(i)];
-            const std::optional<double> after = points.at(p).counters[size_t(i)];
-            if (!before || !after || *before == *after)
+            if (!points.at(p).counters.changed(size_t(i), points.at(p - 1).counters))
                 continue;
+            const double before = *points.at(p - 1).counters[size_t(i)];
+            const double after = *points.at(p).counters[size_t(i)];
             const auto counter = FailureCounter(i);
             const QString unit = isPercentage(counter) ? QStringLiteral(" %") : QString();
             changes.append(
                 QStringLiteral("%1: %2 %3%5 → %4%5")
                     .arg(reportTime(points.at(p).time).left(16), counterName(counter, kind))
-                    .arg(clampedInteger<qlonglong>(*before))
-                    .arg(clampedInteger<qlonglong>(*after))
+                    .arg(clampedInteger<qlonglong>(before))
+                    .arg(clampedInteger<qlonglong>(after))
                     .arg(unit));
         }
     }

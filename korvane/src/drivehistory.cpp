@@ -8,11 +8,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-const QByteArray header = QByteArrayLiteral("korvane-history 1 ");
-constexpr int fieldCount = 9 + failureCounterCount;
+// Version 2 writes "=" for counters the same as the line before's; version 1, written before,
+// always wrote them, and is still read.
+const QByteArray header = QByteArrayLiteral("korvane-history 2 ");
+const QByteArray firstHeader = QByteArrayLiteral("korvane-history 1 ");
+constexpr int countersFrom = 9; // the fields before are the time, temperatures, health, writes
+constexpr int fieldCount = countersFrom + failureCounterCount;
 
 // The limits a kept figure is held within; beyond them no drive reports a true value.
 constexpr qint64 latestTime = 9999999999;      // 10 digits: the year 2286
@@ -65,33 +70,56 @@ std::optional<qint64> heldCount(std::optional<double> value, qint64 most) {
     return std::clamp<qint64>(clampedInteger<qint64>(*value), 0, most);
 }
 
-// One field of a kept line, the text from begin to end; false when it is neither "-" nor a
-// whole number within limits.
-bool readField(const char* begin, const char* end, qint64 least, qint64 most,
-               std::optional<qint64>& out) {
-    if (end - begin == 1 && *begin == '-') {
+// Reads one field of a kept line at `at`, and leaves `at` on the character after it (which the
+// caller checks is the space or line end that ends a field). False when the field is neither
+// "-" nor a whole number within the limits. By hand rather than with std::from_chars: a history
+// has thousands of lines, and the HTML run reads every drive's. The text ends with a line end,
+// where every field stops, so no end is checked.
+bool readField(const char*& at, qint64 least, qint64 most, std::optional<qint64>& out) {
+    const char* p = at;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char* const digits = p;
+    quint64 digitsValue = 0; // wraps harmlessly on a run of digits too long to be kept
+    while (unsigned(*p - '0') <= 9)
+        digitsValue = digitsValue * 10 + unsigned(*p++ - '0');
+    at = p;
+    if (p == digits) {
         out.reset();
-        return true;
+        return negative;
     }
-    qint64 value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || value < least || value > most)
+    if (p - digits > 18) // beyond every limit
+        return false;
+    const qint64 value = negative ? -qint64(digitsValue) : qint64(digitsValue);
+    if (value < least || value > most)
         return false;
     out = value;
     return true;
 }
 
 // The limits of each field of a kept line, in their order.
-std::pair<qint64, qint64> fieldLimits(int field) {
-    if (field == 0)
-        return {0, latestTime};
-    if (field <= 3)
-        return {lowestDegrees, highestDegrees};
-    if (field <= 7)
-        return {0, 100};
-    if (field == 8)
-        return {0, mostMegabytes};
-    return {0, mostCounted};
+constexpr std::array<std::pair<qint64, qint64>, fieldCount> fieldLimits = [] {
+    std::array<std::pair<qint64, qint64>, fieldCount> limits{};
+    limits[0] = {0, latestTime};
+    for (int f = 1; f <= 3; ++f)
+        limits[f] = {lowestDegrees, highestDegrees};
+    for (int f = 4; f <= 7; ++f)
+        limits[f] = {0, 100};
+    limits[8] = {0, mostMegabytes};
+    for (int f = 9; f < fieldCount; ++f)
+        limits[f] = {0, mostCounted};
+    return limits;
+}();
+
+// The number of lines from begin to end.
+qsizetype lineCount(const char* begin, const char* end) {
+    qsizetype lines = 0;
+    while (const void* found = std::memchr(begin, '\n', size_t(end - begin))) {
+        ++lines;
+        begin = static_cast<const char*>(found) + 1;
+    }
+    return lines;
 }
 
 std::optional<int> asInt(std::optional<qint64> value) {
@@ -173,40 +201,50 @@ QByteArray DriveHistory::serialize(const QString& key) const {
         writeField(text, heldCount(p.bytesWritten ? std::optional<double>(*p.bytesWritten / 1e6)
                                                   : std::nullopt,
                                    mostMegabytes));
-        for (size_t c = 0; c < failureCounterCount; ++c)
-            writeField(text, heldCount(p.counters[c], mostCounted));
+        // Counters seldom change: most lines keep them as the line before's. (They are held
+        // within their limits already, so equal counters write equal fields.)
+        if (&p != &points_.constFirst() && p.counters == (&p - 1)->counters) {
+            text += " =";
+        } else {
+            for (size_t c = 0; c < failureCounterCount; ++c)
+                writeField(text, heldCount(p.counters[c], mostCounted));
+        }
         text += '\n';
     }
     return text;
 }
 
 std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QString& key) {
-    const QByteArray firstLine = header + key.toUtf8() + '\n';
+    const QByteArray keyLine = key.toUtf8() + '\n';
+    const bool current = text.startsWith(header + keyLine);
     // Every line ends with its line end.
-    if (!text.startsWith(firstLine) || !text.endsWith('\n'))
+    if ((!current && !text.startsWith(firstHeader + keyLine)) || !text.endsWith('\n'))
         return std::nullopt;
     DriveHistory history;
-    history.points_.reserve(text.count('\n') - 1);
-    const char* at = text.constData() + firstLine.size();
+    const char* at = text.constData() + (current ? header : firstHeader).size() + keyLine.size();
     const char* const textEnd = text.constData() + text.size();
+    history.points_.reserve(lineCount(at, textEnd));
     while (at < textEnd) {
-        const char* lineEnd = std::find(at, textEnd, '\n');
         std::optional<qint64> v[fieldCount];
-        bool ok = true;
-        // Parsed in place: a history has thousands of lines, and the HTML run reads every
-        // drive's.
-        for (int f = 0; f < fieldCount && ok; ++f) {
-            const char* stop = std::find(at, lineEnd, ' ');
-            if ((stop == lineEnd) != (f == fieldCount - 1))
-                return std::nullopt;
-            const auto [least, most] = fieldLimits(f);
-            ok = readField(at, stop, least, most, v[f]);
-            at = stop == lineEnd ? stop : stop + 1;
-        }
-        if (!ok || at != lineEnd || !v[0] ||
+        // Fields are parted by one space; the last one ends the line. "=" in place of the
+        // counters keeps the line before's. Nothing when the line is damaged.
+        const std::optional<bool> sameCounters = [&]() -> std::optional<bool> {
+            for (int f = 0; f < fieldCount; ++f) {
+                if (f == countersFrom && current && at[0] == '=' && at[1] == '\n' &&
+                    !history.points_.isEmpty()) {
+                    at += 2;
+                    return true;
+                }
+                const auto [least, most] = fieldLimits[size_t(f)];
+                if (!readField(at, least, most, v[f]) || *at != (f == fieldCount - 1 ? '\n' : ' '))
+                    return std::nullopt;
+                ++at;
+            }
+            return false;
+        }();
+        if (!sameCounters || !v[0] ||
             (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
             return std::nullopt;
-        at = lineEnd + 1;
         HistoryPoint& p = history.points_.emplace_back();
         p.time = *v[0];
         p.temperature = asInt(v[1]);
@@ -218,9 +256,13 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
         p.performance = asInt(v[7]);
         if (v[8])
             p.bytesWritten = double(*v[8]) * 1e6;
+        if (*sameCounters) {
+            p.counters = history.points_.at(history.points_.size() - 2).counters;
+            continue;
+        }
         for (int c = 0; c < failureCounterCount; ++c) {
-            if (v[9 + c])
-                p.counters.set(size_t(c), double(*v[9 + c]));
+            if (v[countersFrom + c])
+                p.counters.setKept(size_t(c), quint32(*v[countersFrom + c]));
         }
     }
     return history;

@@ -21,6 +21,13 @@ public:
         return values_[index] == none ? std::nullopt : std::optional<double>(values_[index]);
     }
     void set(size_t index, std::optional<double> value);
+    // A count already within 0 to mostCounted, as a kept line holds it.
+    void setKept(size_t index, quint32 value) { values_[index] = value; }
+    // Whether the counter is known and differs between the two, without going through double.
+    bool changed(size_t index, const KeptCounters& before) const {
+        return values_[index] != none && before.values_[index] != none &&
+               values_[index] != before.values_[index];
+    }
     bool operator==(const KeptCounters&) const = default;
 
 private:

@@ -3,8 +3,9 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <functional>
+#include <string>
 
 namespace {
 
@@ -31,8 +32,30 @@ struct Scale {
     double y(double v) const { return top + (height - top - bottom) * (high - v) / (high - low); }
 };
 
+// A coordinate, rounded to a whole number as QString::number(value, 'f', 0) writes it. Into
+// bytes, without the general conversion: a chart has hundreds of coordinates.
+void appendNumber(std::string& out, double value) {
+    if (value >= 0 && value < 1e15) {
+        char digits[24];
+        const auto [end, error] =
+            std::to_chars(std::begin(digits), std::end(digits), std::llround(value));
+        out.append(digits, end - digits);
+    } else {
+        out += QString::number(value, 'f', 0).toStdString();
+    }
+}
+
 QString number(double value) {
-    return QString::number(value, 'f', 0);
+    std::string out;
+    appendNumber(out, value);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+// "x,y" of a point of a chart.
+void appendPoint(std::string& out, double x, double y) {
+    appendNumber(out, x);
+    out += ',';
+    appendNumber(out, y);
 }
 
 // One stretch of time, with the lowest, highest and last value of the points in it.
@@ -42,16 +65,20 @@ struct Column {
 };
 
 // The points' values in at most mostColumns stretches; a stretch without a point is left out,
-// and a gap of more than two stretches breaks the line.
-QList<Column>
-columns(const DriveHistory& history, qint64 from, qint64 to,
-        const std::function<std::optional<std::array<int, 3>>(const HistoryPoint&)>& values) {
+// and a gap of more than two stretches breaks the line. `values` gives a point's lowest, highest
+// and last value, or nothing (a template rather than a std::function: it is called for every
+// point of every chart).
+template <typename Values>
+QList<Column> columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
     const qint64 stretch = std::max<qint64>(1, (to - from + mostColumns - 1) / mostColumns);
     QList<Column> out;
     qint64 current = -1;
-    for (const HistoryPoint& p : history.points()) {
-        if (p.time < from || p.time > to)
-            continue;
+    const QList<HistoryPoint>& points = history.points();
+    // Points are oldest first: those before `from` are passed over at once.
+    const auto first = std::lower_bound(points.begin(), points.end(), from,
+                                        [](const HistoryPoint& p, qint64 t) { return p.time < t; });
+    for (auto it = first; it != points.end() && it->time <= to; ++it) {
+        const HistoryPoint& p = *it;
         const std::optional<std::array<int, 3>> v = values(p); // lowest, highest, last
         if (!v)
             continue;
@@ -127,35 +154,47 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
         qsizetype end = start + 1;
         while (end < cols.size() && cols.at(end).time - cols.at(end - 1).time <= longestGap)
             ++end;
-        QStringList line;
-        QStringList area;
-        for (qsizetype i = start; i < end; ++i) {
-            line.append(number(s.x(cols.at(i).time)) + QLatin1Char(',') +
-                        number(s.y(cols.at(i).last)));
-            area.append(number(s.x(cols.at(i).time)) + QLatin1Char(',') +
-                        number(s.y(cols.at(i).highest)));
+        // The points are most of a chart's text: gathered as bytes and added at once.
+        std::string points;
+        points.reserve(size_t(end - start) * 2 * 8);
+        if (band) {
+            for (qsizetype i = start; i < end; ++i) {
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).highest));
+                points += ' ';
+            }
+            for (qsizetype i = end - 1; i >= start; --i) {
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).lowest));
+                if (i > start)
+                    points += ' ';
+            }
+            svg += QLatin1String("<polygon points=\"") +
+                   QLatin1String(points.data(), qsizetype(points.size())) +
+                   QLatin1String("\" class=\"range\"/>\n");
         }
-        for (qsizetype i = end - 1; i >= start; --i)
-            area.append(number(s.x(cols.at(i).time)) + QLatin1Char(',') +
-                        number(s.y(cols.at(i).lowest)));
-        if (band)
-            svg += QStringLiteral("<polygon points=\"%1\" class=\"range\"/>\n")
-                       .arg(area.join(QLatin1Char(' ')));
-        if (end - start == 1)
+        if (end - start == 1) {
             svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"2\" class=\"dot\"/>\n")
                        .arg(number(s.x(cols.at(start).time)), number(s.y(cols.at(start).last)));
-        else
-            svg += QStringLiteral("<polyline points=\"%1\" class=\"line\"/>\n")
-                       .arg(line.join(QLatin1Char(' ')));
+        } else {
+            points.clear();
+            for (qsizetype i = start; i < end; ++i) {
+                if (i > start)
+                    points += ' ';
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).last));
+            }
+            svg += QLatin1String("<polyline points=\"") +
+                   QLatin1String(points.data(), qsizetype(points.size())) +
+                   QLatin1String("\" class=\"line\"/>\n");
+        }
         start = end;
     }
     return svg;
 }
 
+template <typename Values>
 QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString& title,
               const QString& unit, double fixedLow, double fixedHigh, double step,
               const QList<std::tuple<double, double, const char*>>& bands, bool band,
-              const std::function<std::optional<std::array<int, 3>>(const HistoryPoint&)>& values) {
+              const Values& values) {
     const QList<Column> cols = columns(history, from, to, values);
     Scale s{from, to, fixedLow, fixedHigh};
     for (const Column& c : cols) {

@@ -175,15 +175,56 @@ private slots:
         QCOMPARE(second.counters, KeptCounters());
     }
 
+    // Most lines keep the counters of the line before; they are written once.
+    void unchangedCountersAreWrittenOnce() {
+        DriveHistory history;
+        for (int i = 0; i < 4; ++i)
+            history.append(readingAt(start + i * 300, 40, i < 3 ? 1 : 2), start + i * 300);
+        const QByteArray text = history.serialize(key);
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 6); // the header, four points and the end
+        QVERIFY(!lines.at(1).endsWith(" ="));
+        QVERIFY(lines.at(2).endsWith(" =") && lines.at(3).endsWith(" ="));
+        QVERIFY(!lines.at(4).endsWith(" ="));
+        const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
+        QVERIFY(back);
+        QCOMPARE(back->points().size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(back->points().at(i).counters, history.points().at(i).counters);
+    }
+
+    // A history kept before counters were written once is still read.
+    void theFirstFormatIsRead() {
+        const QByteArray text =
+            "korvane-history 1 serial-ABC123\n"
+            "1796169600 40 39 41 90 90 90 100 1500000 2 - 0 - - - - - - - - - -\n"
+            "1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - -\n";
+        const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
+        QVERIFY(back);
+        QCOMPARE(back->points().size(), 2);
+        QCOMPARE(back->points().at(0).lowestTemperature, 39);
+        QCOMPARE(back->points().at(0).counters, KeptCounters(someCounters(0)));
+        QCOMPARE(back->points().at(1).counters, KeptCounters(someCounters(1)));
+        QVERIFY(back->serialize(key).startsWith("korvane-history 2 serial-ABC123\n"));
+    }
+
     void damagedOrForeignTextIsNoHistory_data() {
         QTest::addColumn<QByteArray>("text");
-        const QByteArray header = "korvane-history 1 serial-ABC123\n";
+        const QByteArray header = "korvane-history 2 serial-ABC123\n";
         const QByteArray line =
             "1796169600 40 40 40 90 90 90 100 1500000 2 - 0 - - - - - - - - - -\n";
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("another drive's") << QByteArray("korvane-history 1 serial-OTHER\n") + line;
         QTest::newRow("another format") << QByteArray("{\"drives\": []}\n");
-        QTest::newRow("a later version") << QByteArray("korvane-history 2 serial-ABC123\n") + line;
+        QTest::newRow("a later version") << QByteArray("korvane-history 3 serial-ABC123\n") + line;
+        const QByteArray sameCounters = "1796169900 40 40 40 90 90 90 100 1500000 =\n";
+        QTest::newRow("counters kept from no line before") << header + sameCounters;
+        QTest::newRow("counters kept in the first format")
+            << QByteArray("korvane-history 1 serial-ABC123\n") + line + sameCounters;
+        QTest::newRow("counters kept and given")
+            << header + line + QByteArray(sameCounters).replace("=", "= 0");
+        QTest::newRow("damaged in a line of kept counters")
+            << header + line + QByteArray(sameCounters).replace(" 90 ", " x ");
         QTest::newRow("cut off in a line") << header + line.left(30);
         QTest::newRow("a field missing") << header + line.mid(line.indexOf(' ') + 1);
         QTest::newRow("not a number") << header + QByteArray(line).replace(" 40 ", " x0 ");
