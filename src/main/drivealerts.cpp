@@ -65,13 +65,6 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     return alert;
 }
 
-Alert withdrawal(const QString& slot) {
-    Alert alert;
-    alert.action = Alert::Action::Withdraw;
-    alert.slot = slot;
-    return alert;
-}
-
 Alert refreshAlert(const QString& summary, const QString& statusLine) {
     Alert alert;
     alert.slot = DriveAlerts::RefreshSlot;
@@ -105,6 +98,13 @@ QList<DriveReading> driveReadings(const DiskValueLists& values) {
     return drives;
 }
 
+Alert Alert::withdrawal(const QString& slot) {
+    Alert alert;
+    alert.action = Action::Withdraw;
+    alert.slot = slot;
+    return alert;
+}
+
 QString alertSlot(const DriveIdentity& drive) {
     return drive.number + QLatin1Char('\n') + drive.model;
 }
@@ -134,7 +134,7 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
             alerts << driveAlert(drive, worse, becameHot);
             state.shown = true;
         } else if (state.shown && drive.verdict == Verdict::Good && !state.hot) {
-            alerts << withdrawal(alertSlot(drive.identity));
+            alerts << Alert::withdrawal(alertSlot(drive.identity));
             state.shown = false;
         }
     }
@@ -161,5 +161,5 @@ QList<Alert> DriveAlerts::refreshWorked() {
         return {};
     }
     refreshShown_ = false;
-    return {withdrawal(RefreshSlot)};
+    return {Alert::withdrawal(RefreshSlot)};
 }

@@ -43,6 +43,9 @@ struct Alert {
     // From the notification protocol's list of categories.
     QString category;
 
+    // Takes back the slot's notification, if one is shown.
+    static Alert withdrawal(const QString& slot);
+
     bool operator==(const Alert&) const = default;
 };
 

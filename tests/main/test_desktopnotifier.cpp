@@ -75,13 +75,6 @@ Alert driveAlert(const QString& slot, Alert::Urgency urgency) {
     alert.category = QStringLiteral("device.error");
     return alert;
 }
-
-Alert withdrawal(const QString& slot) {
-    Alert alert;
-    alert.action = Alert::Action::Withdraw;
-    alert.slot = slot;
-    return alert;
-}
 } // namespace
 
 class DesktopNotifierTest : public QObject {
@@ -209,12 +202,12 @@ void DesktopNotifierTest::laterChangeReplacesAndWithdrawCloses() {
     QTRY_COMPARE(service_->notifies.size(), 3);
     QCOMPARE(service_->notifies[2].replacesId, 1u);
 
-    notifier_->send(withdrawal(QStringLiteral("1\nB")));
+    notifier_->send(Alert::withdrawal(QStringLiteral("1\nB")));
     QTRY_COMPARE(service_->closed, QList<uint>{2u});
     // Withdrawing what is not shown closes nothing.
-    notifier_->send(withdrawal(QStringLiteral("1\nB")));
-    notifier_->send(withdrawal(QStringLiteral("2\nNever shown")));
-    notifier_->send(withdrawal(QStringLiteral("0\nA")));
+    notifier_->send(Alert::withdrawal(QStringLiteral("1\nB")));
+    notifier_->send(Alert::withdrawal(QStringLiteral("2\nNever shown")));
+    notifier_->send(Alert::withdrawal(QStringLiteral("0\nA")));
     QTRY_COMPARE(service_->closed, (QList<uint>{2u, 1u}));
     QTest::qWait(100);
     QCOMPARE(service_->closed, (QList<uint>{2u, 1u}));
@@ -226,7 +219,7 @@ void DesktopNotifierTest::withdrawnWhileOnItsWayIsClosedOnArrival() {
     startNotifier();
     notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Critical));
     QTRY_COMPARE(service_->heldReplies.size(), 1);
-    notifier_->send(withdrawal(QStringLiteral("0\nA")));
+    notifier_->send(Alert::withdrawal(QStringLiteral("0\nA")));
     QTest::qWait(50);
     QVERIFY(service_->closed.isEmpty());
     QDBusConnection(QStringLiteral("stand-in")).send(service_->heldReplies.takeFirst());
@@ -284,7 +277,7 @@ void DesktopNotifierTest::noServiceFallsBack() {
     QTRY_COMPARE(fallbacks_.size(), 1);
     QCOMPARE(fallbacks_[0], alert);
     // Withdrawing has nothing to fall back on; the next change tries the bus again.
-    notifier_->send(withdrawal(QStringLiteral("0\nA")));
+    notifier_->send(Alert::withdrawal(QStringLiteral("0\nA")));
     startService();
     notifier_->send(alert);
     QTRY_COMPARE(service_->notifies.size(), 1);
