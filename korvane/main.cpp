@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "executabledirectory.h"
 #include "korvanerun.h"
+#include "selftestrun.h"
 #include "termination.h"
 
 #include <QDateTime>
@@ -51,7 +52,9 @@ int main(int argc, char* argv[]) {
     // -r writes beside this executable: the window reads its reports there.
     context.reportDirectory = executableDirectory();
     context.owner = sudoUser(qEnvironmentVariable("SUDO_UID"), qEnvironmentVariable("SUDO_GID"));
-    const RunOutcome outcome = runKorvane(std::get<Options>(commandLine), context);
+    const Options& options = std::get<Options>(commandLine);
+    const RunOutcome outcome =
+        options.selfTest ? runSelfTests(options, context) : runKorvane(options, context);
 
     for (const QString& message : outcome.messages)
         err << "Korvane: " << message << '\n';

@@ -60,6 +60,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             options.toFile = true;
             continue;
         }
+        if (argument == QLatin1String("-selftest")) {
+            const QString kind = arguments.value(++i);
+            if (kind == QLatin1String("short"))
+                options.selfTest = SelfTestKind::Short;
+            else if (kind == QLatin1String("long"))
+                options.selfTest = SelfTestKind::Long;
+            else
+                return UsageError{QStringLiteral("-selftest takes short or long")};
+            continue;
+        }
+        // The drives a self-test run names: device paths, never options.
+        if (argument.startsWith(QLatin1String("/dev/"))) {
+            options.selfTestDrives.append(argument);
+            continue;
+        }
         QString value;
         QString error;
         if (takeValue(arguments, i, QStringLiteral("--smartctl"), value, error)) {
@@ -84,6 +99,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (!error.isEmpty())
             return UsageError{error};
     }
+    if (options.selfTest) {
+        if (formatGiven || options.toFile || !options.promFile.isEmpty())
+            return UsageError{QStringLiteral("-selftest writes no report: leave out -xml, -html, "
+                                             "-prom, -r and --prom-file")};
+        return options;
+    }
+    if (!options.selfTestDrives.isEmpty())
+        return UsageError{QStringLiteral("drives are named with -selftest only")};
     // --prom-file says which output is meant; -r would name a second place for it.
     if (!options.promFile.isEmpty()) {
         if (formatGiven && options.format != ReportFormat::Prometheus)
@@ -102,7 +125,9 @@ QString usageText() {
     return QStringLiteral(
         "Usage: Korvane (-xml | -html | -prom) [-r] [options]\n"
         "       Korvane --prom-file PATH [options]\n"
-        "Reads the health of this machine's drives through smartctl and writes a report.\n"
+        "       Korvane -selftest (short | long) [DEVICE[=SERIAL]...] [options]\n"
+        "Reads the health of this machine's drives through smartctl and writes a report, or\n"
+        "asks drives to test themselves.\n"
         "\n"
         "  -xml                  write the XML report\n"
         "  -html                 write the HTML report\n"
@@ -111,6 +136,10 @@ QString usageText() {
         "                        program instead of standard output\n"
         "  --prom-file PATH      write the metrics to PATH (for node_exporter's textfile\n"
         "                        collector)\n"
+        "  -selftest short|long  ask each drive named (default: every drive) to start its\n"
+        "                        own short or extended self-test, and end at once; a drive\n"
+        "                        that sleeps is not woken; with =SERIAL a drive that now\n"
+        "                        reports another serial number is refused\n"
         "  --smartctl PATH       the smartctl to run (default: smartctl on PATH)\n"
         "  --state-dir DIR       where earlier readings are kept (default: /var/lib/korvane)\n"
         "  --sysfs DIR           where to find block devices (default: /sys)\n"
@@ -121,5 +150,7 @@ QString usageText() {
         "  --version             show Korvane's version\n"
         "\n"
         "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
-        "drive could not be read or no drive was found; 2 nothing was written.\n");
+        "drive could not be read or no drive was found; 2 nothing was written. With -selftest:\n"
+        "0 each drive named is testing itself; 1 some could not start a test; 2 none was\n"
+        "started (usage, a drive not found or swapped, smartctl or the state unusable).\n");
 }

@@ -22,6 +22,8 @@ QString sourceOf(FailureCounter counter, const SmartData& data) {
         return QStringLiteral("grown defect list");
     case FailureCounter::ScsiUncorrected:
         return QStringLiteral("error counter log");
+    case FailureCounter::ErrorLog:
+        return QStringLiteral("ATA error log");
     default:
         break;
     }
@@ -85,6 +87,13 @@ QStringList verdictSignals(const JudgedDrive& drive, const DriveHistory& history
                                    .arg(a.threshold)
                                    .arg(a.id));
     }
+    if (const std::optional<SelfTestEntry> failed = drive.data.selfTests.standingFailure())
+        signalTexts.append(QStringLiteral("%1 failed: %2%3 (self-test log)")
+                               .arg(failed->kind, failed->result,
+                                    failed->powerOnHours
+                                        ? QStringLiteral(", at power-on hour %1")
+                                              .arg(clampedInteger<qlonglong>(*failed->powerOnHours))
+                                        : QString()));
     if (drive.data.nvme && drive.data.nvme->criticalWarning != 0)
         signalTexts.append(QStringLiteral("critical warning 0x%1 (NVMe health log)")
                                .arg(drive.data.nvme->criticalWarning, 2, 16, QLatin1Char('0')));

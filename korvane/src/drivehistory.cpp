@@ -12,12 +12,14 @@
 
 namespace {
 
-// Version 2 writes "=" for counters the same as the line before's; version 1, written before,
-// always wrote them, and is still read.
-const QByteArray header = QByteArrayLiteral("korvane-history 2 ");
+// Version 3 adds the error log's count as the last counter. Version 2 writes "=" for counters
+// the same as the line before's; version 1 always wrote them. Both are still read.
+const QByteArray header = QByteArrayLiteral("korvane-history 3 ");
+const QByteArray secondHeader = QByteArrayLiteral("korvane-history 2 ");
 const QByteArray firstHeader = QByteArrayLiteral("korvane-history 1 ");
 constexpr int countersFrom = 9; // the fields before are the time, temperatures, health, writes
 constexpr int fieldCount = countersFrom + failureCounterCount;
+constexpr int earlierFieldCount = fieldCount - 1; // versions 1 and 2: no error log count
 
 // The limits a kept figure is held within; beyond them no drive reports a true value.
 constexpr qint64 latestTime = 9999999999;      // 10 digits: the year 2286
@@ -216,12 +218,19 @@ QByteArray DriveHistory::serialize(const QString& key) const {
 
 std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QString& key) {
     const QByteArray keyLine = key.toUtf8() + '\n';
-    const bool current = text.startsWith(header + keyLine);
+    int version = 0;
+    for (const auto& [form, number] :
+         {std::pair{&header, 3}, std::pair{&secondHeader, 2}, std::pair{&firstHeader, 1}}) {
+        if (text.startsWith(*form + keyLine))
+            version = number;
+    }
     // Every line ends with its line end.
-    if ((!current && !text.startsWith(firstHeader + keyLine)) || !text.endsWith('\n'))
+    if (version == 0 || !text.endsWith('\n'))
         return std::nullopt;
+    const bool keepsCounters = version >= 2; // "=" for the line before's counters
+    const int fields = version >= 3 ? fieldCount : earlierFieldCount;
     DriveHistory history;
-    const char* at = text.constData() + (current ? header : firstHeader).size() + keyLine.size();
+    const char* at = text.constData() + header.size() + keyLine.size();
     const char* const textEnd = text.constData() + text.size();
     history.points_.reserve(lineCount(at, textEnd));
     while (at < textEnd) {
@@ -229,14 +238,14 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
         // Fields are parted by one space; the last one ends the line. "=" in place of the
         // counters keeps the line before's. Nothing when the line is damaged.
         const std::optional<bool> sameCounters = [&]() -> std::optional<bool> {
-            for (int f = 0; f < fieldCount; ++f) {
-                if (f == countersFrom && current && at[0] == '=' && at[1] == '\n' &&
+            for (int f = 0; f < fields; ++f) {
+                if (f == countersFrom && keepsCounters && at[0] == '=' && at[1] == '\n' &&
                     !history.points_.isEmpty()) {
                     at += 2;
                     return true;
                 }
                 const auto [least, most] = fieldLimits[size_t(f)];
-                if (!readField(at, least, most, v[f]) || *at != (f == fieldCount - 1 ? '\n' : ' '))
+                if (!readField(at, least, most, v[f]) || *at != (f == fields - 1 ? '\n' : ' '))
                     return std::nullopt;
                 ++at;
             }
@@ -260,7 +269,7 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
             p.counters = history.points_.at(history.points_.size() - 2).counters;
             continue;
         }
-        for (int c = 0; c < failureCounterCount; ++c) {
+        for (int c = 0; c < fields - countersFrom; ++c) {
             if (v[countersFrom + c])
                 p.counters.setKept(size_t(c), quint32(*v[countersFrom + c]));
         }

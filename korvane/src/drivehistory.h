@@ -79,7 +79,7 @@ public:
     // what any drive reports are held at a limit, so that a line never grows past
     // longestLine bytes.
     QByteArray serialize(const QString& key) const;
-    static constexpr int longestLine = 182;
+    static constexpr int longestLine = 192;
     // Nothing when the text is not a history of this drive, or is damaged.
     static std::optional<DriveHistory> parse(const QByteArray& text, const QString& key);
 

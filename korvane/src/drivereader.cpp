@@ -4,6 +4,7 @@
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
+#include "startedselftests.h"
 #include "statestore.h"
 
 #include <QJsonArray>
@@ -36,7 +37,11 @@ DriveReading DriveReader::read(const DriveTarget& target) {
     std::optional<DriveReading> earlier = state_.driveReading(target);
     if (earlier && earlier->target.identity != target.identity)
         earlier.reset();
-    if (earlier && idleSince(*earlier, reading.io, now_)) {
+    // A drive asked to test itself serves no reads the kernel counts; it is read however idle
+    // it looks until a reading from after the test's expected end shows the result.
+    const std::optional<StartedSelfTest> test = startedSelfTest(state_, target);
+    const bool testSinceEarlier = earlier && test && test->expectedEnd > earlier->takenAt;
+    if (earlier && !testSinceEarlier && idleSince(*earlier, reading.io, now_)) {
         reading.smartctl = earlier->smartctl;
         reading.takenAt = earlier->takenAt;
         reading.io = earlier->io;
@@ -78,6 +83,8 @@ DriveReading DriveReader::read(const DriveTarget& target) {
         return reading;
     }
     reading.smartctl = keptSmartctlSections(document.object());
+    if (test)
+        noteTestKind(reading.smartctl, *test, now_);
     if (!hasHealthData(reading.smartctl)) {
         const QString error = smartctlErrors(document.object()).value(0);
         reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")

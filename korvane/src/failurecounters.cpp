@@ -39,6 +39,7 @@ constexpr CounterRow rows[failureCounterCount] = {
      "%1 % of its rated endurance used", nullptr, nullptr},
     {FailureCounter::SpareLeft, 0, "%1 % of its spare left", "%1 % of its spare left", nullptr,
      nullptr},
+    {FailureCounter::ErrorLog, 0, "%1 error logged", "%1 errors logged", nullptr, nullptr},
 };
 
 const CounterRow& rowOf(FailureCounter counter) {
@@ -77,6 +78,7 @@ CounterValues failureCounters(const SmartData& data, const Assessment& assessmen
         set(FailureCounter::ScsiUncorrected, data.scsiErrors->total());
     if (assessment.usedEndurance)
         set(FailureCounter::UsedEndurance, *assessment.usedEndurance);
+    set(FailureCounter::ErrorLog, data.selfTests.errorLogCount);
     if (assessment.kind == DriveKind::SolidState) {
         const std::optional<int> spare =
             spareLeft(data, values[size_t(FailureCounter::Reallocated)].value_or(0));

@@ -24,8 +24,9 @@ enum class FailureCounter {
     ScsiUncorrected, // SCSI error counter log, all command kinds
     UsedEndurance,   // percent of the rated write endurance used
     SpareLeft,       // percent of the spare left on a solid-state drive
+    ErrorLog,        // errors the drive logged (ATA error log)
 };
-inline constexpr int failureCounterCount = 13;
+inline constexpr int failureCounterCount = 14;
 
 // One value per counter, in the enum's order; empty where the drive does not report it.
 using CounterValues = std::array<std::optional<double>, failureCounterCount>;

@@ -1,5 +1,6 @@
 #include "healthmodel.h"
 
+#include "driveexplanation.h"
 #include "lifetimewrites.h"
 #include "penalty.h"
 #include "sectorcounts.h"
@@ -253,6 +254,46 @@ void judgeNvme(const NvmeHealth& nvme, Judge& judge) {
     }
 }
 
+// A self-test the drive failed reads a part of its surface that it could not read: the scan
+// error after which drives fail far more often. docs/health-model.md gives the source.
+void judgeSelfTests(const DriveSelfTests& tests, Judge& judge) {
+    if (const std::optional<SelfTestEntry> failed = tests.standingFailure()) {
+        QString where;
+        if (failed->powerOnHours)
+            where += QStringLiteral(" at power-on hour %1")
+                         .arg(clampedInteger<qlonglong>(*failed->powerOnHours));
+        if (failed->firstFailingBlock)
+            where += QStringLiteral(", first at block %1")
+                         .arg(clampedInteger<qlonglong>(*failed->firstFailingBlock));
+        const QString fault = failed->result.contains(QLatin1String("read"), Qt::CaseInsensitive)
+                                  ? QStringLiteral("could not read part of it")
+                                  : QStringLiteral("found a fault");
+        judge.critical(QStringLiteral("The drive's own self-test (%1) %2%3: %4.")
+                           .arg(failed->kind, fault, where, failed->result));
+    }
+    judge.add(runningTestText(tests), Advice::None);
+}
+
+// Errors the drive reported to the computer (a read that failed, a command that timed out, a
+// garbled transfer): new ones warn; a count that stays the same is history.
+void judgeErrorLog(const DriveSelfTests& tests, const std::optional<ErrorLogBefore>& before,
+                   Judge& judge) {
+    if (!tests.errorLogCount || *tests.errorLogCount <= 0)
+        return;
+    const double count = *tests.errorLogCount;
+    if (before && count > before->count) {
+        judge.warning(
+            QStringLiteral("The drive reported %1 to the computer since %2: back up "
+                           "your data and check its cable.")
+                .arg(plural(count - before->count, "error", "errors"), reportDate(before->time)),
+            Advice::Watch);
+        return;
+    }
+    judge.add(QStringLiteral("The drive has logged %1 since it was made.")
+                  .arg(plural(count, "error", "errors")),
+              Advice::None);
+}
+
 void judgeTemperature(const SmartData& data, const Assessment& a, Judge& judge) {
     const std::optional<int> limit = temperatureLimit(data, a.kind);
     if (a.currentTemperature && limit && *a.currentTemperature >= *limit)
@@ -309,7 +350,8 @@ void judgePerformance(const SmartData& data, Judge& judge) {
 
 } // namespace
 
-Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
+Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen,
+                       std::optional<ErrorLogBefore> errorsBefore) {
     Assessment a;
     a.kind = driveKind(data);
     a.currentTemperature = currentTemperature(data);
@@ -326,6 +368,8 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen) {
     judgeScsi(data, judge);
     if (data.nvme)
         judgeNvme(*data.nvme, judge);
+    judgeSelfTests(data.selfTests, judge);
+    judgeErrorLog(data.selfTests, errorsBefore, judge);
     judgeTemperature(data, a, judge);
     judgePerformance(data, judge);
 

@@ -34,6 +34,14 @@ struct Assessment {
     QString tip() const;
 };
 
+// The count of the drive's error log at an earlier reading, from Korvane's history: what a rise
+// is measured from.
+struct ErrorLogBefore {
+    double count = 0;
+    qint64 time = 0; // of that reading, seconds since the epoch
+};
+
 // highestSeen: the highest temperature Korvane itself has seen on this drive, since NVMe
-// drives keep no lifetime maximum.
-Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen);
+// drives keep no lifetime maximum. errorsBefore: see errorlogrise.h.
+Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen,
+                       std::optional<ErrorLogBefore> errorsBefore = std::nullopt);

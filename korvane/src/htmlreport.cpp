@@ -3,6 +3,7 @@
 #include "driveexplanation.h"
 #include "historycharts.h"
 #include "reportwriter.h"
+#include "selftestsection.h"
 #include "verdict.h"
 
 #include <QJsonArray>
@@ -243,6 +244,7 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
             ataTable(*drive.judged) + nvmeTable(*drive.judged) + scsiTable(*drive.judged);
         if (!smart.isEmpty())
             html += QStringLiteral("<h3>SMART data</h3>\n") + smart;
+        html += selfTestSection(*drive.judged);
         html += historySection(drive, history, now);
     }
     html += QStringLiteral("<h3>Details</h3>\n") + detailsTable(r);

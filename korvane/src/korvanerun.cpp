@@ -5,6 +5,7 @@
 #include "drivehistory.h"
 #include "drivereader.h"
 #include "drivereport.h"
+#include "errorlogrise.h"
 #include "failurecounters.h"
 #include "healthmodel.h"
 #include "htmlreport.h"
@@ -13,6 +14,7 @@
 #include "parallelreads.h"
 #include "reportwriter.h"
 #include "smartctlrunner.h"
+#include "smartctlsetup.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
 #include "statelock.h"
@@ -26,51 +28,6 @@
 #include <QStandardPaths>
 
 #include <cstring>
-
-namespace {
-
-QString findSmartctl(const Options& options, QString& problem) {
-    if (!options.smartctl.isEmpty()) {
-        const QFileInfo info(options.smartctl);
-        if (info.isFile() && info.isExecutable())
-            return info.absoluteFilePath();
-        problem = QStringLiteral("smartctl not found at %1").arg(options.smartctl);
-        return {};
-    }
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("smartctl"));
-    if (found.isEmpty())
-        problem = QStringLiteral("smartctl not found on PATH; install smartmontools");
-    return found;
-}
-
-// The scan doubles as the check that smartctl works and speaks JSON.
-std::optional<QList<ScanEntry>> scanDrives(const SmartctlRunner& runner, QString& problem) {
-    const SmartctlResult result =
-        runner.run({QStringLiteral("--scan-open"), QStringLiteral("--json")});
-    if (result.outcome != SmartctlResult::Outcome::Finished) {
-        problem = QStringLiteral("smartctl is not usable: %1").arg(result.error);
-        return std::nullopt;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(result.output);
-    const QJsonObject self = document.object().value(QLatin1String("smartctl")).toObject();
-    const int major = self.value(QLatin1String("version")).toArray().at(0).toInt();
-    if (!document.isObject() || self.isEmpty()) {
-        problem = QStringLiteral("smartctl is not usable: its scan gave no JSON");
-        return std::nullopt;
-    }
-    if (major < 7) {
-        problem = QStringLiteral("smartctl is not usable: version 7 or later is needed");
-        return std::nullopt;
-    }
-    if (SmartctlStatus(result.exitStatus) & SmartctlBit::CommandLine) {
-        problem =
-            QStringLiteral("smartctl is not usable: it did not understand --scan-open --json");
-        return std::nullopt;
-    }
-    return parseScan(document.object());
-}
-
-} // namespace
 
 std::optional<FileOwner> sudoUser(const QString& uid, const QString& gid) {
     bool uidOk = false;
@@ -126,13 +83,31 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
     return readings;
 }
 
+QString historyKeyOf(const JudgedDrive& drive) {
+    return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
+}
+
+// The error log count a rise is measured from; only a drive that keeps an error log needs its
+// history read here.
+std::optional<ErrorLogBefore> errorsBefore(const JudgedDrive& drive, StateStore& state,
+                                           QStringList& messages) {
+    if (!drive.data.selfTests.errorLogCount)
+        return std::nullopt;
+    QString warning;
+    const DriveHistory history = state.history(historyKeyOf(drive), warning);
+    if (!warning.isEmpty())
+        messages.append(warning);
+    return errorLogBefore(history, drive.reading.takenAt);
+}
+
 // Judges every reading; notes each drive that could not be read.
 QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
-                               QStringList& unread) {
+                               QStringList& unread, QStringList& messages) {
     QList<JudgedDrive> drives;
     for (const DriveReading& reading : readings) {
         JudgedDrive drive{reading, parseSmartData(reading.smartctl), {}};
-        drive.assessment = assessDrive(drive.data, state.highestTemperature(drive.data.serial));
+        drive.assessment = assessDrive(drive.data, state.highestTemperature(drive.data.serial),
+                                       errorsBefore(drive, state, messages));
         const Assessment& assessment = drive.assessment;
         if (assessment.highestTemperature && assessment.health)
             state.noteTemperature(drive.data.serial, *assessment.highestTemperature);
@@ -144,10 +119,6 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
         drives.append(drive);
     }
     return drives;
-}
-
-QString historyKeyOf(const JudgedDrive& drive) {
-    return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
 // Adds each drive's new reading to its history, and keeps the history. A drive without health
@@ -233,15 +204,11 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     // Held until the report is written: another run's reads and writes of the state and its
     // reports wait for this one's.
     std::optional<StateLock> lock;
-    if (state.usable()) {
-        lock.emplace(options.stateDirectory,
-                     options.lockWait.value_or(stateLockWait(options.timeLimit)));
-        if (lock->outcome() != StateLock::Outcome::Held) {
-            if (!askedToEnd(problem))
-                problem = lock->problem();
-            outcome.messages.append(problem);
-            return outcome;
-        }
+    if (state.usable() && !lockStateFor(options, lock)) {
+        if (!askedToEnd(problem))
+            problem = lock->problem();
+        outcome.messages.append(problem);
+        return outcome;
     }
 
     bool reused = false; // the last run's readings: in the histories already
@@ -252,8 +219,9 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         return outcome;
     }
     QStringList unread;
-    const QList<JudgedDrive> drives = judgeDrives(*readings, state, unread);
-    outcome.messages += unread;
+    QStringList historyWarnings;
+    const QList<JudgedDrive> drives = judgeDrives(*readings, state, unread, historyWarnings);
+    outcome.messages += unread + historyWarnings;
     if (drives.isEmpty())
         outcome.messages.append(
             QStringLiteral("no drives found: smartctl's scan listed none and %1/block "

@@ -89,6 +89,34 @@ const Family families[] = {
      verdict},
     {"korvane_drive_unreadable", "1 when the drive could not be read, else 0.",
      [](const JudgedDrive& d) { return std::optional<double>(wasRead(d) ? 0 : 1); }},
+    {"korvane_drive_self_test_failed",
+     "1 when the drive failed a self-test that no later passed extended test outdates (what "
+     "makes the verdict critical), else 0; left out for a drive that logged no self-test.",
+     [](const JudgedDrive& d) {
+         return d.data.selfTests.log.isEmpty()
+                    ? std::nullopt
+                    : std::optional<double>(d.data.selfTests.standingFailure() ? 1 : 0);
+     }},
+    {"korvane_drive_self_test_last_passed",
+     "1 when the drive's newest finished self-test passed, 0 when it failed; left out when it "
+     "logged none.",
+     [](const JudgedDrive& d) -> std::optional<double> {
+         for (const SelfTestEntry& e : d.data.selfTests.log) {
+             if (e.outcome != SelfTestEntry::Outcome::NotFinished)
+                 return e.outcome == SelfTestEntry::Outcome::Passed ? 1 : 0;
+         }
+         return std::nullopt;
+     }},
+    {"korvane_drive_self_test_running",
+     "1 while the drive tests itself, else 0; left out for a drive that cannot.",
+     [](const JudgedDrive& d) {
+         return d.data.selfTests.supported ? std::optional<double>(d.data.selfTests.running ? 1 : 0)
+                                           : std::nullopt;
+     }},
+    {"korvane_drive_logged_errors",
+     "Errors the drive logged since it was made (ATA error log); left out for a drive without "
+     "one.",
+     [](const JudgedDrive& d) { return d.data.selfTests.errorLogCount; }},
     {"korvane_drive_reading_timestamp_seconds",
      "When the drive was read; older than the run for a sleeping drive that was not woken or an "
      "idle hard disk that was not asked.",

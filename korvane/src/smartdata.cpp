@@ -192,6 +192,7 @@ QJsonObject keptSmartctlSections(const QJsonObject& json) {
         if (!value.isUndefined())
             out.insert(QLatin1String(key), value);
     }
+    keepSelfTestSections(json, out);
     return out;
 }
 
@@ -275,6 +276,7 @@ SmartData parseSmartData(const QJsonObject& json) {
     readAta(json, data);
     readNvme(json, data);
     readScsi(json, data);
+    data.selfTests = parseSelfTests(json);
 
     const QJsonObject support = json.value(QLatin1String("smart_support")).toObject();
     const bool smartEnabled = support.value(QLatin1String("available")).toBool(true) &&

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selftestlog.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -71,6 +73,7 @@ struct SmartData {
     std::optional<ScsiErrorCounters> scsiErrors;
     std::optional<int> scsiEnduranceUsed;     // SCSI SSDs: percentage used endurance indicator
     std::optional<int> smartctlEnduranceUsed; // newer smartctl sums up wear itself
+    DriveSelfTests selfTests;
 
     const AtaAttribute* attribute(int id) const;
     std::optional<double> statistic(const QString& name) const;
@@ -86,7 +89,7 @@ bool hasHealthData(const QJsonObject& json);
 QStringList smartctlErrors(const QJsonObject& json);
 
 // The sections of smartctl's answer that parseSmartData and the full report read, and nothing
-// else: what Korvane keeps of a reading. smartctl -x adds logs (errors, self-tests, the SCT
-// temperature table, the log directory) several times the size of the rest, which would
-// only slow every run that reads the kept reading back.
+// else: what Korvane keeps of a reading. smartctl -x adds logs (the error log's register dumps,
+// the SCT temperature table, the log directory) several times the size of the rest, which
+// would only slow every run that reads the kept reading back.
 QJsonObject keptSmartctlSections(const QJsonObject& json);

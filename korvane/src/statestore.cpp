@@ -18,6 +18,7 @@ namespace {
 
 const QString temperaturesFile = QStringLiteral("highest-temperatures.json");
 const QString lastRunFile = QStringLiteral("last-run.json");
+const QString selfTestsFile = QStringLiteral("self-tests-started.json");
 
 QString driveFile(const QString& key) {
     return QStringLiteral("drive-%1.json").arg(key);
@@ -163,6 +164,15 @@ DriveHistory StateStore::history(const QString& key, QString& warning) {
 
 void StateStore::saveHistory(const QString& key, const DriveHistory& history) {
     save(historyFile(key), history.serialize(key));
+}
+
+QJsonObject StateStore::startedSelfTests() const {
+    return load(selfTestsFile).value_or(QJsonObject());
+}
+
+void StateStore::saveStartedSelfTests(const QJsonObject& tests) {
+    if (usable_)
+        save(selfTestsFile, tests);
 }
 
 std::optional<int> StateStore::highestTemperature(const QString& serial) const {

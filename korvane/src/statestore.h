@@ -35,6 +35,10 @@ public:
     DriveHistory history(const QString& key, QString& warning);
     void saveHistory(const QString& key, const DriveHistory& history);
 
+    // The self-tests Korvane started, by drive (see startedselftests.h).
+    QJsonObject startedSelfTests() const;
+    void saveStartedSelfTests(const QJsonObject& tests);
+
     std::optional<int> highestTemperature(const QString& serial) const;
     void noteTemperature(const QString& serial, int temperature);
 

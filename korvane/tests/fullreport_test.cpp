@@ -118,12 +118,57 @@ private slots:
             << "sas-hdd-uncorrected-errors.json"
             << QStringList{"57 grown defects (grown defect list)",
                            "316 uncorrected errors (error counter log)"};
+        QTest::newRow("a failed self-test and errors logged")
+            << "sata-hdd-selftest-read-failure.json"
+            << QStringList{"4 errors logged (ATA error log)",
+                           "Extended offline failed: Completed: read failure, at power-on hour "
+                           "27200 (self-test log)"};
+        QTest::newRow("a failed self-test outdated")
+            << "sata-hdd-selftest-failure-outdated.json" << QStringList{};
         QTest::newRow("healthy disk") << "sata-hdd-healthy.json" << QStringList{};
     }
     void theReadingsBehindEachVerdict() {
         QFETCH(QString, fixtureName);
         QFETCH(QStringList, expected);
         QCOMPARE(verdictSignals(judged(fixture(fixtureName)), DriveHistory()), expected);
+    }
+
+    // The drive's own tests: the last ones with their results, the failure the verdict stands
+    // on marked, a running test, the error log's count; nothing for a drive that has none.
+    void selfTestSection_data() {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("failed") << "sata-hdd-selftest-read-failure.json"
+                                << QStringList{"<tr class=\"counts\"><td>Extended offline</td>"
+                                               "<td>Completed: read failure (failed)</td><td "
+                                               "class=\"number\">27200</td><td "
+                                               "class=\"number\">4132075584</td><td>counts</td>",
+                                               "<tr><td>Short offline</td><td>Completed without "
+                                               "error (passed)</td><td class=\"number\">27176</td>",
+                                               "an extended one about 214 minutes",
+                                               "error log counts 4 errors"};
+        QTest::newRow("outdated")
+            << "sata-hdd-selftest-failure-outdated.json"
+            << QStringList{"<tr><td>Short offline</td><td>Completed: read failure (failed)</td>",
+                           "1 failed test is outdated by a later extended test that passed."};
+        QTest::newRow("running") << "sata-hdd-selftest-running.json"
+                                 << QStringList{"A self-test is running; about 60 % is left.",
+                                                "Aborted by host (not finished)"};
+    }
+    void selfTestSection() {
+        QFETCH(QString, fixtureName);
+        QFETCH(QStringList, expected);
+        const QString html = QString::fromUtf8(renderHtmlReport(pagesFor({fixtureName}), "x", now));
+        QVERIFY(html.contains("<h3>Self-tests and error log</h3>"));
+        for (const QString& part : expected)
+            QVERIFY2(html.contains(part), qPrintable(part));
+        QVERIFY(!html.contains("<tr class=\"counts\"><td>Short offline"));
+    }
+    void noSelfTestSectionWithoutSelfTests() {
+        for (const char* name : {"nvme-healthy.json", "usb-stick-without-smart.json"}) {
+            const QString html = QString::fromUtf8(renderHtmlReport(pagesFor({name}), "x", now));
+            QVERIFY2(!html.contains("Self-tests and error log"), name);
+        }
     }
 
     // The attribute rows that count for the verdict are marked, and only those.
@@ -148,10 +193,10 @@ private slots:
     void keptSectionsGiveTheSameReports() {
         QFETCH(QString, fixtureName);
         QJsonObject whole = fixture(fixtureName);
-        whole.insert("ata_smart_self_test_log", QJsonObject{{"count", 1}});
+        whole.insert("ata_sct_temperature_history", QJsonObject{{"size", 478}});
         const JudgedDrive full = judged(whole);
         const JudgedDrive kept = judged(keptSmartctlSections(whole));
-        QVERIFY(!kept.reading.smartctl.contains("ata_smart_self_test_log"));
+        QVERIFY(!kept.reading.smartctl.contains("ata_sct_temperature_history"));
         const auto page = [](const JudgedDrive& d) {
             const DriveReport report = describeDrive(0, d.reading, d.data, d.assessment);
             return std::pair{

@@ -5,7 +5,9 @@
 #include "testsupport.h"
 #include "units.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -76,6 +78,75 @@ QJsonObject withRawText(QJsonObject row, const QString& text) {
     return row;
 }
 
+// An ATA self-test log entry as smartctl -x gives it: the test type (1 short, 2 extended) and
+// the status byte (high nibble 0 passed, 1 aborted by the host, 2 interrupted, 7 read failure).
+QJsonObject ataSelfTest(int type, int status, double hours, double lba = -1) {
+    static const QMap<int, QString> statusText{{0x00, "Completed without error"},
+                                               {0x10, "Aborted by host"},
+                                               {0x20, "Interrupted (host reset)"},
+                                               {0x79, "Completed: read failure"}};
+    QJsonObject statusObject{{"value", status}, {"string", statusText.value(status)}};
+    if (status >> 4 == 0 || status >> 4 == 7)
+        statusObject.insert("passed", status >> 4 == 0);
+    QJsonObject row{
+        {"type", QJsonObject{{"value", type},
+                             {"string", type == 2 ? "Extended offline" : "Short offline"}}},
+        {"status", statusObject},
+        {"lifetime_hours", hours}};
+    if (lba >= 0)
+        row.insert("lba", lba);
+    return row;
+}
+
+// A SATA hard disk with the given self-test log (newest first) and error log count (-1: none).
+QJsonObject ataWithSelfTests(const QJsonArray& tests, int errorCount = -1) {
+    QJsonObject extra{
+        {"rotation_rate", 7200},
+        {"ata_smart_self_test_log",
+         QJsonObject{{"extended", QJsonObject{{"table", tests}, {"count", tests.size()}}}}}};
+    if (errorCount >= 0)
+        extra.insert(
+            "ata_smart_error_log",
+            QJsonObject{{"extended", QJsonObject{{"revision", 1}, {"count", errorCount}}}});
+    return ataDrive({}, extra);
+}
+
+// A SAS disk's self-test log as smartctl 7.3 gives it: code 1 background short, 2 background
+// long; result 0 completed, 7 failed in a segment.
+QJsonObject scsiWithSelfTests(const QList<std::pair<int, int>>& tests) {
+    QJsonObject extra;
+    for (int i = 0; i < tests.size(); ++i)
+        extra.insert(
+            QStringLiteral("scsi_self_test_%1").arg(i),
+            QJsonObject{
+                {"code", QJsonObject{{"value", tests[i].first},
+                                     {"string", tests[i].first == 2 ? "Background long"
+                                                                    : "Background short"}}},
+                {"result", QJsonObject{{"value", tests[i].second},
+                                       {"string", tests[i].second == 0 ? "Completed"
+                                                                       : "Failed in segment -->"}}},
+                {"power_on_time",
+                 QJsonObject{{"hours", 34617 - i * 24}, {"aka", "accumulated_power_on_hours"}}}});
+    return scsiDisk(3, extra);
+}
+
+// An NVMe drive as a smartctl newer than 7.3 gives its self-test log: code 1 short, 2 extended;
+// result 0 passed, 7 failed segments.
+QJsonObject nvmeWithSelfTests(int code, int result) {
+    QJsonObject json = nvmeDrive({});
+    json.insert("nvme_self_test_log",
+                QJsonObject{{"current_self_test_operation",
+                             QJsonObject{{"value", 0}, {"string", "No self-test in progress"}}},
+                            {"table", QJsonArray{QJsonObject{
+                                          {"self_test_code", QJsonObject{{"value", code}}},
+                                          {"self_test_result", QJsonObject{{"value", result}}},
+                                          {"power_on_hours", 4211}}}}});
+    return json;
+}
+
+// The time of the history point a rise in the error log is measured from.
+constexpr qint64 weekAgo = 1796169600;
+
 const QString noAction = QStringLiteral("No action needed.");
 const QString watch = QStringLiteral(
     "Back up your data and check the drive again soon; replace it if the numbers grow.");
@@ -117,7 +188,8 @@ private slots:
             << "100"
             << "38/51"
             << "faffbe"
-            << "8 sectors are waiting to be remapped; 2 were remapped already."
+            << "8 sectors are waiting to be remapped; 2 were remapped already. The drive has "
+               "logged 14 errors since it was made."
             << "Back up your data and check the drive again soon; replace it if the numbers grow."
             << "about 60 days"
             << "unknown";
@@ -236,6 +308,30 @@ private slots:
             << "beffbe"
             << "No problems found." << noAction << "more than 9900 days"
             << "12.8 TB";
+        QTest::newRow("SATA hard disk, its extended self-test failed to read a block")
+            << "sata-hdd-selftest-read-failure.json" << -1 << int(DriveKind::HardDisk) << "10"
+            << "100"
+            << "35/48"
+            << "ffbebe"
+            << "The drive's own self-test (Extended offline) could not read part of it at "
+               "power-on hour 27200, first at block 4132075584: Completed: read failure. The "
+               "drive has logged 4 errors since it was made."
+            << replaceNow << "less than 30 days"
+            << "unknown";
+        QTest::newRow("SATA hard disk, a failed self-test outdated by a later extended one")
+            << "sata-hdd-selftest-failure-outdated.json" << -1 << int(DriveKind::HardDisk) << "100"
+            << "100"
+            << "35/48"
+            << "beffbe"
+            << "No problems found." << noAction << "more than 1000 days"
+            << "unknown";
+        QTest::newRow("SATA hard disk, testing itself")
+            << "sata-hdd-selftest-running.json" << -1 << int(DriveKind::HardDisk) << "100"
+            << "100"
+            << "35/48"
+            << "beffbe"
+            << "A self-test is running; about 60 % is left." << noAction << "more than 1000 days"
+            << "unknown";
         QTest::newRow("USB stick without SMART")
             << "usb-stick-without-smart.json" << -1 << int(DriveKind::Unknown) << "?"
             << "?"
@@ -454,6 +550,71 @@ private slots:
         QTEST(a.description(), "description");
     }
 
+    // What Korvane reads of the drives' own tests, and smartctl's own count of failed tests and
+    // of those outdated by a later passed extended test: the two agree over every fixture.
+    void selfTestLogs_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("percentLeft");   // -1: no test running
+        QTest::addColumn<int>("shortMinutes");  // -1: not given
+        QTest::addColumn<int>("errorLogCount"); // -1: no error log
+        QTest::newRow("read failure")
+            << "sata-hdd-selftest-read-failure.json" << true << 3 << -1 << 2 << 4;
+        QTest::newRow("outdated failure")
+            << "sata-hdd-selftest-failure-outdated.json" << true << 4 << -1 << 2 << 0;
+        QTest::newRow("running") << "sata-hdd-selftest-running.json" << true << 2 << 60 << 2 << 0;
+        QTest::newRow("NVMe, smartctl 7.3: no self-tests")
+            << "nvme-healthy.json" << false << 0 << -1 << -1 << -1;
+        QTest::newRow("USB stick")
+            << "usb-stick-without-smart.json" << false << 0 << -1 << -1 << -1;
+        QTest::newRow("SAS disk") << "sas-hdd-uncorrected-errors.json" << true << 0 << -1 << -1
+                                  << -1;
+    }
+    void selfTestLogs() {
+        QFETCH(QString, fixture);
+        const DriveSelfTests tests = parseSmartData(::fixture(fixture)).selfTests;
+        QTEST(tests.supported, "supported");
+        QTEST(int(tests.log.size()), "entries");
+        QTEST(tests.running ? tests.percentLeft.value_or(-2) : -1, "percentLeft");
+        QTEST(tests.shortMinutes.value_or(-1), "shortMinutes");
+        QTEST(tests.errorLogCount ? int(*tests.errorLogCount) : -1, "errorLogCount");
+    }
+    void selfTestCountsAgreeWithSmartctls() {
+        int checked = 0;
+        for (const QString& name : QDir(QStringLiteral(FIXTURES_DIR)).entryList({"*.json"})) {
+            const QJsonObject json = ::fixture(name);
+            const QJsonObject log = json.value("ata_smart_self_test_log").toObject();
+            for (const char* part : {"standard", "extended"}) {
+                if (!log.contains(part))
+                    continue;
+                const DriveSelfTests tests = parseSmartData(json).selfTests;
+                const QJsonObject counts = log.value(part).toObject();
+                QCOMPARE(tests.failures(), counts.value("error_count_total").toInt());
+                QCOMPARE(tests.outdatedFailures(), counts.value("error_count_outdated").toInt());
+                ++checked;
+            }
+        }
+        QVERIFY(checked >= 3);
+    }
+
+    // The reading Korvane keeps holds the self-test logs and the error log's count, not the
+    // error log's register dumps.
+    void keptReadingHoldsTheSelfTests() {
+        const QJsonObject whole = fixture("sata-hdd-selftest-read-failure.json");
+        const QJsonObject kept = keptSmartctlSections(whole);
+        QCOMPARE(kept.value("ata_smart_self_test_log"), whole.value("ata_smart_self_test_log"));
+        QCOMPARE(kept.value("ata_smart_data"), whole.value("ata_smart_data"));
+        QVERIFY(!kept.value("ata_smart_error_log")
+                     .toObject()
+                     .value("extended")
+                     .toObject()
+                     .contains("table"));
+        const DriveSelfTests fromKept = parseSmartData(kept).selfTests;
+        QCOMPARE(fromKept.errorLogCount, 4.0);
+        QCOMPARE(fromKept.standingFailure()->firstFailingBlock, 4132075584.0);
+    }
+
     // The verdict (colour and advice) follows risk: failure signals, not wear or routine block
     // retirement; packed raw values are no counts.
     void verdicts_data() {
@@ -461,100 +622,140 @@ private slots:
         QTest::addColumn<int>("health");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<int>("errorsBefore"); // the error log count a week before; -1: none
 
         QTest::newRow("wear alone, 85 % used: the figure shows it, the verdict does not")
-            << nvmeDrive({{"percentage_used", 85}}) << 15 << "beffbe" << noAction;
+            << nvmeDrive({{"percentage_used", 85}}) << 15 << "beffbe" << noAction << -1;
         QTest::newRow("wear alone, endurance used up: plan, do not panic")
-            << nvmeDrive({{"percentage_used", 104}}) << 0 << "faffbe" << planReplacement;
+            << nvmeDrive({{"percentage_used", 104}}) << 0 << "faffbe" << planReplacement << -1;
         // At the pace of the drive's life so far (used % per power-on hour), the endurance
         // runs out within 180 days: plan, once half of it is used.
         const auto worn = [](int used, double hours) {
             return nvmeDrive({{"percentage_used", used}, {"power_on_hours", hours}});
         };
         QTest::newRow("pace: 73 % in 8843 hours, used up in about 140 days")
-            << worn(73, 8843) << 27 << "faffbe" << planReplacement;
+            << worn(73, 8843) << 27 << "faffbe" << planReplacement << -1;
         QTest::newRow("pace: 73 % in 30000 hours, about 460 days left")
-            << worn(73, 30000) << 27 << "beffbe" << noAction;
+            << worn(73, 30000) << 27 << "beffbe" << noAction << -1;
         QTest::newRow("pace: half used, used up in exactly 180 days")
-            << worn(50, 4320) << 50 << "faffbe" << planReplacement;
+            << worn(50, 4320) << 50 << "faffbe" << planReplacement << -1;
         QTest::newRow("pace: half used, used up in 181 days")
-            << worn(50, 4344) << 50 << "beffbe" << noAction;
+            << worn(50, 4344) << 50 << "beffbe" << noAction << -1;
         QTest::newRow("pace: a new drive's heavy first days raise no alarm")
-            << worn(10, 48) << 90 << "beffbe" << noAction;
+            << worn(10, 48) << 90 << "beffbe" << noAction << -1;
         QTest::newRow("pace: just under half used, fast")
-            << worn(49, 1000) << 51 << "beffbe" << noAction;
+            << worn(49, 1000) << 51 << "beffbe" << noAction << -1;
         QTest::newRow("pace: however fast, wear alone is never red")
-            << worn(89, 100) << 11 << "faffbe" << planReplacement;
+            << worn(89, 100) << 11 << "faffbe" << planReplacement << -1;
         QTest::newRow("pace: no power-on hours, no pace")
-            << nvmeDrive({{"percentage_used", 73}}) << 27 << "beffbe" << noAction;
+            << nvmeDrive({{"percentage_used", 73}}) << 27 << "beffbe" << noAction << -1;
         QTest::newRow("wear with a pending sector: a warning, not replace now")
             << ataSsd({attributeRow(197, "Current_Pending_Sector", 100, 0, 2),
                        attributeRow(233, "Media_Wearout_Indicator", 20, 0, 0)})
-            << 20 << "faffbe" << watch;
+            << 20 << "faffbe" << watch << -1;
         QTest::newRow("life left only in the raw value, as the name says")
-            << ataSsd({attributeRow(231, "SSD_Life_Left", 0, 0, 70)}) << 70 << "beffbe" << noAction;
+            << ataSsd({attributeRow(231, "SSD_Life_Left", 0, 0, 70)}) << 70 << "beffbe" << noAction
+            << -1;
         QTest::newRow("life counted in the normalized value, raw left at 0")
-            << ataSsd({attributeRow(231, "SSD_Life_Left", 95, 10, 0)}) << 95 << "beffbe"
-            << noAction;
+            << ataSsd({attributeRow(231, "SSD_Life_Left", 95, 10, 0)}) << 95 << "beffbe" << noAction
+            << -1;
         QTest::newRow("life remaining counted in the normalized value, raw left at 0")
             << ataSsd({attributeRow(245, "Percent_Life_Remaining", 80, 0, 0)}) << 80 << "beffbe"
-            << noAction;
+            << noAction << -1;
         QTest::newRow("NVMe spare half gone: a warning")
-            << nvmeDrive({{"available_spare", 40}}) << 73 << "faffbe" << watch;
+            << nvmeDrive({{"available_spare", 40}}) << 73 << "faffbe" << watch << -1;
         QTest::newRow("NVMe spare and threshold 0, no spare warning: not reported")
             << nvmeDrive({{"available_spare", 0}, {"available_spare_threshold", 0}}) << 100
-            << "beffbe" << noAction;
+            << "beffbe" << noAction << -1;
         QTest::newRow("NVMe spare 0 with the drive's own spare warning: critical")
             << nvmeDrive({{"available_spare", 0},
                           {"available_spare_threshold", 0},
                           {"critical_warning", 1}})
-            << 10 << "ffbebe" << replaceNow;
+            << 10 << "ffbebe" << replaceNow << -1;
         QTest::newRow("NVMe volatile memory backup failed: critical")
-            << nvmeDrive({{"critical_warning", 16}}) << 10 << "ffbebe" << replaceNow;
+            << nvmeDrive({{"critical_warning", 16}}) << 10 << "ffbebe" << replaceNow << -1;
         QTest::newRow("SSD retired blocks with the spare down to 40 %")
             << ataSsd({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 400, true),
                        attributeRow(232, "Available_Reservd_Space", 40, 10, 0, true)})
-            << 73 << "faffbe" << watch;
+            << 73 << "faffbe" << watch << -1;
         QTest::newRow("SSD retired blocks against a count of unused reserve blocks")
             << ataSsd({attributeRow(5, "Reallocate_NAND_Blk_Cnt", 100, 10, 4, true),
                        attributeRow(180, "Unused_Reserve_NAND_Blk", 0, 0, 2000)})
-            << 100 << "beffbe" << noAction;
+            << 100 << "beffbe" << noAction << -1;
         QTest::newRow("hard disk: remapped sectors still warn")
             << ataHardDisk({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 3, true)}) << 82
-            << "faffbe" << watch;
+            << "faffbe" << watch << -1;
         QTest::newRow("events without any remapped sector: not a count")
             << ataHardDisk({attributeRow(196, "Reallocated_Event_Count", 100, 0, 4),
                             attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 0, true)})
-            << 100 << "beffbe" << noAction;
+            << 100 << "beffbe" << noAction << -1;
         QTest::newRow("events with remapped sectors count")
             << ataHardDisk({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 8, true),
                             attributeRow(196, "Reallocated_Event_Count", 100, 0, 4)})
-            << 64 << "faffbe" << watch;
+            << 64 << "faffbe" << watch << -1;
         QTest::newRow("a count beyond 32 bits that nothing backs: not a count")
             << ataHardDisk({attributeRow(187, "Reported_Uncorrect", 100, 0, 1099511627779.0)})
-            << 100 << "beffbe" << noAction;
+            << 100 << "beffbe" << noAction << -1;
         QTest::newRow("a packed pending count backed by remapped sectors")
             << ataHardDisk({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 1, true),
                             attributeRow(197, "Current_Pending_Sector", 100, 0, 1099511627777.0)})
-            << 70 << "faffbe" << watch;
+            << 70 << "faffbe" << watch << -1;
         QTest::newRow("smartctl's decoded first field is the count")
             << ataHardDisk({withRawText(
                    attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 30064771074.0, true),
                    "2 (0 7)")})
-            << 85 << "faffbe" << watch;
+            << 85 << "faffbe" << watch << -1;
         QTest::newRow("smartctl before 7.2 gave the defect list in bytes")
-            << scsiDisk(1, {{"scsi_grown_defect_list", 16}}) << 85 << "faffbe" << watch;
+            << scsiDisk(1, {{"scsi_grown_defect_list", 16}}) << 85 << "faffbe" << watch << -1;
         QTest::newRow("no smartctl version: the defect list is a count")
-            << scsiDisk(-1, {{"scsi_grown_defect_list", 2}}) << 85 << "faffbe" << watch;
+            << scsiDisk(-1, {{"scsi_grown_defect_list", 2}}) << 85 << "faffbe" << watch << -1;
         QTest::newRow("SCSI uncorrected read error")
             << scsiDisk(3, {{"scsi_grown_defect_list", 0},
                             {"scsi_error_counter_log",
                              QJsonObject{{"read", QJsonObject{{"total_uncorrected_errors", 1}}}}}})
-            << 90 << "faffbe" << watch;
+            << 90 << "faffbe" << watch << -1;
+        // The drive's own self-tests. A failure stands until a later extended test passes
+        // (smartctl's own rule); aborted, interrupted and running tests are no failures.
+        QTest::newRow("self-test: the last one passed")
+            << ataWithSelfTests({ataSelfTest(1, 0x00, 9000)}) << 100 << "beffbe" << noAction << -1;
+        QTest::newRow("self-test: extended test failed at a block it could not read")
+            << fixture("sata-hdd-selftest-read-failure.json") << 10 << "ffbebe" << replaceNow << -1;
+        QTest::newRow("self-test: a failed short test outdated by a later passed extended one")
+            << fixture("sata-hdd-selftest-failure-outdated.json") << 100 << "beffbe" << noAction
+            << -1;
+        QTest::newRow("self-test: a later passed short test does not outdate a failure")
+            << ataWithSelfTests({ataSelfTest(1, 0x00, 9001), ataSelfTest(1, 0x79, 9000, 812345)})
+            << 10 << "ffbebe" << replaceNow << -1;
+        QTest::newRow("self-test: aborted by the host and interrupted by a reset")
+            << ataWithSelfTests({ataSelfTest(2, 0x10, 9001), ataSelfTest(2, 0x20, 9000)}) << 100
+            << "beffbe" << noAction << -1;
+        QTest::newRow("self-test: running now")
+            << fixture("sata-hdd-selftest-running.json") << 100 << "beffbe" << noAction << -1;
+        QTest::newRow("SCSI self-test failed in a segment")
+            << scsiWithSelfTests({{1, 7}, {1, 0}}) << 10 << "ffbebe" << replaceNow << -1;
+        QTest::newRow("SCSI self-test failure outdated by a later background long test")
+            << scsiWithSelfTests({{2, 0}, {1, 7}}) << 100 << "beffbe" << noAction << -1;
+        QTest::newRow("NVMe self-test failed (a smartctl newer than 7.3)")
+            << nvmeWithSelfTests(2, 7) << 10 << "ffbebe" << replaceNow << -1;
+        QTest::newRow("NVMe self-test passed (a smartctl newer than 7.3)")
+            << nvmeWithSelfTests(1, 0) << 100 << "beffbe" << noAction << -1;
+        // The error log: new errors since a week before warn; a steady count is history.
+        QTest::newRow("error log: 3 new errors in the week")
+            << ataWithSelfTests({}, 4) << 100 << "faffbe" << watch << 1;
+        QTest::newRow("error log: a steady count")
+            << ataWithSelfTests({}, 4) << 100 << "beffbe" << noAction << 4;
+        QTest::newRow("error log: no earlier count to compare with")
+            << ataWithSelfTests({}, 4) << 100 << "beffbe" << noAction << -1;
+        QTest::newRow("error log: new errors never make a drive red")
+            << ataWithSelfTests({}, 65535) << 100 << "faffbe" << watch << 0;
     }
     void verdicts() {
         QFETCH(QJsonObject, json);
-        const Assessment a = assessDrive(parseSmartData(json), std::nullopt);
+        QFETCH(int, errorsBefore);
+        const std::optional<ErrorLogBefore> before =
+            errorsBefore < 0 ? std::nullopt
+                             : std::optional<ErrorLogBefore>({double(errorsBefore), weekAgo});
+        const Assessment a = assessDrive(parseSmartData(json), std::nullopt, before);
         QVERIFY(a.health);
         QTEST(*a.health, "health");
         QTEST(verdictColour(a.verdict()), "colour");

@@ -1,4 +1,5 @@
 #include "drivehistory.h"
+#include "errorlogrise.h"
 #include "statestore.h"
 
 #include <QDir>
@@ -129,7 +130,7 @@ private slots:
 
     // The largest history a drive can have: a reading every two minutes (every slot filled)
     // for 90 days and more, every figure at its longest. docs/history.md states this bound.
-    void theLargestHistoryStaysUnder650KB() {
+    void theLargestHistoryStaysUnder690KB() {
         DriveHistory history;
         const int runs = 92 * 720;
         for (int i = 0; i < runs; ++i)
@@ -138,7 +139,7 @@ private slots:
         QCOMPARE(history.points().size(), 1441 + 2113);
         for (const QByteArray& line : text.split('\n').mid(1))
             QVERIFY(line.size() + 1 <= DriveHistory::longestLine);
-        QVERIFY2(text.size() < 650 * 1000, QByteArray::number(text.size()));
+        QVERIFY2(text.size() < 690 * 1000, QByteArray::number(text.size()));
     }
 
     void aYearOfFiveMinuteRunsStaysSmall() {
@@ -205,7 +206,49 @@ private slots:
         QCOMPARE(back->points().at(0).lowestTemperature, 39);
         QCOMPARE(back->points().at(0).counters, KeptCounters(someCounters(0)));
         QCOMPARE(back->points().at(1).counters, KeptCounters(someCounters(1)));
-        QVERIFY(back->serialize(key).startsWith("korvane-history 2 serial-ABC123\n"));
+        QVERIFY(back->serialize(key).startsWith("korvane-history 3 serial-ABC123\n"));
+    }
+
+    // A history kept before the error log's count was kept: the count is unknown.
+    void theSecondFormatIsRead() {
+        const QByteArray text =
+            "korvane-history 2 serial-ABC123\n"
+            "1796169600 40 39 41 90 90 90 100 1500000 2 - 0 - - - - - - - - - -\n"
+            "1796169900 42 42 42 90 90 90 100 1500001 =\n";
+        const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
+        QVERIFY(back);
+        QCOMPARE(back->points().size(), 2);
+        QCOMPARE(back->points().at(1).counters, KeptCounters(someCounters(0)));
+        QVERIFY(!back->points().at(1).counters[size_t(FailureCounter::ErrorLog)]);
+        QVERIFY(back->serialize(key).startsWith("korvane-history 3 serial-ABC123\n"));
+    }
+
+    // A rise in the error log is measured from the count a week before the reading, or from
+    // the first count kept when the history is younger.
+    void errorLogRiseMeasuredFromAWeekBefore_data() {
+        QTest::addColumn<QList<qint64>>("ages"); // of the points with a count, in hours
+        QTest::addColumn<qint64>("expectedAge"); // -1: none
+        QTest::newRow("no history") << QList<qint64>{} << qint64(-1);
+        QTest::newRow("younger than a week: the first") << QList<qint64>{50, 20, 1} << qint64(50);
+        QTest::newRow("older than a week: the newest of those")
+            << QList<qint64>{400, 200, 169, 100, 1} << qint64(169);
+        QTest::newRow("the reading itself is no earlier count") << QList<qint64>{0} << qint64(-1);
+    }
+    void errorLogRiseMeasuredFromAWeekBefore() {
+        QFETCH(QList<qint64>, ages);
+        QFETCH(qint64, expectedAge);
+        const qint64 now = start + 100 * 86400;
+        DriveHistory history;
+        for (const qint64 age : ages) {
+            CounterValues counters;
+            counters[size_t(FailureCounter::ErrorLog)] = double(age);
+            history.append(
+                HistoryPoint::reading(now - age * 3600, 40, 90, 100, std::nullopt, counters), now);
+        }
+        const std::optional<ErrorLogBefore> before = errorLogBefore(history, now);
+        QCOMPARE(before ? qint64(before->count) : -1, expectedAge);
+        if (before)
+            QCOMPARE(before->time, now - expectedAge * 3600);
     }
 
     void damagedOrForeignTextIsNoHistory_data() {
@@ -216,7 +259,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("another drive's") << QByteArray("korvane-history 1 serial-OTHER\n") + line;
         QTest::newRow("another format") << QByteArray("{\"drives\": []}\n");
-        QTest::newRow("a later version") << QByteArray("korvane-history 3 serial-ABC123\n") + line;
+        QTest::newRow("a later version") << QByteArray("korvane-history 4 serial-ABC123\n") + line;
         const QByteArray sameCounters = "1796169900 40 40 40 90 90 90 100 1500000 =\n";
         QTest::newRow("counters kept from no line before") << header + sameCounters;
         QTest::newRow("counters kept in the first format")

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -111,6 +112,50 @@ private slots:
             QVERIFY2(!line.startsWith(start), qPrintable(line));
     }
 
+    // The drives' own tests and error logs: known values written, unknown ones left out.
+    void selfTestsAndErrorLog_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("value"); // empty: left out
+        const auto row = [](const char* name, const char* family, const char* fixture,
+                            const char* value) {
+            QTest::newRow(name) << family << fixture << value;
+        };
+        row("a standing failure", "korvane_drive_self_test_failed",
+            "sata-hdd-selftest-read-failure.json", "1");
+        row("an outdated failure", "korvane_drive_self_test_failed",
+            "sata-hdd-selftest-failure-outdated.json", "0");
+        row("no self-test logged", "korvane_drive_self_test_failed", "sata-hdd-healthy.json", "");
+        row("the last test failed", "korvane_drive_self_test_last_passed",
+            "sata-hdd-selftest-read-failure.json", "0");
+        row("the last finished test passed (a later one was aborted)",
+            "korvane_drive_self_test_last_passed", "sata-hdd-selftest-running.json", "1");
+        row("running", "korvane_drive_self_test_running", "sata-hdd-selftest-running.json", "1");
+        row("not running", "korvane_drive_self_test_running", "sata-hdd-selftest-read-failure.json",
+            "0");
+        row("NVMe with smartctl 7.3 cannot test itself", "korvane_drive_self_test_running",
+            "nvme-healthy.json", "");
+        row("errors logged", "korvane_drive_logged_errors", "sata-hdd-selftest-read-failure.json",
+            "4");
+        row("none logged", "korvane_drive_logged_errors", "sata-hdd-selftest-running.json", "0");
+        row("no error log", "korvane_drive_logged_errors", "nvme-healthy.json", "");
+    }
+    void selfTestsAndErrorLog() {
+        QFETCH(QString, family);
+        QFETCH(QString, fixture);
+        QFETCH(QString, value);
+        const QStringList samples =
+            QString::fromUtf8(renderPrometheusMetrics({judged(fixture, "/dev/sda")}, readAt))
+                .split('\n', Qt::SkipEmptyParts)
+                .filter(QRegularExpression("^" + family + "\\{"));
+        if (value.isEmpty()) {
+            QVERIFY2(samples.isEmpty(), qPrintable(samples.join('\n')));
+        } else {
+            QCOMPARE(samples.size(), 1);
+            QCOMPARE(samples.first().section(' ', -1), value);
+        }
+    }
+
     // A disk whose sensor reads 0 °C has no temperature to give, and gives none.
     void aZeroTemperatureIsLeftOut() {
         const QStringList lines =
@@ -142,7 +187,7 @@ private slots:
                 QCOMPARE(line.section('{', 0, 0).section(' ', 0, 0), current);
             }
         }
-        QCOMPARE(seen.size(), 13);
+        QCOMPARE(seen.size(), 17);
     }
 
     void labelValuesAreEscaped() {

@@ -419,6 +419,35 @@ private slots:
         QCOMPARE(report.count(": sectors waiting to be remapped"), 2);
     }
 
+    // New errors in the drive's error log turn it yellow for a week; a steady count does not.
+    void aRisingErrorLogWarnsForAWeek() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        const auto withErrors = [](int count) {
+            QJsonObject json = fixture("sata-hdd-healthy.json");
+            json.insert("ata_smart_error_log",
+                        QJsonObject{{"extended", QJsonObject{{"revision", 1}, {"count", count}}}});
+            return json;
+        };
+        const auto tip = [&machine](qint64 now) {
+            const RunOutcome outcome = machine.run(now);
+            return values(outcome.report, "Description").first() + " | " +
+                   values(outcome.report, "Tip").first();
+        };
+        machine.driveJson("sda", withErrors(2));
+        QCOMPARE(tip(t0), "The drive has logged 2 errors since it was made. | No action needed.");
+        machine.driveJson("sda", withErrors(5));
+        const QString rise = tip(t0 + 600);
+        QVERIFY2(rise.startsWith("The drive reported 3 errors to the computer since " +
+                                 reportDate(t0) +
+                                 ": back up your data and check its cable. | Back up your data"),
+                 qPrintable(rise));
+        QVERIFY(tip(t0 + 6 * 86400).startsWith("The drive reported 3 errors"));
+        // A week on, the count a week before is the raised one.
+        QCOMPARE(tip(t0 + 8 * 86400),
+                 "The drive has logged 5 errors since it was made. | No action needed.");
+    }
+
     // A damaged history is set aside with a warning; the run and its report go on.
     void aDamagedHistoryFailsNoRun() {
         Machine machine({"sda"});
