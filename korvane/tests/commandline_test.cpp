@@ -76,6 +76,15 @@ private slots:
             << QStringList{"-xml", "--smartctl="} << "option --smartctl needs a value";
         QTest::newRow("bad time limit") << QStringList{"-xml", "--time-limit", "soon"}
                                         << "--time-limit takes whole seconds from 1 to 3600";
+        QTest::newRow("a self-test of no kind")
+            << QStringList{"-selftest", "/dev/sda"} << "-selftest takes short or long";
+        QTest::newRow("a self-test and a report")
+            << QStringList{"-selftest", "short", "-xml"}
+            << "-selftest writes no report: leave out -xml, -html, -prom, -r and --prom-file";
+        QTest::newRow("a drive named for a report")
+            << QStringList{"-xml", "/dev/sda"} << "drives are named with -selftest only";
+        QTest::newRow("a drive that is no device path")
+            << QStringList{"-selftest", "short", "sda"} << "unknown option sda";
     }
     void refused() {
         QFETCH(QStringList, arguments);
@@ -83,6 +92,30 @@ private slots:
         const UsageError* error = std::get_if<UsageError>(&parsed);
         QVERIFY(error);
         QTEST(error->message, "message");
+    }
+
+    // -selftest: the kind, and the drives each as their own argument, serial and all.
+    void selfTestArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("drives");
+        QTest::newRow("every drive, short")
+            << QStringList{"-selftest", "short"} << int(SelfTestKind::Short) << QStringList{};
+        QTest::newRow("two drives, one with its serial, long")
+            << QStringList{"-selftest", "long", "/dev/sda=WD-123 45", "/dev/nvme0"}
+            << int(SelfTestKind::Long) << QStringList{"/dev/sda=WD-123 45", "/dev/nvme0"};
+        QTest::newRow("options after the drives")
+            << QStringList{"-selftest", "short", "/dev/sdb", "--state-dir", "/tmp/k"}
+            << int(SelfTestKind::Short) << QStringList{"/dev/sdb"};
+    }
+    void selfTestArguments() {
+        QFETCH(QStringList, arguments);
+        const CommandLine parsed = parseCommandLine(arguments);
+        const Options* options = std::get_if<Options>(&parsed);
+        QVERIFY(options);
+        QVERIFY(options->selfTest);
+        QTEST(int(*options->selfTest), "kind");
+        QTEST(options->selfTestDrives, "drives");
     }
 
     // Options are read in order: help and version end the reading, an unknown option before

@@ -3,6 +3,7 @@
 #include "fakesysfs.h"
 #include "korvanerun.h"
 #include "processes.h"
+#include "selftestrun.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -92,6 +93,19 @@ public:
         options.timeLimit = std::chrono::seconds(timeLimit);
         options.lockWait = lockWait;
         return runKorvane(options, RunContext{now, reportDir(), std::nullopt});
+    }
+
+    RunOutcome selfTest(qint64 now, const QStringList& drives,
+                        SelfTestKind kind = SelfTestKind::Short) {
+        Options options;
+        options.selfTest = kind;
+        options.selfTestDrives = drives;
+        options.smartctl = smartctl;
+        options.stateDirectory = stateDir();
+        options.sysfs = sys.path();
+        options.mountinfo = sys.mountinfo();
+        options.lockWait = lockWait;
+        return runSelfTests(options, RunContext{now, reportDir(), std::nullopt});
     }
 
     // The disk's I/O counters as its kernel stat file gives them.
@@ -446,6 +460,144 @@ private slots:
         // A week on, the count a week before is the raised one.
         QCOMPARE(tip(t0 + 8 * 86400),
                  "The drive has logged 5 errors since it was made. | No action needed.");
+    }
+
+    // -selftest over every drive: each that can is asked once, with -n standby so that a
+    // sleeping drive is never woken; one testing already is left alone; one that cannot test
+    // itself is named with the reason. The drives are not the user's choice, so the status is 0.
+    void selfTestsStartedOnEveryDrive() {
+        Machine machine({"sda", "sdb", "sdc"});
+        machine.scan({"/dev/sda sat", "/dev/sdb sat", "/dev/sdc sat", "/dev/nvme0 nvme"});
+        machine.drive("sda", "sata-hdd-selftest-read-failure.json");
+        machine.drive("sdb", "sata-hdd-selftest-running.json");
+        machine.drive("sdc", "sata-hdd-healthy.json");
+        machine.put("sdc.asleep", "");
+        machine.drive("nvme0", "nvme-healthy.json");
+        const RunOutcome outcome = machine.selfTest(t0, {});
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        const QStringList lines = QString::fromUtf8(outcome.report).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines,
+                 (QStringList{"/dev/sda (Ferrum HD2000, FHD2K00F7): short self-test started; it "
+                              "should end at about " +
+                                  reportTime(t0 + 120) + " (in 2 minutes).",
+                              "/dev/sdb (Ferrum HD2000, FHD2K00R6): left alone: it is testing "
+                              "itself already (about 60 % left).",
+                              "/dev/sdc: no test started: it sleeps, and is not woken.",
+                              "/dev/nvme0 (Lumen NV1000, LNV1K0E5): no test started: this "
+                              "smartctl cannot start an NVMe drive's self-test."}));
+        const QStringList calls = machine.takeCalls();
+        QCOMPARE(calls.filter(" -t ").size(), 1);
+        QVERIFY(calls.contains("--json=c -t short -d sat -n standby,3 /dev/sda"));
+        // Each device's path reaches smartctl as an argument of its own, and every drive call
+        // lets a sleeping drive sleep.
+        for (const QString& call : calls.filter("/dev/sd"))
+            QVERIFY2(call.contains("-n standby,3 /dev/sd"), qPrintable(call));
+    }
+
+    void selfTestOfNamedDrives_data() {
+        QTest::addColumn<QStringList>("drives");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // the report's only line, or the one message
+        QTest::addColumn<bool>("started");
+        QTest::newRow("the drive the report showed")
+            << QStringList{"/dev/sda=FHD2K00F7"} << int(SelfTestKind::Short) << 0
+            << "/dev/sda (Ferrum HD2000, FHD2K00F7): short self-test started; it should end at "
+               "about " +
+                   reportTime(t0 + 120) + " (in 2 minutes)."
+            << true;
+        QTest::newRow("an extended test, by device alone")
+            << QStringList{"/dev/sda"} << int(SelfTestKind::Long) << 0
+            << "/dev/sda (Ferrum HD2000, FHD2K00F7): extended self-test started; it should end "
+               "at about " +
+                   reportTime(t0 + 214 * 60) + " (in 214 minutes)."
+            << true;
+        QTest::newRow("a drive swapped since the report")
+            << QStringList{"/dev/sda=FHD2K00A1"} << int(SelfTestKind::Short) << 2
+            << "/dev/sda is not the drive the report showed there (serial FHD2K00A1, now "
+               "FHD2K00F7): no test started"
+            << false;
+        QTest::newRow("a swapped drive stops the others too")
+            << QStringList{"/dev/sdb", "/dev/sda=FHD2K00A1"} << int(SelfTestKind::Short) << 2
+            << "/dev/sda is not the drive the report showed there (serial FHD2K00A1, now "
+               "FHD2K00F7): no test started"
+            << false;
+        QTest::newRow("no such drive")
+            << QStringList{"/dev/sdz"} << int(SelfTestKind::Short) << 2
+            << "no drive /dev/sdz on this machine; no test started" << false;
+        QTest::newRow("a drive that cannot test itself")
+            << QStringList{"/dev/sdb"} << int(SelfTestKind::Short) << 1
+            << "/dev/sdb (Flashy Stick 32G): no test started: it gives no SMART data (a USB "
+               "stick or a USB bridge)."
+            << false;
+    }
+    void selfTestOfNamedDrives() {
+        QFETCH(QStringList, drives);
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(bool, started);
+        Machine machine({"sda", "sdb,usb"});
+        machine.scan({"/dev/sda sat", "/dev/sdb sat"});
+        machine.drive("sda", "sata-hdd-selftest-read-failure.json");
+        machine.drive("sdb", "usb-stick-without-smart.json");
+        const RunOutcome outcome = machine.selfTest(t0, drives, SelfTestKind(kind));
+        QCOMPARE(int(outcome.status), status);
+        if (status == 2) {
+            QCOMPARE(outcome.messages, QStringList{said});
+            QVERIFY(outcome.report.isEmpty());
+        } else {
+            QCOMPARE(QString::fromUtf8(outcome.report), said + '\n');
+        }
+        QCOMPARE(machine.takeCalls().filter(" -t ").size(), started ? 1 : 0);
+    }
+
+    // The self-test run takes the state lock like every run: while another holds it, it waits,
+    // then gives up having asked no drive anything.
+    void selfTestTakesTheStateLock() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-selftest-read-failure.json");
+        machine.run(t0 - 3600);
+        machine.takeCalls();
+        HeldLock other(machine.stateDir() + "/lock");
+        machine.lockWait = std::chrono::milliseconds(200);
+        const RunOutcome outcome = machine.selfTest(t0, {"/dev/sda"});
+        QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+        QCOMPARE(outcome.messages.size(), 1);
+        QVERIFY2(outcome.messages.first().contains("another Korvane run has held"),
+                 qPrintable(outcome.messages.first()));
+        QCOMPARE(machine.takeCalls(), QStringList());
+    }
+
+    // A hard disk that tests itself looks idle to the kernel; it is read again once its test
+    // should have ended, and the report says while it runs which test Korvane started.
+    void aTestingDiskIsReadAgainAfterItsTest() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
+        QCOMPARE(machine.run(t0 - 600).status, ExitStatus::AllRead);
+        machine.drive("sda", "sata-hdd-selftest-read-failure.json");
+        QCOMPARE(machine.selfTest(t0 - 300, {"/dev/sda"}).status, ExitStatus::AllRead);
+        machine.takeCalls();
+        // Testing: the drive says so, and the report names the test Korvane started.
+        machine.drive("sda", "sata-hdd-selftest-running.json");
+        const RunOutcome during = machine.run(t0 - 240);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        QCOMPARE(values(during.report, "Description").first(),
+                 "A short self-test is running; about 60 % is left.");
+        // After its expected end: read once more, though the disk still looks idle.
+        machine.drive("sda", "sata-hdd-selftest-read-failure.json");
+        const RunOutcome after = machine.run(t0 - 120);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        QVERIFY(values(after.report, "Description")
+                    .first()
+                    .startsWith(
+                        "The drive's own self-test (Extended offline) could not read part of it"));
+        // Then the idle rule holds again.
+        machine.run(t0);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
     }
 
     // A damaged history is set aside with a warning; the run and its report go on.
