@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -87,14 +88,18 @@ QString historyKeyOf(const JudgedDrive& drive) {
     return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
+// The histories read while judging, by key, so that adding the new readings reads none twice.
+using ReadHistories = QHash<QString, DriveHistory>;
+
 // The error log count a rise is measured from; only a drive that keeps an error log needs its
 // history read here.
 std::optional<ErrorLogBefore> errorsBefore(const JudgedDrive& drive, StateStore& state,
-                                           QStringList& messages) {
+                                           ReadHistories& histories, QStringList& messages) {
     if (!drive.data.selfTests.errorLogCount)
         return std::nullopt;
+    const QString key = historyKeyOf(drive);
     QString warning;
-    const DriveHistory history = state.history(historyKeyOf(drive), warning);
+    const DriveHistory& history = histories[key] = state.history(key, warning);
     if (!warning.isEmpty())
         messages.append(warning);
     return errorLogBefore(history, drive.reading.takenAt);
@@ -102,12 +107,13 @@ std::optional<ErrorLogBefore> errorsBefore(const JudgedDrive& drive, StateStore&
 
 // Judges every reading; notes each drive that could not be read.
 QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
-                               QStringList& unread, QStringList& messages) {
+                               ReadHistories& histories, QStringList& unread,
+                               QStringList& messages) {
     QList<JudgedDrive> drives;
     for (const DriveReading& reading : readings) {
         JudgedDrive drive{reading, parseSmartData(reading.smartctl), {}};
         drive.assessment = assessDrive(drive.data, state.highestTemperature(drive.data.serial),
-                                       errorsBefore(drive, state, messages));
+                                       errorsBefore(drive, state, histories, messages));
         const Assessment& assessment = drive.assessment;
         if (assessment.highestTemperature && assessment.health)
             state.noteTemperature(drive.data.serial, *assessment.highestTemperature);
@@ -123,8 +129,8 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
 
 // Adds each drive's new reading to its history, and keeps the history. A drive without health
 // data has none.
-void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, qint64 now,
-                     QStringList& messages) {
+void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHistories& histories,
+                     qint64 now, QStringList& messages) {
     for (const JudgedDrive& drive : drives) {
         const Assessment& a = drive.assessment;
         // A reading used again (a sleeping or idle drive's) is in the history already.
@@ -132,7 +138,8 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, qint64
             continue;
         const QString key = historyKeyOf(drive);
         QString warning;
-        DriveHistory history = state.history(key, warning);
+        DriveHistory history =
+            histories.contains(key) ? histories.take(key) : state.history(key, warning);
         if (!warning.isEmpty())
             messages.append(warning);
         const HistoryPoint point =
@@ -220,7 +227,9 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     }
     QStringList unread;
     QStringList historyWarnings;
-    const QList<JudgedDrive> drives = judgeDrives(*readings, state, unread, historyWarnings);
+    ReadHistories histories;
+    const QList<JudgedDrive> drives =
+        judgeDrives(*readings, state, histories, unread, historyWarnings);
     outcome.messages += unread + historyWarnings;
     if (drives.isEmpty())
         outcome.messages.append(
@@ -228,7 +237,7 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
                            "holds no disk")
                 .arg(options.sysfs));
     if (!reused)
-        updateHistories(drives, state, context.now, outcome.messages);
+        updateHistories(drives, state, histories, context.now, outcome.messages);
     if (!state.problem().isEmpty() && state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
