@@ -1,5 +1,7 @@
 #include "drivereport.h"
 
+#include "units.h"
+
 #include <QDateTime>
 
 namespace {
@@ -43,6 +45,29 @@ QString kindText(DriveKind kind) {
     return QStringLiteral("Unknown drive");
 }
 
+// What the window's File > Start Self-Test offers for the drive.
+void describeSelfTest(const DriveReading& reading, const SmartData& data, DriveReport& report) {
+    const DriveSelfTests& tests = data.selfTests;
+    if (!data.hasSmart || !tests.supported || !reading.failure.isEmpty()) {
+        report.selfTest = QStringLiteral("Not possible [-]");
+        return;
+    }
+    report.selfTestDrive = data.serial.isEmpty()
+                               ? reading.target.device
+                               : QStringLiteral("%1=%2").arg(reading.target.device, data.serial);
+    if (tests.running)
+        report.selfTest =
+            tests.percentLeft
+                ? QStringLiteral("Running, about %1 % left [R]").arg(*tests.percentLeft)
+                : QStringLiteral("Running [R]");
+    else if (const std::optional<int> minutes = tests.shortMinutes)
+        report.selfTest = QStringLiteral("Short test, about %1 [%2]")
+                              .arg(countText(*minutes, "minute", "minutes"))
+                              .arg(*minutes);
+    else
+        report.selfTest = QStringLiteral("Short test, length not given [?]");
+}
+
 } // namespace
 
 QString reportTime(qint64 secondsSinceEpoch) {
@@ -81,6 +106,7 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
     report.lifetimeWrites =
         assessment.bytesWritten ? formatBytes(*assessment.bytesWritten) : QStringLiteral("unknown");
     report.readingTime = reportTime(reading.takenAt);
+    describeSelfTest(reading, data, report);
 
     report.description = assessment.description();
     report.tip = assessment.tip();

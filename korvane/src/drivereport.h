@@ -29,6 +29,12 @@ struct DriveReport {
     QString remainingLifetime;
     QString lifetimeWrites;
     QString readingTime;
+    // Whether the window can ask the drive to test itself, in the form its scanner reads:
+    // "Short test, about 2 minutes [2]", "Short test, length not given [?]", "Running, about
+    // 60 % left [R]", "Not possible [-]".
+    QString selfTest;
+    // The drive as Korvane -selftest takes it back: "/dev/sda=SERIAL"; empty when it cannot.
+    QString selfTestDrive;
 };
 
 DriveReport describeDrive(int number, const DriveReading& reading, const SmartData& data,

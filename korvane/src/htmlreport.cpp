@@ -198,9 +198,11 @@ QString detailsTable(const DriveReport& r) {
     QString html = QStringLiteral("<table class=\"details\">\n");
     for (const ReportField& field : reportFields()) {
         // People read "Yes" or "No"; the bracketed number is for the window's XML.
-        const QString value = field.value == &DriveReport::dataSet
-                                  ? QLatin1String(r.solidState ? "Yes" : "No")
-                                  : r.*field.value;
+        QString value = field.value == &DriveReport::dataSet
+                            ? QLatin1String(r.solidState ? "Yes" : "No")
+                            : r.*field.value;
+        if (field.value == &DriveReport::selfTest)
+            value = value.section(QLatin1String(" ["), 0, 0);
         html += QStringLiteral("<tr>\n<th>%1</th>\n<td>%2</td>\n</tr>\n")
                     .arg(QLatin1String(field.label), esc(value));
     }

@@ -5,8 +5,8 @@ namespace {
 // The XML tags in the order a person reads them. The window finds its values by the tags
 // Hard_Disk_Model_ID, Hard_Disk_Number, Description, Tip, Current_Temperature,
 // Maximum_temperature_during_entire_lifespan, Performance, Data_Set_Management, Health,
-// Power_on_time, Estimated_remaining_lifetime and Lifetime_writes; no other tag may contain
-// one of these as "<Name>".
+// Power_on_time, Estimated_remaining_lifetime, Lifetime_writes, Self_Test and Self_Test_Drive;
+// no other tag may contain one of these as "<Name>".
 const ReportField fields[] = {
     {"Hard_Disk_Model_ID", "Model", &DriveReport::model},
     {"Device", "Device", &DriveReport::device},
@@ -28,6 +28,7 @@ const ReportField fields[] = {
     {"Description", "Description", &DriveReport::description},
     {"Tip", "Tip", &DriveReport::tip},
     {"Reading_Time", "Read at", &DriveReport::readingTime},
+    {"Self_Test", "Self-test", &DriveReport::selfTest},
 };
 
 } // namespace
@@ -98,6 +99,9 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
             xml += QStringLiteral("    <%1>%2</%1>\n")
                        .arg(QLatin1String(field.tag), escapeMarkup(drive.*field.value));
         }
+        // For the window only: what it hands back to Korvane -selftest.
+        xml += QStringLiteral("    <Self_Test_Drive>%1</Self_Test_Drive>\n")
+                   .arg(escapeMarkup(drive.selfTestDrive));
         xml += QLatin1String("  </Disk>\n");
     }
     xml += QLatin1String("</Korvane_Report>\n");

@@ -125,6 +125,10 @@ void readScsi(const QJsonObject& json, DriveSelfTests& tests) {
             break;
         tests.log.append(scsiEntry(row.toObject()));
     }
+    // SPC-4 (SEND DIAGNOSTIC): a short self-test ends within two minutes; smartctl 7.3 gives
+    // no time for it.
+    if (tests.supported)
+        tests.shortMinutes = 2;
     const QJsonObject status = objectAt(json, "scsi_self_test_status");
     if (status.value(QLatin1String("in_progress")).toBool()) {
         tests.running = true;

@@ -19,10 +19,6 @@
 
 namespace {
 
-// A SCSI disk's short self-test ends within two minutes (SPC-4, SEND DIAGNOSTIC); smartctl 7.3
-// gives no time for it.
-constexpr int scsiShortMinutes = 2;
-
 // A drive the user named: its device path and the serial number the report showed, if given.
 struct NamedDrive {
     QString device;
@@ -86,17 +82,6 @@ QString unsupportedReason(const DriveTarget& target, const QJsonObject& json,
     if (target.usb && !hasHealthData(json))
         return QStringLiteral("it gives no SMART data (a USB stick or a USB bridge)");
     return QStringLiteral("it does not support self-tests");
-}
-
-std::optional<int> minutesFor(SelfTestKind kind, const QJsonObject& json,
-                              const DriveSelfTests& tests) {
-    if (kind == SelfTestKind::Long)
-        return tests.extendedMinutes;
-    if (tests.shortMinutes)
-        return tests.shortMinutes;
-    const QString protocol =
-        json.value(QLatin1String("device")).toObject().value(QLatin1String("protocol")).toString();
-    return protocol == QLatin1String("SCSI") ? std::optional<int>(scsiShortMinutes) : std::nullopt;
 }
 
 // What one drive's line starts with: "/dev/sda (Ferrum HD2000, FHD2K00A1)".
@@ -194,8 +179,9 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
         const DriveTarget& target = plan.target;
         const QString name =
             plan.answer.json.isEmpty() ? target.device : driveName(target, plan.answer.json);
+        // Why not goes to standard error, where the window reads the first line of a failure.
         auto skip = [&](const QString& why) {
-            lines.append(QStringLiteral("%1: no test started: %2.").arg(name, why));
+            outcome.messages.append(QStringLiteral("%1: no test started: %2.").arg(name, why));
             if (plan.named)
                 everyNamedTesting = false;
         };
@@ -241,7 +227,8 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
             skip(error.isEmpty() ? QStringLiteral("the drive refused it") : error);
             continue;
         }
-        const std::optional<int> minutes = minutesFor(kind, plan.answer.json, tests);
+        const std::optional<int> minutes =
+            kind == SelfTestKind::Long ? tests.extendedMinutes : tests.shortMinutes;
         StartedSelfTest started;
         started.identity = target.identity;
         started.kind = kind;
@@ -259,8 +246,9 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
                           .arg(name, kindWord));
     }
     if (plans.isEmpty())
-        lines.append(QStringLiteral("No drive found."));
-    outcome.report = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+        outcome.messages.append(QStringLiteral("no drives found"));
+    if (!lines.isEmpty())
+        outcome.report = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     outcome.status =
         everyNamedTesting && !plans.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
     return outcome;

@@ -568,8 +568,8 @@ private slots:
             << "nvme-healthy.json" << false << 0 << -1 << -1 << -1;
         QTest::newRow("USB stick")
             << "usb-stick-without-smart.json" << false << 0 << -1 << -1 << -1;
-        QTest::newRow("SAS disk") << "sas-hdd-uncorrected-errors.json" << true << 0 << -1 << -1
-                                  << -1;
+        QTest::newRow("SAS disk: a short test within two minutes")
+            << "sas-hdd-uncorrected-errors.json" << true << 0 << -1 << 2 << -1;
     }
     void selfTestLogs() {
         QFETCH(QString, fixture);

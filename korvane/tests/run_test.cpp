@@ -481,8 +481,10 @@ private slots:
                               "should end at about " +
                                   reportTime(t0 + 120) + " (in 2 minutes).",
                               "/dev/sdb (Ferrum HD2000, FHD2K00R6): left alone: it is testing "
-                              "itself already (about 60 % left).",
-                              "/dev/sdc: no test started: it sleeps, and is not woken.",
+                              "itself already (about 60 % left)."}));
+        // Why not, on standard error.
+        QCOMPARE(outcome.messages,
+                 (QStringList{"/dev/sdc: no test started: it sleeps, and is not woken.",
                               "/dev/nvme0 (Lumen NV1000, LNV1K0E5): no test started: this "
                               "smartctl cannot start an NVMe drive's self-test."}));
         const QStringList calls = machine.takeCalls();
@@ -543,11 +545,12 @@ private slots:
         machine.drive("sdb", "usb-stick-without-smart.json");
         const RunOutcome outcome = machine.selfTest(t0, drives, SelfTestKind(kind));
         QCOMPARE(int(outcome.status), status);
-        if (status == 2) {
-            QCOMPARE(outcome.messages, QStringList{said});
-            QVERIFY(outcome.report.isEmpty());
-        } else {
+        if (started) {
             QCOMPARE(QString::fromUtf8(outcome.report), said + '\n');
+            QVERIFY(outcome.messages.isEmpty());
+        } else {
+            QCOMPARE(outcome.messages, QStringList{said});
+            QVERIFY(outcome.report.trimmed().isEmpty());
         }
         QCOMPARE(machine.takeCalls().filter(" -t ").size(), started ? 1 : 0);
     }

@@ -114,6 +114,8 @@ void TForm1::setUpWindow() {
     connect(ui->MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
     connect(ui->MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
     connect(ui->MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
+    connect(ui->MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
+    setUpSelfTest();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -6,6 +6,8 @@
 #include "reportvalues.h"
 #include "statusdisplay.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <array>
@@ -53,6 +55,7 @@ public slots:
     void MenuItem4Click();
     void MenuItem5Click();
     void MenuItem6Click();
+    void MenuItem7Click();
     void TrayIcon1Click();
     void TrayIcon1DblClick();
     void SSDImageClick();
@@ -91,6 +94,11 @@ private:
     // The SSD picture's hint (form1commands.cpp)
     void showSsdHint();
 
+    // The drive's own test (form1selftest.cpp)
+    void setUpSelfTest();
+    void updateSelfTestItem();
+    bool startSelfTest(const QString& drive);
+
     // Telling the user what changed (form1alerts.cpp)
     void connectNotifier();
     void tell(const QList<Alert>& alerts);
@@ -125,4 +133,9 @@ private:
     DriveAlerts alerts_;
     // The slot of the last alert shown in the tray's own message, which a click on it shows.
     QString trayMessageSlot_;
+    // Reads the drives again once a self-test started from the window should have ended.
+    QTimer* selfTestRefresh_ = nullptr;
+    // The drives asked to test themselves (as the report names them for that), with when
+    // their test should end: the item stays off for them until then.
+    QHash<QString, QDateTime> selfTestsRunning_;
 };

@@ -22,6 +22,7 @@ void TForm1::runCycleBody(CycleKind kind) {
 }
 
 void TForm1::UpdateStatusDisplay(CycleKind kind) {
+    updateSelfTestItem();
     if (const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, shownDrive_)) {
         shownIdentity_ = identity;
     }

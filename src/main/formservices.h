@@ -27,6 +27,10 @@ struct FormServices {
     // refreshes. The program keeps these; tests shorten them.
     std::chrono::milliseconds toolSettlePause{1000};
     std::chrono::milliseconds refreshInterval{300000};
+    // A self-test's minute (tests shorten it), and how long after a test's expected end the
+    // drives are read again: drives often run a little past the time they give.
+    std::chrono::milliseconds selfTestMinute{60000};
+    std::chrono::milliseconds selfTestGrace{30000};
 
     static FormServices real();
 };

@@ -47,6 +47,13 @@ UserDialogs::ErrorChoice QtUserDialogs::reportError(QWidget* parent, const QStri
     return box.exec() == QMessageBox::Abort ? ErrorChoice::EndProgram : ErrorChoice::GoOn;
 }
 
+bool QtUserDialogs::confirm(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Korvane light"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtUserDialogs::tell(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Korvane light"), message,
                     QMessageBox::Ok, parent);

@@ -21,6 +21,13 @@ public:
     virtual ExitAnswer confirmExit(QWidget* parent) = 0;
     // A handler failed: show the message and let the user go on or end the program.
     virtual ErrorChoice reportError(QWidget* parent, const QString& message) = 0;
+    // A yes-or-no question before a command acts, with No as the default; true for Yes.
+    // Dialogs that cannot ask it answer No, so that nothing is done unasked.
+    virtual bool confirm(QWidget* parent, const QString& question) {
+        Q_UNUSED(parent);
+        Q_UNUSED(question);
+        return false;
+    }
     // A message the user only reads, such as why a command cannot do what it offers.
     virtual void tell(QWidget* parent, const QString& message) = 0;
 };
@@ -32,5 +39,6 @@ public:
     QString askPasswordAgain() override;
     ExitAnswer confirmExit(QWidget* parent) override;
     ErrorChoice reportError(QWidget* parent, const QString& message) override;
+    bool confirm(QWidget* parent, const QString& question) override;
     void tell(QWidget* parent, const QString& message) override;
 };

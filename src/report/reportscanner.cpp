@@ -10,14 +10,15 @@
     DiskValueListRow {                                                                             \
         &DiskValueLists::name, #name                                                               \
     }
-const std::array<DiskValueListRow, 13> diskValueListTable{
-    DISK_VALUE_LIST(ModelIDBox),     DISK_VALUE_LIST(DiskNumberBox),
-    DISK_VALUE_LIST(DescriptionBox), DISK_VALUE_LIST(TipBox),
-    DISK_VALUE_LIST(ColorBox),       DISK_VALUE_LIST(CurrentTempBox),
-    DISK_VALUE_LIST(MaximumTempBox), DISK_VALUE_LIST(PerformanceBox),
-    DISK_VALUE_LIST(DataSetBox),     DISK_VALUE_LIST(HealtBox),
-    DISK_VALUE_LIST(PowerOnTimeBox), DISK_VALUE_LIST(EstimatedBox),
-    DISK_VALUE_LIST(LifetimeBox),
+const std::array<DiskValueListRow, 15> diskValueListTable{
+    DISK_VALUE_LIST(ModelIDBox),       DISK_VALUE_LIST(DiskNumberBox),
+    DISK_VALUE_LIST(DescriptionBox),   DISK_VALUE_LIST(TipBox),
+    DISK_VALUE_LIST(ColorBox),         DISK_VALUE_LIST(CurrentTempBox),
+    DISK_VALUE_LIST(MaximumTempBox),   DISK_VALUE_LIST(PerformanceBox),
+    DISK_VALUE_LIST(DataSetBox),       DISK_VALUE_LIST(HealtBox),
+    DISK_VALUE_LIST(PowerOnTimeBox),   DISK_VALUE_LIST(EstimatedBox),
+    DISK_VALUE_LIST(LifetimeBox),      DISK_VALUE_LIST(SelfTestBox),
+    DISK_VALUE_LIST(SelfTestDriveBox),
 };
 #undef DISK_VALUE_LIST
 

@@ -22,6 +22,8 @@ struct DiskValueLists {
     QStringList PowerOnTimeBox;
     QStringList EstimatedBox;
     QStringList LifetimeBox;
+    QStringList SelfTestBox;
+    QStringList SelfTestDriveBox;
 
     void clear();
 };
@@ -32,7 +34,7 @@ struct DiskValueListRow {
     QStringList DiskValueLists::*list;
     const char* name;
 };
-extern const std::array<DiskValueListRow, 13> diskValueListTable;
+extern const std::array<DiskValueListRow, 15> diskValueListTable;
 
 // The name of one of the value lists.
 const char* diskValueListName(QStringList DiskValueLists::*list);

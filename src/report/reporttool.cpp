@@ -109,6 +109,29 @@ void SudoReportTool::RunReportTool(const QByteArray& password) {
     runKorvane(korvane, QStringLiteral("-html"), password);
 }
 
+void ReportTool::StartSelfTest(const QByteArray& password, const QString& drive) {
+    Q_UNUSED(password);
+    Q_UNUSED(drive);
+    throw ToolNotStarted(QStringLiteral("this tool cannot start a self-test"));
+}
+
+void SudoReportTool::StartSelfTest(const QByteArray& password, const QString& drive) {
+    const QString korvane = korvaneBeside(toolDirectory_());
+    if (!passwordAccepted(password))
+        throw PasswordRefused();
+    // The drive's name comes from the report: an argument of its own, never through a shell,
+    // and Korvane checks it against the drives it finds.
+    const Outcome outcome =
+        runSudo(SudoPasswordOptions + QStringList{korvane, QStringLiteral("-selftest"),
+                                                  QStringLiteral("short"), drive},
+                QFileInfo(korvane).path(), password);
+    if (outcome.crashed || outcome.exitCode != 0)
+        throw ToolRunFailed(
+            outcome.firstErrorLine.isEmpty()
+                ? QStringLiteral("Korvane ended with exit status %1").arg(outcome.exitCode)
+                : outcome.firstErrorLine);
+}
+
 bool SudoReportTool::passwordAccepted(const QByteArray& password) {
     // -v: check the password and run nothing.
     const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{QStringLiteral("-v")},

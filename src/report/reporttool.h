@@ -15,6 +15,11 @@ public:
     // Returns once both runs have ended. Throws PasswordRefused, ToolRunFailed (ToolNotStarted
     // when the tool could not be started at all) or ToolRunAborted.
     virtual void RunReportTool(const QByteArray& password) = 0;
+    // Has Korvane ask one drive to start its own short self-test, the drive named as the report
+    // names it for that ("/dev/sda=SERIAL"), and returns once Korvane has ended: the drive
+    // tests itself. Throws as RunReportTool does; ToolRunFailed also when the drive did not
+    // start its test (asleep, swapped since the report, refused), with Korvane's reason.
+    virtual void StartSelfTest(const QByteArray& password, const QString& drive);
     // Whether sudo takes the password, asked without running the tool. A tool that needs no
     // password takes any.
     virtual bool passwordAccepted(const QByteArray& password) {
@@ -73,6 +78,8 @@ public:
     explicit SudoReportTool(std::function<QString()> toolDirectory,
                             QString sudoProgram = QStringLiteral("sudo"));
     void RunReportTool(const QByteArray& password) override;
+    // "<directory>/Korvane -selftest short DRIVE" through sudo, the drive as one argument.
+    void StartSelfTest(const QByteArray& password, const QString& drive) override;
     bool passwordAccepted(const QByteArray& password) override;
 
     // What one sudo run ended with.

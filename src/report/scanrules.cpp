@@ -3,7 +3,7 @@
 // Korvane writes one field per line, so plain text search finds every field without parsing
 // the markup. The colour rule starts at its own tag because the HTML line has earlier ">"s; its
 // offset of 13 skips the one byte (normally "#") that stands between "=" and the colour.
-const std::array<ReportScanRule, 14> reportScanRules{{
+const std::array<ReportScanRule, 16> reportScanRules{{
     {"<Current_Date_And_Time>", ReportSource::Xml, ">", 1, "<", nullptr},
     {"<Hard_Disk_Model_ID>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::ModelIDBox},
     {"<Hard_Disk_Number>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::DiskNumberBox},
@@ -20,6 +20,11 @@ const std::array<ReportScanRule, 14> reportScanRules{{
     {"<Estimated_remaining_lifetime>", ReportSource::Xml, ">", 1, "<",
      &DiskValueLists::EstimatedBox},
     {"<Lifetime_writes>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::LifetimeBox},
+    // Whether File > Start Self-Test can ask the drive ("2": a short test of about two
+    // minutes, "?": of a length not given, "R": running, "-": not possible), and the drive as
+    // Korvane takes it back. Reports of an older Korvane hold neither.
+    {"<Self_Test>", ReportSource::Xml, "[", 1, "]", &DiskValueLists::SelfTestBox},
+    {"<Self_Test_Drive>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::SelfTestDriveBox},
 }};
 
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line) {

@@ -23,8 +23,8 @@ struct ReportScanRule {
     QStringList DiskValueLists::*target;
 };
 
-// The fourteen rules, in the order they run.
-extern const std::array<ReportScanRule, 14> reportScanRules;
+// The rules, in the order they run.
+extern const std::array<ReportScanRule, 16> reportScanRules;
 
 // The value one rule cuts from one line, or nothing when the line does not hold the tag.
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line);

@@ -2,8 +2,8 @@
 # korvane-light on a real X server, run by a user with a password and sudo rights, as people
 # run it: the password prompt (a refused password first), the window built from the reports of
 # three drives (a solid-state drive first), Next and Previous, its icon embedded in a tray host,
-# the window answering while Korvane runs, the exit question (No, then tray Exit and Yes during
-# a tool run), and Cancel at the prompt.
+# a self-test started from the File menu, the window answering while Korvane runs, the exit
+# question (No, then tray Exit and Yes during a tool run), and Cancel at the prompt.
 # The program is started from another directory holding a planted Korvane that must never run.
 #
 # usage: run-e2e.sh <path to korvane-light>
@@ -138,6 +138,23 @@ click_button $((8 + 96)) # Previous
 timeout 5 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
     fail "Previous did not show the first drive; the title is \"$(xdotool getwindowname "$window")\""
 step "Next and Previous: the caption went to the second drive and back"
+
+# File > Start Self-Test on the first drive, answered Yes: Korvane runs once as root through
+# sudo with the password given at the prompt, with the drive as the report names it.
+xdotool windowfocus --sync "$window"
+xdotool key alt+f
+sleep 0.3
+xdotool key s
+asked=$(timeout 5 xdotool search --sync --onlyvisible --name '^Korvane light$' | head -n1) ||
+    fail "no self-test question after File > Start Self-Test"
+xdotool key alt+y
+timeout 10 sh -c "until grep -q -- '-selftest' '$work/calls.log'; do sleep 0.1; done" ||
+    fail "Yes to the self-test question ran no self-test; calls: $(cat "$work/calls.log")"
+selftests=$(grep -c -- '-selftest' "$work/calls.log")
+selftest=$(grep -- '-selftest' "$work/calls.log")
+[ "$selftests" -eq 1 ] && [ "$selftest" = "0 -selftest short /dev/sda=FIXTURE0001" ] ||
+    fail "expected one run as root with -selftest short /dev/sda=FIXTURE0001; it was: $selftest"
+step "File > Start Self-Test answered Yes: Korvane ran once as root with the drive's name"
 
 if [ -n "${KORVANE_E2E_SCREENSHOT-}" ]; then
     sleep 1 # let the pictures and the lamps finish painting

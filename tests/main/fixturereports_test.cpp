@@ -80,6 +80,8 @@ void FixtureReportsTest::scannerReadsFixtureValues() {
         {&DiskValueLists::PowerOnTimeBox, &FixtureDrive::powerOn},
         {&DiskValueLists::EstimatedBox, &FixtureDrive::estimated},
         {&DiskValueLists::LifetimeBox, &FixtureDrive::lifetime},
+        {&DiskValueLists::SelfTestBox, &FixtureDrive::selfTest},
+        {&DiskValueLists::SelfTestDriveBox, &FixtureDrive::selfTestDrive},
     };
     QCOMPARE(std::size(fields), diskValueListTable.size());
     for (const auto& [list, field] : fields) {

@@ -29,6 +29,9 @@ struct DialogScript {
     QStringList errors;
     // The messages the user was told.
     QStringList told;
+    // The yes-or-no questions asked, and the answers (No once they run out).
+    QStringList questions;
+    QList<bool> confirmAnswers;
     // Runs while the exit question or the error report is open, as the user reads it: a real
     // dialog runs the event loop meanwhile, which a test does with spinEventLoop.
     std::function<void()> whileOpen;
@@ -67,6 +70,12 @@ public:
             script_->whileOpen();
         return script_->errorChoice;
     }
+    bool confirm(QWidget*, const QString& question) override {
+        script_->questions << question;
+        if (script_->whileOpen)
+            script_->whileOpen();
+        return !script_->confirmAnswers.isEmpty() && script_->confirmAnswers.takeFirst();
+    }
     void tell(QWidget*, const QString& message) override { script_->told << message; }
 
 private:
@@ -89,6 +98,11 @@ struct ToolScript {
     std::chrono::milliseconds runTime{0};
     int running = 0;
     int mostRunningAtOnce = 0;
+    // The drives asked to test themselves, in order; a request that fails with this reason.
+    QStringList selfTests;
+    QString selfTestFailure;
+    // Report runs made, self-test runs included.
+    int runs = 0;
 };
 
 class FixtureReportTool : public ReportTool {
@@ -102,6 +116,7 @@ public:
         if (!passwordAccepted(password))
             throw PasswordRefused();
         script_->passwords << password;
+        ++script_->runs;
         if (script_->notStarted)
             throw ToolNotStarted(script_->failure);
         ++script_->running;
@@ -116,6 +131,16 @@ public:
             writeFile(QStringLiteral("report.xml"), fixtureXml(script_->drives));
             writeFile(QStringLiteral("report.html"), fixtureHtml(script_->drives));
         }
+    }
+    void StartSelfTest(const QByteArray& password, const QString& drive) override {
+        if (!passwordAccepted(password))
+            throw PasswordRefused();
+        script_->passwords << password;
+        script_->selfTests << drive;
+        if (!spinEventLoop(script_->runTime))
+            throw ToolRunAborted();
+        if (!script_->selfTestFailure.isEmpty())
+            throw ToolRunFailed(script_->selfTestFailure);
     }
     void writeFile(const QString& name, const QByteArray& content) {
         QFile file(QDir(script_->directory).filePath(name));
@@ -160,6 +185,8 @@ struct FormHarness {
     // Short, so that the tests need not wait; the program keeps a second and five minutes.
     std::chrono::milliseconds toolSettlePause{10};
     std::chrono::milliseconds refreshInterval{300000};
+    std::chrono::milliseconds selfTestMinute{60000};
+    std::chrono::milliseconds selfTestGrace{30000};
 
     FormHarness() {
         tool->directory = directory.path();
@@ -192,6 +219,8 @@ struct FormHarness {
         };
         services.toolSettlePause = toolSettlePause;
         services.refreshInterval = refreshInterval;
+        services.selfTestMinute = selfTestMinute;
+        services.selfTestGrace = selfTestGrace;
         return std::make_unique<TForm1>(std::move(services));
     }
 };

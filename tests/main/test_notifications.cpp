@@ -194,7 +194,7 @@ void NotificationsTest::fullReportInTheFileMenu() {
         items << item->objectName() + QLatin1Char(' ') + item->text();
     }
     QCOMPARE(items, (QStringList{"MenuItem2 &Minimize System Tray", "MenuItem6 Full &Report",
-                                 "MenuItem3 &Exit"}));
+                                 "MenuItem7 Start &Self-Test", "MenuItem3 &Exit"}));
 }
 
 void NotificationsTest::fullReportOpened_data() {

@@ -31,6 +31,8 @@ DriveReport driveReport(const FixtureDrive& d, const QString& date) {
     report.remainingLifetime = d.estimated;
     report.lifetimeWrites = d.lifetime;
     report.readingTime = date;
+    report.selfTest = QStringLiteral("Self-test [%1]").arg(d.selfTest);
+    report.selfTestDrive = d.selfTestDrive;
     return report;
 }
 
@@ -63,6 +65,8 @@ FixtureDrive FixtureDrive::usbStick() {
     d.current = d.maximum = d.performance = d.health = QStringLiteral("?");
     d.dataSet = QStringLiteral("0");
     d.powerOn = d.estimated = d.lifetime = QStringLiteral("unknown");
+    d.selfTest = QStringLiteral("-");
+    d.selfTestDrive.clear();
     return d;
 }
 
@@ -93,6 +97,7 @@ QList<FixtureReportSet> fixtureReportSets() {
     hdd.description =
         QStringLiteral("Some sectors were reallocated. The drive still works; watch it.");
     hdd.tip = QStringLiteral("Back up your data.");
+    hdd.selfTestDrive = QStringLiteral("/dev/sdb=FIXTURE0002");
     FixtureDrive stick = FixtureDrive::usbStick();
     stick.number = QStringLiteral("2");
     stick.model = QStringLiteral("Sample USB Stick 32GB");

@@ -24,6 +24,10 @@ struct FixtureDrive {
     QString powerOn = QStringLiteral("1234 hours");
     QString estimated = QStringLiteral("about 2300 days");
     QString lifetime = QStringLiteral("12.3 TB");
+    // What File > Start Self-Test offers: the minutes of a short test, "?", "R" (running) or
+    // "-" (not possible), and the drive as Korvane takes it back.
+    QString selfTest = QStringLiteral("2");
+    QString selfTestDrive = QStringLiteral("/dev/sda=FIXTURE0001");
 
     static FixtureDrive hardDisk();
     // A USB stick that passes no health data on.
