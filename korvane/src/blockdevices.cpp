@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace korvane {
+
 namespace {
 
 QString readSysfsText(const QString& path) {
@@ -181,3 +183,5 @@ QStringList rootDiskNames(const QString& sysfs, const QString& mountinfo) {
     }
     return disks;
 }
+
+} // namespace korvane

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // A whole-disk block device as the kernel lists it under <sysfs>/block.
 struct BlockDevice {
     QString name; // "sda", "nvme0n1"
@@ -45,3 +47,5 @@ std::optional<IoCounters> ioCounters(const QString& sysfs, const QString& blockN
 
 // "sda" < "sdb" < "sdz" < "sdaa", "nvme2n1" < "nvme10n1".
 bool blockNameLess(const QString& a, const QString& b);
+
+} // namespace korvane

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 namespace {
 
 // Accepts "--name VALUE" and "--name=VALUE"; advances i past what it used.
@@ -123,3 +125,5 @@ QString usageText() {
         "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
         "drive could not be read or no drive was found; 2 nothing was written.\n");
 }
+
+} // namespace korvane

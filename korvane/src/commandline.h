@@ -7,6 +7,8 @@
 #include <optional>
 #include <variant>
 
+namespace korvane {
+
 // The window's two reports, and metrics in the Prometheus text format.
 enum class ReportFormat { Xml, Html, Prometheus };
 
@@ -37,3 +39,5 @@ using CommandLine = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 CommandLine parseCommandLine(const QStringList& arguments);
 
 QString usageText();
+
+} // namespace korvane

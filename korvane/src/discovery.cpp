@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace korvane {
+
 namespace {
 
 // smartctl opens NVMe drives by controller ("/dev/nvme0"), the kernel lists namespaces
@@ -117,3 +119,5 @@ QList<DriveTarget> orderDrives(const QList<ScanEntry>& scan, const QList<BlockDe
                      });
     return targets;
 }
+
+} // namespace korvane

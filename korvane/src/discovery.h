@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korvane {
+
 // Where a drive stands in the report: the drive the user cares about most comes first.
 enum class Placement { RootDrive = 0, Internal = 1, Removable = 2 };
 
@@ -37,3 +39,5 @@ QList<ScanEntry> parseScan(const QJsonObject& scan);
 // root file system's disks, then the other internal drives, then removable and USB drives.
 QList<DriveTarget> orderDrives(const QList<ScanEntry>& scan, const QList<BlockDevice>& disks,
                                const QStringList& rootDisks);
+
+} // namespace korvane

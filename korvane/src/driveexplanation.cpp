@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+namespace korvane {
+
 namespace {
 
 QString sourceOf(FailureCounter counter, const SmartData& data) {
@@ -142,3 +144,5 @@ QSet<int> countingAttributes(const JudgedDrive& drive) {
     }
     return ids;
 }
+
+} // namespace korvane

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace korvane {
+
 // Why a drive has its verdict, in the words of the full report: the readings behind it, each
 // with where it came from and how it changed over the history kept.
 
@@ -23,3 +25,5 @@ QSet<int> countingAttributes(const JudgedDrive& drive);
 
 // The local date of a moment, as the report shows dates.
 QString reportDate(qint64 secondsSinceEpoch);
+
+} // namespace korvane

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace korvane {
+
 namespace {
 
 // Drives that name no limit of their own: the common maximum operating temperature of
@@ -175,3 +177,5 @@ std::optional<int> usedEndurance(const SmartData& data) {
         used = std::clamp(*used, 0, 255);
     return used;
 }
+
+} // namespace korvane

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // What a drive's SMART data says once smartctl's many sources are weighed; no judgement yet.
 
 enum class DriveKind { SolidState, HardDisk, Unknown };
@@ -23,3 +25,5 @@ std::optional<int> temperatureLimit(const SmartData& data, DriveKind kind);
 
 // Percent of the rated write endurance used.
 std::optional<int> usedEndurance(const SmartData& data);
+
+} // namespace korvane

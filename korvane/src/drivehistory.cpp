@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace korvane {
+
 namespace {
 
 // Version 2 writes "=" for counters the same as the line before's; version 1, written before,
@@ -281,3 +283,5 @@ QString historyKey(const QString& serial, const QString& model, const QString& d
                 QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
     return (serial.isEmpty() ? QStringLiteral("model-") : QStringLiteral("serial-")) + key;
 }
+
+} // namespace korvane

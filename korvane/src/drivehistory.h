@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // The failure counters of a history point, as whole numbers held within 0 to mostCounted (no
 // drive counts further). Small, since a history holds thousands of points.
 class KeptCounters {
@@ -90,3 +92,5 @@ private:
 // The name a drive's history is kept under: its serial number, or its model and device path
 // when it reports none. Safe as part of a file name.
 QString historyKey(const QString& serial, const QString& model, const QString& device);
+
+} // namespace korvane

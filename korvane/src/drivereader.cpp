@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace korvane {
+
 namespace {
 
 // A hard disk nobody has used since its last reading: the kernel counts every read and write
@@ -97,3 +99,5 @@ std::optional<QList<DriveReading>> recentReadings(const StateStore& state, qint6
         return std::nullopt;
     return std::move(run->readings);
 }
+
+} // namespace korvane

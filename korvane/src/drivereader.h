@@ -7,6 +7,8 @@
 #include <chrono>
 #include <optional>
 
+namespace korvane {
+
 class SmartctlRunner;
 class StateStore;
 
@@ -36,3 +38,5 @@ private:
 
 // The readings of the last run when it is younger than reuseWindow, else nothing.
 std::optional<QList<DriveReading>> recentReadings(const StateStore& state, qint64 now);
+
+} // namespace korvane

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+namespace korvane {
+
 namespace {
 
 QJsonObject targetToJson(const DriveTarget& target) {
@@ -76,3 +78,5 @@ DriveReading DriveReading::fromJson(const QJsonObject& json) {
     reading.io = ioFromJson(json.value(QLatin1String("io")));
     return reading;
 }
+
+} // namespace korvane

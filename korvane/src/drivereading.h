@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // One drive's reading: what the drive reader makes, the report is written from, and the state
 // directory keeps (a drive's last good reading, and the readings of the last run).
 struct DriveReading {
@@ -29,3 +31,5 @@ struct StoredRun {
     qint64 time = 0; // when the run ended, seconds since the epoch
     QList<DriveReading> readings;
 };
+
+} // namespace korvane

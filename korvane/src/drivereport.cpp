@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace korvane {
+
 namespace {
 
 // A temperature the drive does not report is unknown, never 0 °C: the window shows "?".
@@ -105,3 +107,5 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
                                   .arg(report.readingTime);
     return report;
 }
+
+} // namespace korvane

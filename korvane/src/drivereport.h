@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace korvane {
+
 // One drive's section of a report: every value as the text that is written.
 struct DriveReport {
     int number = 0;
@@ -36,3 +38,5 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
 
 // Local time as the reports show it.
 QString reportTime(qint64 secondsSinceEpoch);
+
+} // namespace korvane

@@ -3,6 +3,8 @@
 #include "sectorcounts.h"
 #include "units.h"
 
+namespace korvane {
+
 namespace {
 
 struct CounterRow {
@@ -120,3 +122,5 @@ bool risingIsWorse(FailureCounter counter) {
 bool counterCounts(FailureCounter counter, double value) {
     return counter == FailureCounter::SpareLeft ? value < 100 : value > 0;
 }
+
+} // namespace korvane

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+namespace korvane {
+
 // The counters the health model judges a drive by, as Korvane keeps them from run to run and
 // as the report lists them. Each has one row in the table in failurecounters.cpp.
 enum class FailureCounter {
@@ -48,3 +50,5 @@ bool risingIsWorse(FailureCounter counter);
 // Whether the value by itself counts towards the verdict (a count above 0, wear at all, a spare
 // that is no longer full).
 bool counterCounts(FailureCounter counter, double value);
+
+} // namespace korvane

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace korvane {
+
 namespace {
 
 // Points per count; docs/health-model.md gives the reasons and sources for each row.
@@ -409,3 +411,5 @@ QString Assessment::tip() const {
     }
     return QStringLiteral("No action needed.");
 }
+
+} // namespace korvane

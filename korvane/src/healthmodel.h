@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // What to do, from least to most urgent; a drive gets the most urgent advice of its findings.
 enum class Advice { None, CheckPower, CheckCable, Cooling, PlanReplacement, Watch, ReplaceNow };
 
@@ -37,3 +39,5 @@ struct Assessment {
 // highestSeen: the highest temperature Korvane itself has seen on this drive, since NVMe
 // drives keep no lifetime maximum.
 Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen);
+
+} // namespace korvane

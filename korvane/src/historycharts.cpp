@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace korvane {
+
 namespace {
 
 // The plot area inside the picture, in SVG units.
@@ -247,3 +249,5 @@ QString healthChart(const DriveHistory& history, qint64 from, qint64 to) {
                      return std::array<int, 3>{lowest, p.highestHealth.value_or(*p.health), lowest};
                  });
 }
+
+} // namespace korvane

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace korvane {
+
 // Small inline SVG charts of a drive's history for the HTML report: no script, no external
 // file, no web font, so the page reads the same anywhere. Each element is on its own line.
 
@@ -13,3 +15,5 @@ QString temperatureChart(const DriveHistory& history, qint64 from, qint64 to);
 
 // Health from `from` to `to` (its lowest per stretch), with the watch and replace bands behind.
 QString healthChart(const DriveHistory& history, qint64 from, qint64 to);
+
+} // namespace korvane

@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 
+namespace korvane {
+
 namespace {
 
 // Plain CSS only: no web font, nothing fetched.
@@ -282,3 +284,5 @@ QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& tim
         plain.append({report, std::nullopt, nullptr});
     return renderHtmlReport(plain, time, 0);
 }
+
+} // namespace korvane

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace korvane {
+
 // One drive as the full report shows it: its report values, and when it was judged, what it
 // was judged from and its history.
 struct HtmlDrive {
@@ -29,3 +31,5 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
 
 // The page for drives known only by their report values (no table, no history).
 QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time);
+
+} // namespace korvane

@@ -4,6 +4,8 @@
 #include "healthmodel.h"
 #include "smartdata.h"
 
+namespace korvane {
+
 // One drive once it is judged: what was read, what it says, and the verdict. The reports and
 // the metrics are both written from it.
 struct JudgedDrive {
@@ -11,3 +13,5 @@ struct JudgedDrive {
     SmartData data;
     Assessment assessment;
 };
+
+} // namespace korvane

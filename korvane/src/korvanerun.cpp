@@ -27,6 +27,8 @@
 
 #include <cstring>
 
+namespace korvane {
+
 namespace {
 
 QString findSmartctl(const Options& options, QString& problem) {
@@ -286,3 +288,5 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         unread.isEmpty() && !drives.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
     return outcome;
 }
+
+} // namespace korvane

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // Korvane's exit status.
 enum class ExitStatus {
     AllRead = 0,        // the report holds every drive
@@ -35,3 +37,5 @@ RunOutcome runKorvane(const Options& options, const RunContext& context);
 
 // The user behind sudo, from SUDO_UID and SUDO_GID; nothing when they are not both numbers.
 std::optional<FileOwner> sudoUser(const QString& uid, const QString& gid);
+
+} // namespace korvane

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace korvane {
+
 namespace {
 
 // A counter of written data in the unit its name gives; 0 when the name gives none.
@@ -73,3 +75,5 @@ std::optional<double> lifetimeWrites(const SmartData& data) {
         return *s * data.logicalSectorSize;
     return attributeWrites(data);
 }
+
+} // namespace korvane

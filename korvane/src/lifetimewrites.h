@@ -4,5 +4,9 @@
 
 #include <optional>
 
+namespace korvane {
+
 // Lifetime writes in bytes, only when the figure can be believed.
 std::optional<double> lifetimeWrites(const SmartData& data);
+
+} // namespace korvane

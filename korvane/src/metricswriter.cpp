@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace korvane {
+
 namespace {
 
 // A drive's labels, in the order they are written.
@@ -181,3 +183,5 @@ QByteArray renderPrometheusMetrics(const QList<JudgedDrive>& drives, qint64 runT
     out += QStringLiteral("korvane_last_run_timestamp_seconds %1\n").arg(runTime);
     return out.toUtf8();
 }
+
+} // namespace korvane

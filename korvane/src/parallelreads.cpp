@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace korvane {
+
 QList<DriveReading> readSideBySide(const QList<DriveTarget>& targets,
                                    const std::function<DriveReading(const DriveTarget&)>& read,
                                    int mostAtOnce) {
@@ -44,3 +46,5 @@ QList<DriveReading> readSideBySide(const QList<DriveTarget>& targets,
     }
     return QList<DriveReading>(readings.begin(), readings.end());
 }
+
+} // namespace korvane

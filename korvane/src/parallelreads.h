@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace korvane {
+
 // How many drives are read at once: every drive of a desktop or a small server, and few enough
 // calls at a time not to crowd a controller with SMART commands.
 inline constexpr int mostReadsAtOnce = 8;
@@ -17,3 +19,5 @@ inline constexpr int mostReadsAtOnce = 8;
 QList<DriveReading> readSideBySide(const QList<DriveTarget>& targets,
                                    const std::function<DriveReading(const DriveTarget&)>& read,
                                    int mostAtOnce = mostReadsAtOnce);
+
+} // namespace korvane

@@ -1,5 +1,7 @@
 #include "reportwriter.h"
 
+namespace korvane {
+
 namespace {
 
 // The XML tags in the order a person reads them. The window finds its values by the tags
@@ -103,3 +105,5 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
     xml += QLatin1String("</Korvane_Report>\n");
     return xml.toUtf8();
 }
+
+} // namespace korvane

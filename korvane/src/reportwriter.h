@@ -8,6 +8,8 @@
 
 #include <span>
 
+namespace korvane {
+
 // One field of a drive's section: its XML tag, its label for people, and its value.
 struct ReportField {
     const char* tag;
@@ -26,3 +28,5 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
 
 // Makes a value safe between tags (&, < and >) and keeps it on one line.
 QString escapeMarkup(const QString& text);
+
+} // namespace korvane

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace korvane {
+
 namespace {
 
 QString systemError(const QString& what) {
@@ -98,3 +100,5 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
         return systemError(QStringLiteral("cannot write %1").arg(target));
     return {};
 }
+
+} // namespace korvane

@@ -6,6 +6,8 @@
 #include <optional>
 #include <sys/types.h>
 
+namespace korvane {
+
 struct FileOwner {
     uid_t uid;
     gid_t gid;
@@ -32,3 +34,5 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
                           const QByteArray& content, mode_t mode,
                           std::optional<FileOwner> owner = std::nullopt,
                           Durability durability = Durability::Rewritten);
+
+} // namespace korvane

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+namespace korvane {
+
 namespace {
 
 constexpr double twoTo32 = 4294967296.0;
@@ -124,3 +126,5 @@ std::optional<int> spareLeft(const SmartData& data, double retiredBlocks) {
         return a->value;
     return std::nullopt;
 }
+
+} // namespace korvane

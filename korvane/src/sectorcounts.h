@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // The counters of bad sectors and failed commands, from attributes or device statistics. A raw
 // value that is not a count (several counters packed into it, or a count the drive's other
 // sector counters contradict) counts as 0.
@@ -22,3 +24,5 @@ SectorCounts sectorCounts(const SmartData& data);
 
 // Percent of its spare blocks a solid-state drive still has, from what it reports of its spare.
 std::optional<int> spareLeft(const SmartData& data, double retiredBlocks);
+
+} // namespace korvane

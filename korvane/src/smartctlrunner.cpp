@@ -16,6 +16,8 @@
 
 extern char** environ;
 
+namespace korvane {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -185,3 +187,5 @@ SmartctlResult ProcessSmartctlRunner::run(const QStringList& arguments) const {
     result.exitStatus = WEXITSTATUS(status);
     return result;
 }
+
+} // namespace korvane

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace korvane {
+
 struct SmartctlResult {
     enum class Outcome { Finished, FailedToStart, TimedOut, Crashed, Stopped };
     Outcome outcome = Outcome::FailedToStart;
@@ -35,3 +37,5 @@ private:
     QString program_;
     std::chrono::milliseconds timeLimit_;
 };
+
+} // namespace korvane

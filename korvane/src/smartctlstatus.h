@@ -2,6 +2,8 @@
 
 #include <QFlags>
 
+namespace korvane {
+
 // smartctl's exit status is a bit mask, not a verdict (smartctl(8), "RETURN VALUES"):
 //   bit 0  command line did not parse
 //   bit 1  device open failed, or the device is in a low-power mode (see -n)
@@ -29,3 +31,5 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(SmartctlStatus)
 // "-n standby,3" makes smartctl end with 3 when the drive sleeps. Bit 0 never comes with any
 // other bit (a bad command line stops smartctl at once), so 3 cannot mean anything else.
 inline constexpr int StandbyExitStatus = 3;
+
+} // namespace korvane

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace korvane {
+
 namespace {
 
 // A number no int can hold is no reading: no drive counts that far, and converting it would be
@@ -285,3 +287,5 @@ SmartData parseSmartData(const QJsonObject& json) {
     data.hasSmart = (smartEnabled || scsi) && hasHealthData(json);
     return data;
 }
+
+} // namespace korvane

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 struct AtaAttribute {
     int id = 0;
     QString name;
@@ -90,3 +92,5 @@ QStringList smartctlErrors(const QJsonObject& json);
 // temperature table, the log directory) several times the size of the rest, which would
 // only slow every run that reads the kept reading back.
 QJsonObject keptSmartctlSections(const QJsonObject& json);
+
+} // namespace korvane

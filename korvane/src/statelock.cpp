@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace korvane {
+
 namespace {
 
 constexpr int pollInterval = 50; // milliseconds between tries
@@ -81,3 +83,5 @@ StateLock::~StateLock() {
 std::chrono::milliseconds stateLockWait(std::chrono::seconds smartctlTimeLimit) {
     return 10 * smartctlTimeLimit;
 }
+
+} // namespace korvane

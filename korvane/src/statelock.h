@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace korvane {
+
 // One Korvane run at a time per state directory. A run takes the lock before it reads any state
 // and holds it until it has written everything; a second run waits for it.
 //
@@ -36,3 +38,5 @@ private:
 // drives side by side, so it takes about three limits at worst; ten leave room for disks read
 // one after another behind a RAID controller. 10 minutes with the default limit of 60 s.
 std::chrono::milliseconds stateLockWait(std::chrono::seconds smartctlTimeLimit);
+
+} // namespace korvane

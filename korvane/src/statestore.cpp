@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace korvane {
+
 namespace {
 
 const QString temperaturesFile = QStringLiteral("highest-temperatures.json");
@@ -184,3 +186,5 @@ void StateStore::noteTemperature(const QString& serial, int temperature) {
     temperatures.insert(serial, temperature);
     save(temperaturesFile, temperatures);
 }
+
+} // namespace korvane

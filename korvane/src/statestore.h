@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+namespace korvane {
+
 // What Korvane keeps between runs in its state directory (root's, mode 0700): each drive's
 // last good reading, the readings of the last run, the highest temperature seen per drive, and
 // each drive's history.
@@ -48,3 +50,5 @@ private:
     mutable std::mutex problemLock_;
     QString problem_;
 };
+
+} // namespace korvane

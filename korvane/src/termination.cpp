@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace korvane {
+
 namespace {
 
 // Read from the handler, which may run in any thread: only lock-free atomics are safe there.
@@ -55,3 +57,5 @@ int terminationSignal() {
 int terminationWakeFd() {
     return wakeReadEnd.load();
 }
+
+} // namespace korvane

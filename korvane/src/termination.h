@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korvane {
+
 // Ending Korvane from outside. The window program, when the user quits during a refresh, sends
 // SIGTERM to sudo, which passes it on; a user at a terminal sends SIGINT, a closed terminal
 // SIGHUP. Korvane must not then die on the spot: its smartctl calls would run on as root for up
@@ -20,3 +22,5 @@ int terminationSignal();
 
 // Readable once a termination signal has arrived; -1 when the signals are not caught.
 int terminationWakeFd();
+
+} // namespace korvane

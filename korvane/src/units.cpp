@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace korvane {
+
 QString countText(qlonglong count, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
 }
@@ -73,3 +75,5 @@ std::optional<Lifetime> shorterLifetime(const std::optional<Lifetime>& a,
         return a;
     return b->days < a->days ? b : a;
 }
+
+} // namespace korvane

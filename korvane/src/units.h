@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+namespace korvane {
+
 // The whole part of a figure a drive reported, held within T's range: a drive may report any
 // number, and converting one beyond the range would be undefined.
 template <typename T> T clampedInteger(double value) {
@@ -40,3 +42,5 @@ QString formatLifetime(const std::optional<Lifetime>& lifetime);
 // The more cautious of two estimates.
 std::optional<Lifetime> shorterLifetime(const std::optional<Lifetime>& a,
                                         const std::optional<Lifetime>& b);
+
+} // namespace korvane

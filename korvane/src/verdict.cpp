@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace korvane {
+
 namespace {
 
 struct VerdictForm {
@@ -50,3 +52,5 @@ QString verdictMetricMeaning() {
     }
     return parts.join(QLatin1String(", "));
 }
+
+} // namespace korvane

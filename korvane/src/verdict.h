@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace korvane {
+
 // Korvane's verdict on one drive. The report's colour, the word people read and the metric are
 // all derived from it, so they cannot disagree.
 enum class Verdict { Unknown, Good, Warning, Critical };
@@ -16,3 +18,5 @@ QString verdictWord(Verdict verdict);
 std::optional<int> verdictMetric(Verdict verdict);
 // The metric's values in words: "0 good, 1 warning, 2 critical".
 QString verdictMetricMeaning();
+
+} // namespace korvane

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace korvane;
+
 namespace {
 
 const QStringList driveFixtures{"nvme-healthy.json",

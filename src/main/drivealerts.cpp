@@ -4,6 +4,8 @@
 #include "levelcolour.h"
 #include "reportscanner.h"
 
+namespace korvanelight {
+
 const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
 
 namespace {
@@ -163,3 +165,5 @@ QList<Alert> DriveAlerts::refreshWorked() {
     refreshShown_ = false;
     return {Alert::withdrawal(RefreshSlot)};
 }
+
+} // namespace korvanelight

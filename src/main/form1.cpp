@@ -17,6 +17,14 @@
 #include <QTextStream>
 #include <QTimer>
 
+// The pictures are compiled into a static library, which the linker would drop unasked.
+// (Q_INIT_RESOURCE declares a function, so this must stay outside any namespace.)
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace korvanelight {
+
 namespace {
 // Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
 // with the password as its only line of input, so sudo itself never asks twice.
@@ -38,12 +46,6 @@ private:
     int& count_;
 };
 } // namespace
-
-// The pictures are compiled into a static library, which the linker would drop unasked.
-// (Q_INIT_RESOURCE declares a function, so this must stay outside any namespace.)
-static void initResources() {
-    Q_INIT_RESOURCE(resources);
-}
 
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), services_(std::move(services)) {
@@ -341,3 +343,5 @@ void TForm1::reportHandlerError(const QString& message) {
         requestTermination();
     }
 }
+
+} // namespace korvanelight

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QSystemTrayIcon>
 
+namespace korvanelight {
+
 FormServices FormServices::real() {
     FormServices services;
     services.dialogs = std::make_unique<QtUserDialogs>();
@@ -16,3 +18,5 @@ FormServices FormServices::real() {
     services.systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     return services;
 }
+
+} // namespace korvanelight

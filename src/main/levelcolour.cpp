@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QString>
 
+namespace korvanelight {
+
 QColor Colours::grayText() {
     return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
 }
@@ -28,3 +30,5 @@ QColor memoColourFor(const QString& reportColour) {
     }
     return Colours::Red;
 }
+
+} // namespace korvanelight

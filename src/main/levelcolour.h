@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+namespace korvanelight {
+
 // The named colours of the display. An invalid QColor stands for "no colour": a lamp without fill.
 namespace Colours {
 inline const QColor Lime{0, 255, 0};
@@ -23,3 +25,5 @@ QColor LevelColour(int reading, LevelSense sense);
 // The description's background from the HTML report's colour cell: only the exact texts
 // "beffbe" and "faffbe" count as good and as a warning; anything else is shown as red.
 QColor memoColourFor(const QString& reportColour);
+
+} // namespace korvanelight

@@ -9,6 +9,8 @@
 #include <QSystemTrayIcon>
 #include <algorithm>
 
+namespace korvanelight {
+
 namespace {
 const QString Degrees = QStringLiteral(" \u00B0C");
 const QString Percent = QStringLiteral(" %");
@@ -251,3 +253,5 @@ void StatusDisplay::showSsdHint(const ReportData& reports, int drive) {
     const QString& model = driveEntry(reports.values, &DiskValueLists::ModelIDBox, drive);
     c_.ui.SSDImage->setToolTip(QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model);
 }
+
+} // namespace korvanelight

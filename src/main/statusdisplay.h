@@ -9,11 +9,14 @@ class QLabel;
 class QProgressBar;
 class QSystemTrayIcon;
 class QWidget;
-class LampShape;
 
 namespace Ui {
 class TForm1;
 }
+
+namespace korvanelight {
+
+class LampShape;
 
 // Which cycle shows the drive: the tray hint is worded a little differently after start-up.
 enum class CycleKind { StartUp, Refresh };
@@ -62,3 +65,5 @@ private:
 // One line for each drive after the first whose verdict is a warning or worse: its number,
 // model and the first sentence of its description; none when the lists do not line up.
 QStringList attentionLines(const DiskValueLists& values);
+
+} // namespace korvanelight

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace korvanelight {
+
 #define DISK_VALUE_LIST(name)                                                                      \
     DiskValueListRow {                                                                             \
         &DiskValueLists::name, #name                                                               \
@@ -89,3 +91,5 @@ void ScanReports(ReportData& data, const QString& reportDirectory) {
     data.ReportHtmlBox = std::move(htmlLines);
     scanReportLines(data);
 }
+
+} // namespace korvanelight

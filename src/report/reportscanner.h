@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+namespace korvanelight {
+
 // The values cut from Korvane's two reports, one list per report field. Entry 0 of each
 // list is the first drive's value. The lists are filled independently, so a field missing
 // from one drive's section puts that list out of step with the others.
@@ -63,3 +65,5 @@ void scanReportLines(ReportData& data);
 // Loads "report.xml" and "report.html" from reportDirectory (both before any rule runs), then
 // scans. Throws AppError from the loads, leaving a failed list as it was.
 void ScanReports(ReportData& data, const QString& reportDirectory);
+
+} // namespace korvanelight

@@ -21,6 +21,9 @@
 #include <cstring>
 #include <random>
 
+using namespace korvane;
+using namespace korvanelight;
+
 namespace {
 
 void expectSame(const char* field, const QString& scanned, const QString& written) {

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+using namespace korvanelight;
+
 namespace {
 const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
 const QString ServicePath = QStringLiteral("/org/freedesktop/Notifications");

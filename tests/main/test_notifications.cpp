@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QTest>
 
+using namespace korvanelight;
+
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(Alert::Urgency)

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QTest>
 
+using namespace korvanelight;
+using namespace shared;
+
 namespace {
 
 // LastUpdateText is looked at like a list of one, so one table covers all fourteen rules.

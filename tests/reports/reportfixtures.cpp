@@ -3,6 +3,8 @@
 #include "htmlreport.h"
 #include "reportwriter.h"
 
+using namespace korvane;
+
 namespace {
 
 // The text fields hold the texts as given; the units are written as Korvane writes them.
