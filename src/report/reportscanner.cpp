@@ -2,6 +2,7 @@
 
 #include "apperror.h"
 #include "scanrules.h"
+#include "xmltext.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,10 +74,12 @@ void scanReportLines(ReportData& data) {
             const std::optional<QByteArray> value = cutRuleValue(rule, line);
             if (!value)
                 continue;
+            // Korvane escapes its values as XML asks; the window shows the text itself.
+            QString text = decodeXmlText(QString::fromUtf8(*value));
             if (rule.target)
-                (data.values.*rule.target).append(QString::fromUtf8(*value));
+                (data.values.*rule.target).append(std::move(text));
             else
-                data.LastUpdateText = QString::fromUtf8(*value);
+                data.LastUpdateText = std::move(text);
         }
     }
 }

@@ -59,7 +59,8 @@ QByteArrayList splitReportLines(const QByteArray& content);
 QByteArrayList loadReportLines(const QString& path);
 
 // Runs the fourteen scan rules over the loaded lines, appending to data.values and
-// setting data.LastUpdateText from the last date line.
+// setting data.LastUpdateText from the last date line. Each value cut is decoded as XML text
+// (decodeXmlText): "A&amp;B" becomes "A&B".
 void scanReportLines(ReportData& data);
 
 // Loads "report.xml" and "report.html" from reportDirectory (both before any rule runs), then
