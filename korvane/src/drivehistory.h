@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failurecounters.h"
+#include "sharedfacts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,9 +63,9 @@ struct HistoryPoint {
 // clock is passed in, so that tests can run a year in a moment.
 class DriveHistory {
 public:
-    static constexpr qint64 everyReadingFor = 48 * 3600;
+    static constexpr qint64 everyReadingFor = shared::everyReadingFor;
     static constexpr qint64 recentSlot = 120;
-    static constexpr qint64 hourlyFor = 90 * 86400;
+    static constexpr qint64 hourlyFor = shared::hourlyFor;
     static constexpr qint64 hourlySlot = 3600;
 
     DriveHistory() = default;

@@ -3,6 +3,7 @@
 #include "lifetimewrites.h"
 #include "penalty.h"
 #include "sectorcounts.h"
+#include "sharedfacts.h"
 #include "units.h"
 
 #include <algorithm>
@@ -43,8 +44,9 @@ constexpr PenaltyCurve warningTemperatureCurve{2, 2, 20};
 constexpr PenaltyCurve criticalTemperatureCurve{10, 5, 40};
 constexpr int slowLinkPenalty = 40; // for a link at no speed at all; scaled by the shortfall
 constexpr int criticalHealthCeiling = 10;
-constexpr int replaceNowBelow = 30; // condition below this: replace now
-constexpr int watchBelow = 70;      // condition below this: a warning
+// The condition's bands, which the report's charts draw too.
+using shared::replaceNowBelow; // condition below this: replace now
+using shared::watchBelow;      // condition below this: a warning
 
 QString plural(double count, const char* one, const char* many) {
     return countText(clampedInteger<qlonglong>(count), one, many);
@@ -53,9 +55,9 @@ QString plural(double count, const char* one, const char* many) {
 std::optional<Lifetime> lifetimeFromHealth(int health) {
     if (health >= 90)
         return Lifetime{Lifetime::Bound::MoreThan, 1000};
-    if (health >= 70)
+    if (health >= watchBelow)
         return Lifetime{Lifetime::Bound::MoreThan, 365};
-    if (health >= 30)
+    if (health >= replaceNowBelow)
         return Lifetime{Lifetime::Bound::About, 60};
     return Lifetime{Lifetime::Bound::LessThan, 30};
 }

@@ -1,5 +1,7 @@
 #include "historycharts.h"
 
+#include "sharedfacts.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -20,10 +22,6 @@ constexpr double top = 10;
 constexpr double bottom = 34;
 // At most this many stretches across: a point per pixel or two, whatever the history holds.
 constexpr int mostColumns = 200;
-
-// The temperatures from which a drive is warm and hot, as the report's bands show them.
-constexpr int warmFrom = 50;
-constexpr int hotFrom = 58;
 
 struct Scale {
     qint64 from, to;
@@ -129,7 +127,7 @@ QString frame(const Scale& s, const QString& unit, double step,
                    .arg(number(left - 4), number(s.y(v) + 4))
                    .arg(v);
     }
-    const bool hours = s.to - s.from <= 3 * 86400;
+    const bool hours = s.to - s.from <= DriveHistory::everyReadingFor;
     const qint64 tick = hours ? 12 * 3600 : 15 * 86400;
     for (qint64 t = s.to; t >= s.from; t -= tick) {
         svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" class=\"grid\"/>\n")
@@ -220,28 +218,36 @@ QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString
     return svg;
 }
 
+// A chart's time in words, from the history's tiers: up to the time every reading is kept it
+// is counted in hours, beyond it in days ("last 48 hours", "last 90 days").
+QString rangeName(qint64 seconds) {
+    if (seconds <= DriveHistory::everyReadingFor)
+        return QStringLiteral("last %1 hours").arg((seconds + 1800) / 3600);
+    return QStringLiteral("last %1 days").arg((seconds + 43200) / 86400);
+}
+
 } // namespace
 
 QString temperatureChart(const DriveHistory& history, qint64 from, qint64 to) {
-    const bool days = to - from > 3 * 86400;
-    return chart(history, from, to,
-                 days ? QStringLiteral("Temperature, last 90 days")
-                      : QStringLiteral("Temperature, last 48 hours"),
-                 QStringLiteral("°C"), 20, 70, 10,
-                 {{warmFrom, hotFrom, "#fff1b3"}, {hotFrom, 1000, "#ffd3d3"}}, true,
-                 [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
-                     if (!p.temperature)
-                         return std::nullopt;
-                     return std::array<int, 3>{p.lowestTemperature.value_or(*p.temperature),
-                                               p.highestTemperature.value_or(*p.temperature),
-                                               *p.temperature};
-                 });
+    return chart(
+        history, from, to, QStringLiteral("Temperature, ") + rangeName(to - from),
+        QStringLiteral("°C"), 20, 70, 10,
+        {{shared::warmFrom, shared::hotFrom, "#fff1b3"}, {shared::hotFrom, 1000, "#ffd3d3"}}, true,
+        [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
+            if (!p.temperature)
+                return std::nullopt;
+            return std::array<int, 3>{p.lowestTemperature.value_or(*p.temperature),
+                                      p.highestTemperature.value_or(*p.temperature),
+                                      *p.temperature};
+        });
 }
 
 QString healthChart(const DriveHistory& history, qint64 from, qint64 to) {
-    return chart(history, from, to, QStringLiteral("Health, last 90 days"), QStringLiteral("%"), 0,
-                 100, 25, {{0, 30, "#ffd3d3"}, {30, 70, "#fff1b3"}}, false,
-                 [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
+    return chart(history, from, to, QStringLiteral("Health, ") + rangeName(to - from),
+                 QStringLiteral("%"), 0, 100, 25,
+                 {{0, shared::replaceNowBelow, "#ffd3d3"},
+                  {shared::replaceNowBelow, shared::watchBelow, "#fff1b3"}},
+                 false, [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
                      if (!p.health)
                          return std::nullopt;
                      const int lowest = p.lowestHealth.value_or(*p.health);

@@ -1,5 +1,7 @@
 #include "verdict.h"
 
+#include "sharedfacts.h"
+
 #include <QStringList>
 
 namespace korvane {
@@ -8,17 +10,17 @@ namespace {
 
 struct VerdictForm {
     Verdict verdict;
-    const char* colour;
+    QLatin1StringView colour;
     const char* word;
     int metric; // -1: none
 };
 
 // One row per verdict, in the order of the metric's values.
 constexpr VerdictForm forms[] = {
-    {Verdict::Good, "beffbe", "good", 0},
-    {Verdict::Warning, "faffbe", "warning", 1},
-    {Verdict::Critical, "ffbebe", "critical", 2},
-    {Verdict::Unknown, "dcdcdc", "unknown", -1},
+    {Verdict::Good, shared::goodColour, "good", 0},
+    {Verdict::Warning, shared::warningColour, "warning", 1},
+    {Verdict::Critical, shared::criticalColour, "critical", 2},
+    {Verdict::Unknown, shared::unknownColour, "unknown", -1},
 };
 
 const VerdictForm& formOf(Verdict verdict) {

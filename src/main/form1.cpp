@@ -30,10 +30,6 @@ namespace {
 // with the password as its only line of input, so sudo itself never asks twice.
 constexpr int PasswordTries = 3;
 
-const QString RefreshStoppedLine =
-    QStringLiteral("Refreshing stopped: sudo did not accept the password. Restart the program to "
-                   "be asked for it again.");
-
 // Counts one of the program's questions as open for as long as it is.
 class OpenDialog {
 public:
@@ -255,9 +251,8 @@ bool TForm1::pauseWhileEventsFlow(std::chrono::milliseconds pause) {
 }
 
 void TForm1::showRefreshFailure(const QString& reason) {
-    const QString line = QStringLiteral("Refresh failed: ") + reason;
-    statusPanel_->setText(line);
-    TrayIcon1->setToolTip(line);
+    const QString line = refreshFailedLine(reason);
+    display_->showRefreshTrouble(line);
     tell(alerts_.refreshFailed(line));
 }
 
@@ -267,9 +262,9 @@ void TForm1::stopRefreshing() {
     refreshStopped_ = true;
     wipeBytes(SudoPassword);
     SudoPassword.clear();
-    statusPanel_->setText(RefreshStoppedLine);
-    TrayIcon1->setToolTip(RefreshStoppedLine);
-    tell(alerts_.refreshStopped(RefreshStoppedLine));
+    const QString line = refreshStoppedLine();
+    display_->showRefreshTrouble(line);
+    tell(alerts_.refreshStopped(line));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
