@@ -12,6 +12,9 @@
 #include <QJsonArray>
 #include <QTest>
 
+using namespace korvane;
+using namespace korvanelight;
+
 namespace {
 
 constexpr qint64 now = 1797190000;

@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QTest>
 
+using namespace korvane;
+
 namespace {
 
 QJsonObject attributeRow(int id, const QString& name, int value, int threshold, double raw,

@@ -24,13 +24,15 @@ namespace Ui {
 class TForm1;
 }
 
+namespace korvanelight {
+
 // The one window: one drive's health on the Overview page (the first, or the one the user went
 // to), the first drive's temperature in the tray, refreshed every five minutes. Constructing it
 // runs the whole start-up (FormCreate).
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    using CycleKind = ::CycleKind;
+    using CycleKind = korvanelight::CycleKind;
 
     explicit TForm1(FormServices services, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -139,3 +141,5 @@ private:
     // their test should end: the item stays off for them until then.
     QHash<QString, QDateTime> selfTestsRunning_;
 };
+
+} // namespace korvanelight

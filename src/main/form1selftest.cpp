@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace korvanelight {
+
 void TForm1::setUpSelfTest() {
     selfTestRefresh_ = new QTimer(this);
     selfTestRefresh_->setSingleShot(true);
@@ -74,3 +76,5 @@ bool TForm1::startSelfTest(const QString& drive) {
     updateSelfTestItem();
     return started;
 }
+
+} // namespace korvanelight

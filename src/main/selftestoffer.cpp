@@ -1,5 +1,7 @@
 #include "selftestoffer.h"
 
+namespace korvanelight {
+
 QString SelfTestOffer::question() const {
     const QString time = minutes
                              ? (*minutes == 1 ? QStringLiteral("about 1 minute")
@@ -24,3 +26,5 @@ SelfTestOffer selfTestOffer(const DiskValueLists& values, int drive) {
     offer.canTest = offer.minutes || state == QLatin1String("?");
     return offer;
 }
+
+} // namespace korvanelight

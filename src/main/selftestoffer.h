@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace korvanelight {
+
 // How long the item assumes a short test takes when the drive does not say.
 inline constexpr int unknownTestMinutes = 2;
 
@@ -27,3 +29,5 @@ struct SelfTestOffer {
 // The offer for the drive at this index; none (not available) for a report without the
 // self-test fields (an older Korvane's) or an index it does not hold.
 SelfTestOffer selfTestOffer(const DiskValueLists& values, int drive);
+
+} // namespace korvanelight

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace korvanelight {
+
 // The questions the window asks the user. A seam: tests answer them without a real dialog.
 class UserDialogs {
 public:
@@ -42,3 +44,5 @@ public:
     bool confirm(QWidget* parent, const QString& question) override;
     void tell(QWidget* parent, const QString& message) override;
 };
+
+} // namespace korvanelight

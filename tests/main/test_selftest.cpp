@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QTest>
 
+using namespace korvanelight;
+
 namespace {
 
 QAction* selfTestItem(const TForm1& form) {

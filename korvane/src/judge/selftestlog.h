@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// One finished (or cut short) self-test from the drive's own log.
+struct SelfTestEntry {
+    enum class Outcome { Passed, Failed, NotFinished }; // aborted, interrupted, still running
+    QString kind;          // the drive's own words: "Short offline", "Background long", "Extended"
+    bool extended = false; // a test of the whole surface, which vouches for every block
+    Outcome outcome = Outcome::NotFinished;
+    QString result; // the drive's own words: "Completed: read failure"
+    std::optional<double> powerOnHours;
+    std::optional<double> firstFailingBlock;
+};
+
+// What a drive says of its own tests and of the errors it reported to the computer. Values the
+// drive or smartctl does not give stay empty; nothing is guessed.
+struct DriveSelfTests {
+    bool supported = false;          // the drive can be asked to test itself
+    QList<SelfTestEntry> log;        // newest first
+    bool running = false;            // a test runs now
+    QString runningKind;             // "short", "extended" when Korvane started it; else empty
+    std::optional<int> percentLeft;  // of the running test
+    std::optional<int> shortMinutes; // how long the drive says each kind takes
+    std::optional<int> extendedMinutes;
+    std::optional<double> errorLogCount; // errors the drive logged since it was made (ATA)
+
+    // The newest failed test that no later passed extended test outdates; nothing when none.
+    // A short test reads only part of the surface, so only a whole-surface test that passed
+    // after the failure clears it: the rule smartctl counts "error_count_outdated" by.
+    std::optional<SelfTestEntry> standingFailure() const;
+    // Failed tests that a later passed extended test outdates.
+    int outdatedFailures() const;
+    // Failed tests in the log, outdated or not.
+    int failures() const;
+};
+
+DriveSelfTests parseSelfTests(const QJsonObject& json);
+
+// "A self-test is running; about 60 % is left."; empty when none runs.
+QString runningTestText(const DriveSelfTests& tests);
+
+// The self-test and error log sections of smartctl's answer, as Korvane keeps them: the
+// self-test logs whole, the error log's count without its table of register dumps.
+void keepSelfTestSections(const QJsonObject& json, QJsonObject& kept);
+
+} // namespace korvane

@@ -1,0 +1,259 @@
+#include "selftestrun.h"
+
+#include "blockdevices.h"
+#include "discovery.h"
+#include "drivereport.h"
+#include "selftestlog.h"
+#include "smartctlrunner.h"
+#include "smartctlsetup.h"
+#include "smartctlstatus.h"
+#include "smartdata.h"
+#include "startedselftests.h"
+#include "statelock.h"
+#include "statestore.h"
+#include "units.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+// A drive the user named: its device path and the serial number the report showed, if given.
+struct NamedDrive {
+    QString device;
+    QString serial;
+};
+
+NamedDrive namedDrive(const QString& argument) {
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {argument, {}};
+    return {argument.left(equals), argument.mid(equals + 1)};
+}
+
+// The drive's answer to "-i -c", when it is awake.
+struct DriveAnswer {
+    bool asleep = false;
+    QString failure; // why it gave none
+    QJsonObject json;
+};
+
+QStringList typeArguments(const DriveTarget& target) {
+    return target.type.isEmpty() ? QStringList() : QStringList{QStringLiteral("-d"), target.type};
+}
+
+// "-n standby" on every call: a sleeping drive answers with StandbyExitStatus and is not woken.
+QStringList politeArguments() {
+    return {QStringLiteral("-n"), QStringLiteral("standby,%1").arg(StandbyExitStatus)};
+}
+
+DriveAnswer askDrive(const SmartctlRunner& runner, const DriveTarget& target) {
+    DriveAnswer answer;
+    const SmartctlResult result = runner.run(
+        QStringList{QStringLiteral("--json=c"), QStringLiteral("-i"), QStringLiteral("-c")} +
+        typeArguments(target) + politeArguments() + QStringList{target.device});
+    if (result.outcome != SmartctlResult::Outcome::Finished) {
+        answer.failure = result.error;
+        return answer;
+    }
+    if (result.exitStatus == StandbyExitStatus) {
+        answer.asleep = true;
+        return answer;
+    }
+    answer.json = QJsonDocument::fromJson(result.output).object();
+    if (answer.json.isEmpty())
+        answer.failure = QStringLiteral("smartctl's answer is not JSON");
+    else if (SmartctlStatus(result.exitStatus) &
+             (SmartctlBit::CommandLine | SmartctlBit::DeviceOpen))
+        answer.failure = smartctlErrors(answer.json).value(0, QStringLiteral("it cannot be read"));
+    return answer;
+}
+
+// Why a drive cannot be asked to test itself; empty when it can.
+QString unsupportedReason(const DriveTarget& target, const QJsonObject& json,
+                          const DriveSelfTests& tests) {
+    if (tests.supported)
+        return {};
+    const QString protocol =
+        json.value(QLatin1String("device")).toObject().value(QLatin1String("protocol")).toString();
+    if (protocol == QLatin1String("NVMe"))
+        return QStringLiteral("this smartctl cannot start an NVMe drive's self-test");
+    if (target.usb && !hasHealthData(json))
+        return QStringLiteral("it gives no SMART data (a USB stick or a USB bridge)");
+    return QStringLiteral("it does not support self-tests");
+}
+
+// What one drive's line starts with: "/dev/sda (Ferrum HD2000, FHD2K00A1)".
+QString driveName(const DriveTarget& target, const QJsonObject& json) {
+    const SmartData data = parseSmartData(json);
+    QStringList about;
+    if (!data.model.isEmpty())
+        about << data.model;
+    if (!data.serial.isEmpty())
+        about << data.serial;
+    return about.isEmpty() ? target.device
+                           : QStringLiteral("%1 (%2)").arg(target.device, about.join(u", "));
+}
+
+struct Plan {
+    DriveTarget target;
+    bool named = false; // the user named it, rather than "every drive"
+    DriveAnswer answer;
+};
+
+} // namespace
+
+RunOutcome runSelfTests(const Options& options, const RunContext& context) {
+    RunOutcome outcome;
+    QString problem;
+    const QString smartctl = findSmartctl(options, problem);
+    if (smartctl.isEmpty()) {
+        outcome.messages.append(problem);
+        return outcome;
+    }
+    // The state lock, as every run takes it: a report run never reads a drive's state halfway
+    // through this run's record of the tests it started.
+    StateStore state(options.stateDirectory);
+    std::optional<StateLock> lock;
+    if (state.usable() && !lockStateFor(options, lock)) {
+        outcome.messages.append(lock->problem());
+        return outcome;
+    }
+    if (!state.usable()) {
+        outcome.messages.append(
+            QStringLiteral("the tests started are not kept: %1").arg(state.problem()));
+    }
+
+    ProcessSmartctlRunner runner(smartctl, options.timeLimit);
+    const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
+    if (!scan) {
+        outcome.messages.append(problem);
+        return outcome;
+    }
+    const QList<DriveTarget> drives = orderDrives(*scan, listWholeDisks(options.sysfs),
+                                                  rootDiskNames(options.sysfs, options.mountinfo));
+    QList<Plan> plans;
+    QList<NamedDrive> named;
+    for (const QString& argument : options.selfTestDrives)
+        named.append(namedDrive(argument));
+    if (named.isEmpty()) {
+        for (const DriveTarget& target : drives)
+            plans.append({target, false, {}});
+    }
+    for (const NamedDrive& name : named) {
+        const auto found = std::find_if(drives.begin(), drives.end(), [&](const DriveTarget& t) {
+            return t.device == name.device;
+        });
+        if (found == drives.end()) {
+            outcome.messages.append(
+                QStringLiteral("no drive %1 on this machine; no test started").arg(name.device));
+            return outcome;
+        }
+        plans.append({*found, true, {}});
+    }
+
+    // Every drive is asked before any test starts: a swapped drive stops the whole request.
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        Plan& plan = plans[i];
+        plan.answer = askDrive(runner, plan.target);
+        const QString expected = plan.named ? named.at(i).serial : QString();
+        if (expected.isEmpty() || plan.answer.asleep || !plan.answer.failure.isEmpty())
+            continue;
+        const QString serial = parseSmartData(plan.answer.json).serial;
+        if (serial != expected) {
+            outcome.messages.append(
+                QStringLiteral("%1 is not the drive the report showed there (serial %2, now %3): "
+                               "no test started")
+                    .arg(plan.target.device, expected,
+                         serial.isEmpty() ? QStringLiteral("none") : serial));
+            return outcome;
+        }
+    }
+
+    const SelfTestKind kind = *options.selfTest;
+    const QString kindWord = selfTestKindWord(kind);
+    QStringList lines;
+    bool everyNamedTesting = true;
+    for (const Plan& plan : plans) {
+        const DriveTarget& target = plan.target;
+        const QString name =
+            plan.answer.json.isEmpty() ? target.device : driveName(target, plan.answer.json);
+        // Why not goes to standard error, where the window reads the first line of a failure.
+        auto skip = [&](const QString& why) {
+            outcome.messages.append(QStringLiteral("%1: no test started: %2.").arg(name, why));
+            if (plan.named)
+                everyNamedTesting = false;
+        };
+        if (plan.answer.asleep) {
+            skip(QStringLiteral("it sleeps, and is not woken"));
+            continue;
+        }
+        if (!plan.answer.failure.isEmpty()) {
+            skip(plan.answer.failure);
+            continue;
+        }
+        const DriveSelfTests tests = parseSelfTests(plan.answer.json);
+        if (const QString why = unsupportedReason(target, plan.answer.json, tests);
+            !why.isEmpty()) {
+            skip(why);
+            continue;
+        }
+        if (tests.running) {
+            lines.append(
+                QStringLiteral("%1: left alone: it is testing itself already%2.")
+                    .arg(name, tests.percentLeft
+                                   ? QStringLiteral(" (about %1 % left)").arg(*tests.percentLeft)
+                                   : QString()));
+            continue;
+        }
+        const SmartctlResult result =
+            runner.run(QStringList{QStringLiteral("--json=c"), QStringLiteral("-t"),
+                                   kind == SelfTestKind::Long ? QStringLiteral("long")
+                                                              : QStringLiteral("short")} +
+                       typeArguments(target) + politeArguments() + QStringList{target.device});
+        if (result.outcome != SmartctlResult::Outcome::Finished) {
+            skip(result.error);
+            continue;
+        }
+        if (result.exitStatus == StandbyExitStatus) {
+            skip(QStringLiteral("it fell asleep, and is not woken"));
+            continue;
+        }
+        if (SmartctlStatus(result.exitStatus) &
+            (SmartctlBit::CommandLine | SmartctlBit::DeviceOpen | SmartctlBit::CommandFailed)) {
+            const QString error =
+                smartctlErrors(QJsonDocument::fromJson(result.output).object()).value(0);
+            skip(error.isEmpty() ? QStringLiteral("the drive refused it") : error);
+            continue;
+        }
+        const std::optional<int> minutes =
+            kind == SelfTestKind::Long ? tests.extendedMinutes : tests.shortMinutes;
+        StartedSelfTest started;
+        started.identity = target.identity;
+        started.kind = kind;
+        started.startedAt = context.now;
+        // A test of unknown length is looked at again after an hour.
+        started.expectedEnd = context.now + qint64(minutes.value_or(60)) * 60;
+        if (state.usable())
+            noteStartedSelfTest(state, target, started);
+        lines.append(
+            minutes ? QStringLiteral("%1: %2 self-test started; it should end at about %3 (in %4).")
+                          .arg(name, kindWord, reportTime(started.expectedEnd),
+                               countText(*minutes, "minute", "minutes"))
+                    : QStringLiteral("%1: %2 self-test started; the drive does not say how long "
+                                     "it takes.")
+                          .arg(name, kindWord));
+    }
+    if (plans.isEmpty())
+        outcome.messages.append(QStringLiteral("no drives found"));
+    if (!lines.isEmpty())
+        outcome.report = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    outcome.status =
+        everyNamedTesting && !plans.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+    return outcome;
+}
+
+} // namespace korvane

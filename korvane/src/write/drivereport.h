@@ -1,0 +1,48 @@
+#pragma once
+
+#include "drivereading.h"
+#include "healthmodel.h"
+#include "smartdata.h"
+
+#include <QString>
+
+namespace korvane {
+
+// One drive's section of a report: every value as the text that is written.
+struct DriveReport {
+    int number = 0;
+    QString device;
+    QString model;
+    QString serial;
+    QString firmware;
+    QString capacity;
+    QString interface;
+    QString kind;
+    QString description;
+    QString tip;
+    QString colour;
+    QString currentTemperature; // "41 °C", "? °C"
+    QString highestTemperature;
+    QString performance; // "100 %", "? %"
+    QString health;
+    QString dataSet; // "Yes [1]" for solid-state drives, else "No [0]", as the window reads it
+    bool solidState = false;
+    QString powerOnTime;
+    QString remainingLifetime;
+    QString lifetimeWrites;
+    QString readingTime;
+    // Whether the window can ask the drive to test itself, in the form its scanner reads:
+    // "Short test, about 2 minutes [2]", "Short test, length not given [?]", "Running, about
+    // 60 % left [R]", "Not possible [-]".
+    QString selfTest;
+    // The drive as Korvane -selftest takes it back: "/dev/sda=SERIAL"; empty when it cannot.
+    QString selfTestDrive;
+};
+
+DriveReport describeDrive(int number, const DriveReading& reading, const SmartData& data,
+                          const Assessment& assessment);
+
+// Local time as the reports show it.
+QString reportTime(qint64 secondsSinceEpoch);
+
+} // namespace korvane
