@@ -25,9 +25,10 @@ tests=(
     dbus-daemon python3-dbus python3-gi
     # the install test checks the menu entry and the AppStream metadata with Debian's validators
     desktop-file-utils appstream
-    # promtool checks Korvane's metrics. It comes with the Prometheus server (19 MB to download,
-    # 96 MB installed), which a desktop that only runs the program does not want.
-    prometheus
+    # promtool checks Korvane's metrics, alert rules and dashboard queries. It comes with the
+    # Prometheus server (19 MB to download, 96 MB installed), which a desktop that only runs the
+    # program does not want; the fleet test runs that server over node_exporter.
+    prometheus prometheus-node-exporter
     # the start-up benchmark's helper that waits for a window to map
     libx11-dev
 )
