@@ -76,9 +76,18 @@ inline QSet<QString> korvaneNamesIn(const QString& text) {
 }
 
 struct DashboardQuery {
-    QString where; // "panel 1 (Every drive), query B", for messages
-    QString expr;  // PromQL, variables filled in
+    QString where;    // "panel 1 (Every drive), query B", for messages
+    QString expr;     // PromQL, variables filled in
+    int mergedIn = 0; // the id of the table panel that merges its rows with its neighbours'
 };
+
+// A table panel that merges its queries' rows: Grafana joins them on equal label values.
+inline bool mergesRows(const QJsonObject& panel) {
+    for (const QJsonValue& transformation : panel.value(QLatin1String("transformations")).toArray())
+        if (transformation[QLatin1String("id")].toString() == QLatin1String("merge"))
+            return true;
+    return false;
+}
 
 // The dashboard's PromQL: every panel's target and the instance variable's metric (its query
 // is label_values(METRIC, instance)). $instance becomes instanceRegex; Grafana's interval
@@ -100,7 +109,8 @@ inline QList<DashboardQuery> dashboardQueries(const QJsonObject& dashboard,
                                 .arg(p.value(QLatin1String("id")).toInt())
                                 .arg(p.value(QLatin1String("title")).toString(),
                                      target[QLatin1String("refId")].toString()),
-                            fill(target[QLatin1String("expr")].toString())});
+                            fill(target[QLatin1String("expr")].toString()),
+                            mergesRows(p) ? p.value(QLatin1String("id")).toInt() : 0});
     }
     static const QRegularExpression labelValues(
         QStringLiteral("^label_values\\((.+),\\s*([a-zA-Z_]+)\\)$"));

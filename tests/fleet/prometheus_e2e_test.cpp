@@ -294,22 +294,35 @@ scrape_configs:
     }
 
     // Every panel of the dashboard finds data for the machine chosen in it.
+    // Every query of the dashboard finds data for the machine chosen in it, and the queries of
+    // a table that merges rows give the same label names, so that each drive is one row.
     void everyDashboardQueryFindsData() {
         const QString instanceRegex = promqlRegexEscaped(instance_);
+        QMap<int, QStringList> labelNamesOfTable;
         for (const DashboardQuery& dashboardQuery :
              dashboardQueries(dashboardJson(), instanceRegex)) {
-            int found = 0;
+            QJsonArray found;
             // delta() over the written bytes needs two scrapes of them.
             while (!deadline_.hasExpired()) {
                 if (const auto data = query(dashboardQuery.expr))
-                    found = (*data)["result"].toArray().size();
-                if (found > 0)
+                    found = (*data)["result"].toArray();
+                if (!found.isEmpty())
                     break;
                 QTest::qWait(200);
             }
-            if (found == 0)
+            if (found.isEmpty())
                 QFAIL(qPrintable(gaveUp(dashboardQuery.where + ": " + dashboardQuery.expr, {})));
+            if (dashboardQuery.mergedIn == 0)
+                continue;
+            const QStringList names = found.first()["metric"].toObject().keys();
+            const QStringList& first = labelNamesOfTable[dashboardQuery.mergedIn];
+            if (first.isEmpty())
+                labelNamesOfTable[dashboardQuery.mergedIn] = names;
+            else
+                QVERIFY2(names == first, qPrintable(dashboardQuery.where + ": " + names.join(", ") +
+                                                    " against " + first.join(", ")));
         }
+        QVERIFY(!labelNamesOfTable.isEmpty());
     }
 
     // Both servers end by their process ids, and nothing of the test stays behind.
