@@ -129,9 +129,9 @@ QByteArray scanOfTwoDrives() {
 
 // The alert rules with every `for` cut to a second, so that alerts fire within the test.
 QByteArray rulesWithShortFor() {
-    static const QRegularExpression forLine(QStringLiteral("(?m)^(\\s+for: ).*$"));
+    static const QRegularExpression forLine(QStringLiteral("(?m)^(\\s+)for: .*$"));
     return QString::fromUtf8(fileBytes(alertRulesPath()))
-        .replace(forLine, QStringLiteral("\\11s"))
+        .replace(forLine, QStringLiteral("\\1for: 1s"))
         .toUtf8();
 }
 
@@ -294,6 +294,39 @@ scrape_configs:
     }
 
     // Every panel of the dashboard finds data for the machine chosen in it.
+    // Prometheus loaded every rule of the test copy, each with its shortened `for`, and
+    // evaluates each without an error.
+    void everyRuleRunsOnTheServer() {
+        const int alerts = QString::fromUtf8(fileBytes(alertRulesPath())).count("- alert: ");
+        QStringList unhealthy;
+        int loaded = 0;
+        while (!deadline_.hasExpired()) {
+            unhealthy.clear();
+            loaded = 0;
+            if (const auto data = apiData(network_, prometheus_->url("/api/v1/rules"), lastError_))
+                for (const QJsonValue& group : (*data)["groups"].toArray())
+                    for (const QJsonValue& rule : group["rules"].toArray()) {
+                        ++loaded;
+                        QVERIFY2(rule["duration"].toDouble() <= 1,
+                                 qPrintable(rule["name"].toString()));
+                        if (rule["health"].toString() != QLatin1String("ok"))
+                            unhealthy << rule["name"].toString() + ": " +
+                                             rule["health"].toString() + " " +
+                                             rule["lastError"].toString();
+                    }
+            if (loaded == alerts && unhealthy.isEmpty())
+                break;
+            QTest::qWait(200);
+        }
+        QVERIFY(alerts >= 7);
+        if (loaded != alerts || !unhealthy.isEmpty())
+            QFAIL(qPrintable(gaveUp(QStringLiteral("%1 healthy rules (%2 loaded; %3)")
+                                        .arg(alerts)
+                                        .arg(loaded)
+                                        .arg(unhealthy.join("; ")),
+                                    {})));
+    }
+
     // Every query of the dashboard finds data for the machine chosen in it, and the queries of
     // a table that merges rows give the same label names, so that each drive is one row.
     void everyDashboardQueryFindsData() {
