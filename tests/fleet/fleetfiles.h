@@ -59,7 +59,7 @@ inline std::optional<ToolRun> promtool(const QStringList& arguments) {
 // even for a machine without drives.
 inline QSet<QString> korvaneMetricNames() {
     QSet<QString> names;
-    const QString text = QString::fromUtf8(renderPrometheusMetrics({}, 0));
+    const QString text = QString::fromUtf8(korvane::renderPrometheusMetrics({}, 0));
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("# TYPE ")))
             names.insert(line.section(QLatin1Char(' '), 2, 2));
