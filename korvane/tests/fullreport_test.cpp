@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+using namespace korvane;
+
 namespace {
 
 constexpr qint64 now = 1797190000;

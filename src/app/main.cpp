@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTextStream>
 
+using namespace korvanelight;
+
 int main(int argc, char* argv[]) {
     // The menu bar is part of the window's fixed layout, never a desktop's global menu; nor does
     // the start-up then ask the session bus whether such a menu is there.

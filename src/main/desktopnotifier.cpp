@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+namespace korvanelight {
+
 namespace {
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
@@ -183,3 +185,5 @@ void DesktopNotifier::onNotificationClosed(uint id, uint reason) {
         }
     }
 }
+
+} // namespace korvanelight

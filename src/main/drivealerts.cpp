@@ -3,6 +3,9 @@
 #include "apperror.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
+#include "sharedfacts.h"
+
+namespace korvanelight {
 
 const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
 
@@ -11,7 +14,8 @@ namespace {
 const QString DriveCategory = QStringLiteral("device.error");
 const QString RefreshCategory = QStringLiteral("device");
 
-// The same rules as the window's: the description's colour, and the temperature's bands.
+// The same rules as the window's: the description's colour, and the temperature's bands
+// (the lamp's red and lime).
 Verdict verdictOf(const QString& colour, const QString& health) {
     if (health == QLatin1String("?")) {
         return Verdict::Unknown;
@@ -24,11 +28,11 @@ Verdict verdictOf(const QString& colour, const QString& health) {
 }
 
 bool tooHot(int temperature) {
-    return LevelColour(temperature, LevelSense::Temperature) == Colours::Red;
+    return temperature >= shared::hotFrom;
 }
 
 bool cool(int temperature) {
-    return LevelColour(temperature, LevelSense::Temperature) == Colours::Lime;
+    return temperature < shared::warmFrom;
 }
 
 QString driveName(const DriveReading& drive) {
@@ -36,9 +40,10 @@ QString driveName(const DriveReading& drive) {
 }
 
 QString hotLine(int temperature) {
-    return QStringLiteral("It runs at %1 \u00B0C: 58 \u00B0C or more wears a drive out early. "
+    return QStringLiteral("It runs at %1 \u00B0C: %2 \u00B0C or more wears a drive out early. "
                           "Check its fans and the air around it.")
-        .arg(temperature);
+        .arg(temperature)
+        .arg(shared::hotFrom);
 }
 
 Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
@@ -163,3 +168,5 @@ QList<Alert> DriveAlerts::refreshWorked() {
     refreshShown_ = false;
     return {Alert::withdrawal(RefreshSlot)};
 }
+
+} // namespace korvanelight

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace korvanelight {
+
 // Korvane's verdict on a drive, from the colour of its description: green, yellow, red, or none
 // for a drive that gives no health data ("?"). The first three run from good to worst.
 enum class Verdict { Good, Warning, Failing, Unknown };
@@ -79,3 +81,5 @@ private:
     bool refreshFailing_ = false;
     bool refreshShown_ = false;
 };
+
+} // namespace korvanelight

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 
+namespace korvanelight {
+
 void TForm1::MenuItem2Click() {
     runHandler([this] {
         TrayIcon1->show();
@@ -102,3 +104,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace korvanelight

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace korvanelight {
+
 LampShape::LampShape(QWidget* parent) : QWidget(parent) {}
 
 void LampShape::setBrushColor(const QColor& colour) {
@@ -16,3 +18,5 @@ void LampShape::paintEvent(QPaintEvent*) {
     painter.setBrush(brushColour_.isValid() ? QBrush(brushColour_) : QBrush(Qt::NoBrush));
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
+
+} // namespace korvanelight

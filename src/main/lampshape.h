@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace korvanelight {
+
 // A status lamp: a circle with a thin black outline, filled with a colour or left empty.
 class LampShape : public QWidget {
     Q_OBJECT
@@ -19,3 +21,5 @@ protected:
 private:
     QColor brushColour_;
 };
+
+} // namespace korvanelight

@@ -1,8 +1,12 @@
 #include "levelcolour.h"
 
+#include "sharedfacts.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QString>
+
+namespace korvanelight {
 
 QColor Colours::grayText() {
     return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
@@ -10,21 +14,23 @@ QColor Colours::grayText() {
 
 QColor LevelColour(int reading, LevelSense sense) {
     const bool temperature = sense == LevelSense::Temperature;
-    if (reading <= 49) {
+    if (reading < shared::warmFrom) {
         return temperature ? Colours::Lime : Colours::Red;
     }
-    if (reading <= 57) {
+    if (reading < shared::hotFrom) {
         return Colours::Yellow;
     }
     return temperature ? Colours::Red : Colours::Lime;
 }
 
 QColor memoColourFor(const QString& reportColour) {
-    if (reportColour == QLatin1String("beffbe")) {
+    if (reportColour == shared::goodColour) {
         return Colours::Lime;
     }
-    if (reportColour == QLatin1String("faffbe")) {
+    if (reportColour == shared::warningColour) {
         return Colours::Yellow;
     }
     return Colours::Red;
 }
+
+} // namespace korvanelight
