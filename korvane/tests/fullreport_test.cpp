@@ -13,6 +13,7 @@
 #include <QTest>
 
 using namespace korvane;
+using namespace korvanelight;
 
 namespace {
 

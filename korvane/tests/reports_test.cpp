@@ -10,6 +10,7 @@
 #include <QXmlStreamReader>
 
 using namespace korvane;
+using namespace korvanelight;
 
 namespace {
 
