@@ -31,6 +31,8 @@ tests=(
     prometheus prometheus-node-exporter
     # the start-up benchmark's helper that waits for a window to map
     libx11-dev
+    # readelf, with which a test reads every executable's library search path
+    binutils
 )
 
 sanitize=(
