@@ -11,18 +11,8 @@ namespace {
 const QString DriveCategory = QStringLiteral("device.error");
 const QString RefreshCategory = QStringLiteral("device");
 
-// The same rules as the window's: the description's colour, and the temperature's bands.
-Verdict verdictOf(const QString& colour, const QString& health) {
-    if (health == QLatin1String("?")) {
-        return Verdict::Unknown;
-    }
-    const QColor shown = memoColourFor(colour);
-    if (shown == Colours::Lime) {
-        return Verdict::Good;
-    }
-    return shown == Colours::Yellow ? Verdict::Warning : Verdict::Failing;
-}
-
+// The same rules as the window's: the description's colour (verdictOf), and the temperature's
+// bands.
 bool tooHot(int temperature) {
     return LevelColour(temperature, LevelSense::Temperature) == Colours::Red;
 }

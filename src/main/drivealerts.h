@@ -1,15 +1,12 @@
 #pragma once
 
+#include "levelcolour.h"
 #include "reportvalues.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
-
-// Korvane's verdict on a drive, from the colour of its description: green, yellow, red, or none
-// for a drive that gives no health data ("?"). The first three run from good to worst.
-enum class Verdict { Good, Warning, Failing, Unknown };
 
 // What the alerts look at for one drive of a report.
 struct DriveReading {
