@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 // A solid-state drive that runs warm, a hard disk that is failing, and a USB stick that gives
@@ -267,7 +268,7 @@ void AccessibilityTest::noShownValueIsNameless() {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
             const auto* label = qobject_cast<const QLabel*>(widget);
             const bool showsSomething =
-                !label || !label->text().isEmpty() || (label->pixmap().isNull() == false);
+                !label || !label->text().isEmpty() || !label->pixmap().isNull();
             if (!showsSomething || a->role() == QAccessible::ScrollBar ||
                 widget->parentWidget() != page) {
                 continue;
@@ -276,8 +277,9 @@ void AccessibilityTest::noShownValueIsNameless() {
                      qPrintable(widget->objectName() + QStringLiteral(" has no name")));
             ++checked;
         }
-        // Four bars, four lamps, a picture, the description, the captions that have text.
-        QVERIFY2(checked >= 14, qPrintable(QString::number(checked)));
+        // At least the four bars, four lamps, the picture, the description and the four fixed
+        // captions were looked at.
+        QVERIFY2(checked >= 4 + 4 + 1 + 1 + 4, qPrintable(QString::number(checked)));
     }
 }
 
@@ -290,23 +292,26 @@ void AccessibilityTest::readingWordsAndDiskHint() {
              QStringLiteral("Disk: 3, Model X"));
 }
 
-// Tab goes through the page as it is read, top to bottom and left to right: the tab, the SSD
-// picture, the description, then Next (Previous is off on the first drive).
+// Tab goes round the page as it is read, top to bottom and left to right: the tab, the SSD
+// picture, the description, then Next (Previous is off on the first drive), and back.
 void AccessibilityTest::tabOrderFollowsReadingOrder() {
     FormHarness harness;
     const auto form = startShown(harness);
-    const QList<QWidget*> stops =
-        tabStops(control<QWidget>(*form, "PageControl1")->focusProxy()
-                     ? control<QWidget>(*form, "PageControl1")->focusProxy()
-                     : control<QWidget>(*form, "PageControl1"));
+    QList<QWidget*> stops = tabStops(control<QWidget>(*form, "Memo1"));
+    const auto place = [&form](const QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)); };
+    const auto readFirst = [&place](const QWidget* a, const QWidget* b) {
+        return std::pair(place(a).y(), place(a).x()) < std::pair(place(b).y(), place(b).x());
+    };
+    // The round, from the control read first.
+    std::rotate(stops.begin(), std::min_element(stops.begin(), stops.end(), readFirst),
+                stops.end());
     QStringList names;
     QList<QPoint> places;
     for (QWidget* stop : stops) {
         names << stop->objectName();
-        places << stop->mapTo(form.get(), QPoint(0, 0));
+        places << place(stop);
     }
-    QVERIFY2(names.contains("SSDImage") && names.contains("Memo1") && names.contains("Button2"),
-             qPrintable(names.join(", ")));
+    QCOMPARE(names, (QStringList{"qt_tabwidget_tabbar", "SSDImage", "Memo1", "Button2"}));
     for (qsizetype i = 1; i < places.size(); ++i) {
         const QPoint before = places.at(i - 1);
         const QPoint now = places.at(i);
