@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace korvanelight;
+
 namespace {
 QList<FixtureDrive> drives(int count) {
     QList<FixtureDrive> list;

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace korvanelight;
+
 namespace {
 
 // Stand-in for Korvane: takes 3 s, then writes the fixture report as Korvane would.

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace korvane;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 3) {

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <unistd.h>
 
+using namespace korvane;
+using namespace shared;
+
 namespace {
 
 QStringList argumentsAfterName(int argc, char* argv[]) {

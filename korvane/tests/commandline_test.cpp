@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace korvane;
+
 class CommandLineTest : public QObject {
     Q_OBJECT
 

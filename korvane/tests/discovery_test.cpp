@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace korvane;
+
 class DiscoveryTest : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace korvane {
+
 // A small stand-in for /sys and /proc/self/mountinfo, laid out as the kernel lays them out:
 // disks live under devices/, and block/, class/block/ and dev/block/ link to them.
 class FakeSysfs {
@@ -95,3 +97,5 @@ private:
     QMap<QString, QString> disks_;
     int minor_ = 0;
 };
+
+} // namespace korvane

@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace korvane;
+using namespace korvanelight;
+
 namespace {
 
 constexpr qint64 now = 1797190000;

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+using namespace korvane;
+
 namespace {
 
 QJsonObject attributeRow(int id, const QString& name, int value, int threshold, double raw,

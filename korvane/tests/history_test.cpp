@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korvane;
+
 namespace {
 
 // An hour boundary, so that the hourly slots of a simulated run are easy to count.

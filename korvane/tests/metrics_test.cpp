@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace korvane;
+
 namespace {
 
 constexpr qint64 readAt = 1797190000;

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+using namespace korvane;
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+namespace korvane {
+
 // Running, as opposed to gone or ended and not yet collected by its parent.
 inline bool isRunning(pid_t pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -25,3 +27,5 @@ inline QList<pid_t> hungPids(const QString& caseDir) {
                 pids.append(pid_t(pid.toInt()));
     return pids;
 }
+
+} // namespace korvane

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace korvane;
+using namespace korvanelight;
+
 namespace {
 
 const QStringList driveFixtures{"nvme-healthy.json",
@@ -73,8 +76,8 @@ private slots:
             const DriveReport& r = reports.at(i);
             QCOMPARE(v.ModelIDBox.value(i), r.model);
             QCOMPARE(v.DiskNumberBox.value(i), QString::number(i));
-            QCOMPARE(v.DescriptionBox.value(i), escapeMarkup(r.description));
-            QCOMPARE(v.TipBox.value(i), escapeMarkup(r.tip));
+            QCOMPARE(v.DescriptionBox.value(i), r.description);
+            QCOMPARE(v.TipBox.value(i), r.tip);
             QCOMPARE(v.ColorBox.value(i), r.colour);
             QCOMPARE(v.CurrentTempBox.value(i), numberPart(r.currentTemperature));
             QCOMPARE(v.MaximumTempBox.value(i), numberPart(r.highestTemperature));
@@ -166,7 +169,7 @@ private slots:
 
         QCOMPARE(v.ModelIDBox, QStringList{model});
         QCOMPARE(v.PowerOnTimeBox, QStringList{powerOnTime});
-        QCOMPARE(v.DescriptionBox, QStringList{escapeMarkup(report.description)});
+        QCOMPARE(v.DescriptionBox, QStringList{report.description});
         // A temperature no integer holds is no reading; a health figure stays a percentage.
         QVERIFY(!parseSmartData(fixture(fixtureName)).temperature);
         bool isNumber = false;

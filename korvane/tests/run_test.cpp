@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace korvane;
+
 namespace {
 
 // One machine for Korvane: a fake sysfs with the root file system on the first disk given, a

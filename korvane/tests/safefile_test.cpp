@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace korvane;
+
 namespace {
 
 QByteArray contentOf(const QString& path) {

@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace korvane;
+
 namespace {
 
 constexpr int runs = 1000;

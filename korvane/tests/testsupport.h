@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTest>
 
+namespace korvane {
+
 inline QByteArray fixtureBytes(const QString& name) {
     QFile file(QStringLiteral(FIXTURES_DIR "/") + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -16,3 +18,5 @@ inline QByteArray fixtureBytes(const QString& name) {
 inline QJsonObject fixture(const QString& name) {
     return QJsonDocument::fromJson(fixtureBytes(name)).object();
 }
+
+} // namespace korvane

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTextStream>
 
+using namespace korvanelight;
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvane-light"));

@@ -5,6 +5,8 @@
 #include <QDBusPendingReply>
 #include <QGuiApplication>
 
+namespace korvanelight {
+
 namespace {
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
@@ -156,3 +158,5 @@ void DesktopNotifier::onNotificationClosed(uint id, uint reason) {
         }
     }
 }
+
+} // namespace korvanelight

@@ -8,6 +8,8 @@
 
 class QDBusPendingCallWatcher;
 
+namespace korvanelight {
+
 // Sends the alerts to the desktop's notification service (org.freedesktop.Notifications on the
 // session bus), which, unlike the tray's own message, can replace a notification and close it.
 // Every call is asynchronous. Where the bus has no such service, the alert goes to the fallback;
@@ -44,3 +46,5 @@ private:
     // Until the service says otherwise, it reads markup in the body, so report texts are escaped.
     bool bodyMarkup_ = true;
 };
+
+} // namespace korvanelight

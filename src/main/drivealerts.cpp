@@ -3,6 +3,9 @@
 #include "apperror.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
+#include "sharedfacts.h"
+
+namespace korvanelight {
 
 const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
 
@@ -12,13 +15,13 @@ const QString DriveCategory = QStringLiteral("device.error");
 const QString RefreshCategory = QStringLiteral("device");
 
 // The same rules as the window's: the description's colour (verdictOf), and the temperature's
-// bands.
+// bands (the lamp's red and lime).
 bool tooHot(int temperature) {
-    return LevelColour(temperature, LevelSense::Temperature) == Colours::Red;
+    return temperature >= shared::hotFrom;
 }
 
 bool cool(int temperature) {
-    return LevelColour(temperature, LevelSense::Temperature) == Colours::Lime;
+    return temperature < shared::warmFrom;
 }
 
 QString driveName(const DriveReading& drive) {
@@ -26,9 +29,10 @@ QString driveName(const DriveReading& drive) {
 }
 
 QString hotLine(int temperature) {
-    return QStringLiteral("It runs at %1 \u00B0C: 58 \u00B0C or more wears a drive out early. "
+    return QStringLiteral("It runs at %1 \u00B0C: %2 \u00B0C or more wears a drive out early. "
                           "Check its fans and the air around it.")
-        .arg(temperature);
+        .arg(temperature)
+        .arg(shared::hotFrom);
 }
 
 Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
@@ -153,3 +157,5 @@ QList<Alert> DriveAlerts::refreshWorked() {
     refreshShown_ = false;
     return {Alert::withdrawal(RefreshSlot)};
 }
+
+} // namespace korvanelight

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+namespace korvanelight {
+
 // What the alerts look at for one drive of a report.
 struct DriveReading {
     DriveIdentity identity;
@@ -76,3 +78,5 @@ private:
     bool refreshFailing_ = false;
     bool refreshShown_ = false;
 };
+
+} // namespace korvanelight

@@ -2,6 +2,8 @@
 
 #include "pictures.h"
 
+namespace korvanelight {
+
 DrivePicture::DrivePicture(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
 }
@@ -26,3 +28,5 @@ void DrivePicture::readForScreen() {
     setPixmap(readPicture(pictureFile_, ratio));
     readForRatio_ = ratio;
 }
+
+} // namespace korvanelight

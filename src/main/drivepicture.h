@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QString>
 
+namespace korvanelight {
+
 // A drive picture, stretched over its control. It is read only when it is first shown, so that
 // start-up decodes no picture that is not on screen, and in the size that suits the screen it
 // is shown on (the "@2x" twin where a pixel is more than one device pixel), so that it stays
@@ -26,3 +28,5 @@ private:
     QString pictureFile_;
     qreal readForRatio_ = 0; // the device pixel ratio the pixmap was read for; 0: none yet
 };
+
+} // namespace korvanelight

@@ -19,14 +19,18 @@
 #include <QTextStream>
 #include <QTimer>
 
+// The pictures are compiled into a static library, which the linker would drop unasked.
+// (Q_INIT_RESOURCE declares a function, so this must stay outside any namespace.)
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace korvanelight {
+
 namespace {
 // Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
 // with the password as its only line of input, so sudo itself never asks twice.
 constexpr int PasswordTries = 3;
-
-const QString RefreshStoppedLine =
-    QStringLiteral("Refreshing stopped: sudo did not accept the password. Restart the program to "
-                   "be asked for it again.");
 
 // Counts one of the program's questions as open for as long as it is.
 class OpenDialog {
@@ -40,12 +44,6 @@ private:
     int& count_;
 };
 } // namespace
-
-// The pictures are compiled into a static library, which the linker would drop unasked.
-// (Q_INIT_RESOURCE declares a function, so this must stay outside any namespace.)
-static void initResources() {
-    Q_INIT_RESOURCE(resources);
-}
 
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), services_(std::move(services)) {
@@ -264,9 +262,8 @@ bool TForm1::pauseWhileEventsFlow(std::chrono::milliseconds pause) {
 }
 
 void TForm1::showRefreshFailure(const QString& reason) {
-    const QString line = QStringLiteral("Refresh failed: ") + reason;
-    statusPanel_->setText(line);
-    TrayIcon1->setToolTip(line);
+    const QString line = refreshFailedLine(reason);
+    display_->showRefreshTrouble(line);
     tell(alerts_.refreshFailed(line));
 }
 
@@ -276,9 +273,9 @@ void TForm1::stopRefreshing() {
     refreshStopped_ = true;
     wipeBytes(SudoPassword);
     SudoPassword.clear();
-    statusPanel_->setText(RefreshStoppedLine);
-    TrayIcon1->setToolTip(RefreshStoppedLine);
-    tell(alerts_.refreshStopped(RefreshStoppedLine));
+    const QString line = refreshStoppedLine();
+    display_->showRefreshTrouble(line);
+    tell(alerts_.refreshStopped(line));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -352,3 +349,5 @@ void TForm1::reportHandlerError(const QString& message) {
         requestTermination();
     }
 }
+
+} // namespace korvanelight

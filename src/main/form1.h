@@ -22,13 +22,15 @@ namespace Ui {
 class TForm1;
 }
 
+namespace korvanelight {
+
 // The one window: one drive's health on the Overview page (the first, or the one the user went
 // to), the first drive's temperature in the tray, refreshed every five minutes. Constructing it
 // runs the whole start-up (FormCreate).
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    using CycleKind = ::CycleKind;
+    using CycleKind = korvanelight::CycleKind;
 
     explicit TForm1(FormServices services, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -127,3 +129,5 @@ private:
     // The slot of the last alert shown in the tray's own message, which a click on it shows.
     QString trayMessageSlot_;
 };
+
+} // namespace korvanelight

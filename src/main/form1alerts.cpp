@@ -5,6 +5,8 @@
 
 #include <QSystemTrayIcon>
 
+namespace korvanelight {
+
 namespace {
 QSystemTrayIcon::MessageIcon trayMessageIcon(const Alert& alert) {
     if (alert.urgency == Alert::Urgency::Critical) {
@@ -58,3 +60,5 @@ void TForm1::showChosen(const QString& slot) {
         }
     }
 }
+
+} // namespace korvanelight

@@ -13,6 +13,8 @@
 #include <QSystemTrayIcon>
 #include <QToolTip>
 
+namespace korvanelight {
+
 void TForm1::MenuItem2Click() {
     runHandler([this] {
         TrayIcon1->show();
@@ -123,3 +125,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+} // namespace korvanelight

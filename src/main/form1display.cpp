@@ -2,6 +2,8 @@
 
 #include "form1.h"
 
+namespace korvanelight {
+
 void TForm1::ClearValueDisplay() {
     display_->ClearValueDisplay();
 }
@@ -50,3 +52,5 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     ShowDrive(shownDrive_ + 1);
 }
+
+} // namespace korvanelight

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace korvanelight {
+
 // The window's size at 96 dpi: 639 x 492 outside, of which the menu bar takes 29 pixels above
 // the 639 x 463 client area, whose status bar starts at 442.
 namespace FormGeometry {
@@ -11,3 +13,5 @@ constexpr int StatusBarTop = 442;
 // and the status bar: the status bar moves down by as much, and the window grows.
 constexpr int ButtonStripHeight = 25;
 } // namespace FormGeometry
+
+} // namespace korvanelight

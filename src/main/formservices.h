@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace korvanelight {
+
 // What the window needs from outside itself. The program uses the real ones; tests hand in
 // their own dialogs, a tool that puts fixture reports in place, and a report directory.
 struct FormServices {
@@ -30,3 +32,5 @@ struct FormServices {
 
     static FormServices real();
 };
+
+} // namespace korvanelight

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+namespace korvanelight {
+
 namespace {
 // A plain widget reaches screen readers as a nameless "filler", which they pass over. A lamp
 // is a small picture whose name says its level, so it is offered as one.
@@ -36,3 +38,5 @@ void LampShape::paintEvent(QPaintEvent*) {
     painter.setBrush(brushColour_.isValid() ? QBrush(brushColour_) : QBrush(Qt::NoBrush));
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
+
+} // namespace korvanelight

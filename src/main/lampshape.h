@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace korvanelight {
+
 // A status lamp: a circle with a thin black outline, filled with a colour or left empty. It
 // reaches screen readers as a picture, named by whoever sets its colour.
 class LampShape : public QWidget {
@@ -20,3 +22,5 @@ protected:
 private:
     QColor brushColour_;
 };
+
+} // namespace korvanelight

@@ -1,20 +1,20 @@
 #include "levelcolour.h"
 
+#include "sharedfacts.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace {
-// The last readings of the low and the middle band.
-constexpr int LowBandLast = 49;
-constexpr int MiddleBandLast = 57;
+namespace korvanelight {
 
+namespace {
 enum class LevelBand { Low, Middle, High };
 
 LevelBand levelBand(int reading) {
-    if (reading <= LowBandLast) {
+    if (reading < shared::warmFrom) {
         return LevelBand::Low;
     }
-    return reading <= MiddleBandLast ? LevelBand::Middle : LevelBand::High;
+    return reading < shared::hotFrom ? LevelBand::Middle : LevelBand::High;
 }
 
 // One row per band and sense: its colour and its word, so that the two cannot disagree.
@@ -48,20 +48,20 @@ const LevelForm& levelForm(int reading, LevelSense sense) {
 // colour and the word.
 struct VerdictForm {
     Verdict verdict;
-    const char* reportColour; // nullptr: any other text
+    QLatin1StringView reportColour; // empty: any other text
     const QColor& colour;
     const char* word;
 };
 
 const VerdictForm verdictForms[] = {
-    {Verdict::Good, "beffbe", Colours::Lime, "Good"},
-    {Verdict::Warning, "faffbe", Colours::Yellow, "Warning"},
-    {Verdict::Failing, nullptr, Colours::Red, "Critical"},
+    {Verdict::Good, shared::goodColour, Colours::Lime, "Good"},
+    {Verdict::Warning, shared::warningColour, Colours::Yellow, "Warning"},
+    {Verdict::Failing, {}, Colours::Red, "Critical"},
 };
 
 const VerdictForm& verdictFormOf(const QString& reportColour) {
     for (const VerdictForm& form : verdictForms) {
-        if (!form.reportColour || reportColour == QLatin1String(form.reportColour)) {
+        if (form.reportColour.isEmpty() || reportColour == form.reportColour) {
             return form;
         }
     }
@@ -84,13 +84,14 @@ QString levelWords(int reading, LevelSense sense) {
     QString range;
     switch (form.band) {
     case LevelBand::Low:
-        range = QStringLiteral("%1 %2 or less").arg(LowBandLast).arg(unit);
+        range = QStringLiteral("%1 %2 or less").arg(shared::warmFrom - 1).arg(unit);
         break;
     case LevelBand::Middle:
-        range = QStringLiteral("%1 to %2 %3").arg(LowBandLast + 1).arg(MiddleBandLast).arg(unit);
+        range =
+            QStringLiteral("%1 to %2 %3").arg(shared::warmFrom).arg(shared::hotFrom - 1).arg(unit);
         break;
     case LevelBand::High:
-        range = QStringLiteral("%1 %2 or more").arg(MiddleBandLast + 1).arg(unit);
+        range = QStringLiteral("%1 %2 or more").arg(shared::hotFrom).arg(unit);
         break;
     }
     return QLatin1String(form.word) + QStringLiteral(", ") + range;
@@ -129,3 +130,5 @@ QString colourWord(const QColor& colour) {
     }
     return QStringLiteral("grey");
 }
+
+} // namespace korvanelight

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QString>
 
+namespace korvanelight {
+
 // The named colours of the display. An invalid QColor stands for "no colour": a lamp without fill.
 namespace Colours {
 inline const QColor Lime{0, 255, 0};
@@ -17,8 +19,8 @@ QColor grayText();
 // Which end of the scale is good: a low temperature, or a high performance.
 enum class LevelSense { Temperature, Performance };
 
-// Three bands: 49 or less, 50 to 57, 58 or more. Temperature runs lime, yellow, red;
-// performance the other way round.
+// Three bands, split at shared::warmFrom and shared::hotFrom (50 and 58). Temperature runs lime,
+// yellow, red; performance the other way round.
 QColor LevelColour(int reading, LevelSense sense);
 
 // The same band in words, for those who cannot tell the lamp's colours apart or cannot see
@@ -33,8 +35,9 @@ enum class Verdict { Good, Warning, Failing, Unknown };
 // The verdict of a drive from its report's colour cell and its health entry.
 Verdict verdictOf(const QString& reportColour, const QString& health);
 
-// The description's background from the HTML report's colour cell: only the exact texts
-// "beffbe" and "faffbe" count as good and as a warning; anything else is shown as red.
+// The description's background from the HTML report's colour cell: only the exact texts of
+// shared::goodColour and shared::warningColour ("beffbe", "faffbe") count as good and as a
+// warning; anything else is shown as red.
 QColor memoColourFor(const QString& reportColour);
 
 // The verdict as the description's colour says it: "Good", "Warning", "Critical", "Unknown".
@@ -43,3 +46,5 @@ QString verdictShownWord(Verdict verdict);
 // A lamp's or background's colour in words, for a lamp's description: "green", "yellow", "red";
 // "no colour" for a lamp without fill; "grey" for any other.
 QString colourWord(const QColor& colour);
+
+} // namespace korvanelight

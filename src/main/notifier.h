@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace korvanelight {
+
 // Passes the alerts on to the user. A seam: the program sends them to the desktop's
 // notification service, tests record them.
 class Notifier {
@@ -38,3 +40,5 @@ private:
     ChosenHandler chosen_;
     FallbackHandler fallback_;
 };
+
+} // namespace korvanelight

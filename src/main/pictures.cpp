@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QImageReader>
 
+namespace korvanelight {
+
 namespace {
 QString doubleSizeTwin(const QString& file) {
     const QFileInfo info(file);
@@ -37,3 +39,5 @@ QIcon pictureIcon(const QString& file) {
         icon.addPixmap(twin);
     return icon;
 }
+
+} // namespace korvanelight

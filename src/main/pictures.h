@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace korvanelight {
+
 // Our pictures are PNG files in the program's resources (":/pictures/ssd.png"), each with a
 // twin of twice its size beside it (":/pictures/ssd@2x.png") for high-density screens.
 //
@@ -17,3 +19,5 @@ QPixmap readPicture(const QString& file, qreal ratio = 1.0);
 
 // An icon holding `file` and its "@2x" twin; Qt draws the one that suits the screen.
 QIcon pictureIcon(const QString& file);
+
+} // namespace korvanelight

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace korvanelight {
+
 const QString& firstEntry(const QStringList& list, const char* listName) {
     if (list.isEmpty()) {
         throw AppError(QStringLiteral("List index (0) out of bounds: %1 is empty")
@@ -105,3 +107,5 @@ int StrToInt(const QString& text) {
     }
     throw AppError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
 }
+
+} // namespace korvanelight

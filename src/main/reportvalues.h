@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace korvanelight {
+
 // Entry 0 of a value list, the first drive's value. An empty list is an error that names the list.
 const QString& firstEntry(const QStringList& list, const char* listName);
 
@@ -47,3 +49,5 @@ int StrToInt(const QString& text);
 
 // The same strict conversion without an error: nothing for a text that is not an integer.
 std::optional<int> integerOf(const QString& text);
+
+} // namespace korvanelight

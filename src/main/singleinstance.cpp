@@ -4,6 +4,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 
+namespace korvanelight {
+
 namespace {
 const QString ApplicationInterface = QStringLiteral("org.freedesktop.Application");
 // A program that is running answers at once; one that hangs must not keep a second start
@@ -62,3 +64,5 @@ void SingleInstance::Activate(const QVariantMap& platformData) {
         onActivate_();
     }
 }
+
+} // namespace korvanelight

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <functional>
 
+namespace korvanelight {
+
 // One program per desktop session. The first start owns a well-known name on the session bus
 // and answers org.freedesktop.Application's Activate on it; a later start finds the name
 // taken, asks the owner to show itself, and ends. The bus gives the name up when its owner
@@ -34,3 +36,5 @@ private:
     QDBusConnection bus_;
     std::function<void()> onActivate_;
 };
+
+} // namespace korvanelight

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QStyleOption>
 
+namespace korvanelight {
+
 namespace {
 // Where Qt keeps its own pictures for these icons, and the sizes it has of each.
 const QString QtPictures = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
@@ -61,3 +63,5 @@ QIcon StandardIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
     // Anything else, or pictures this Qt does not have where we look: the style's own way.
     return icon.isNull() ? QProxyStyle::standardIcon(standardIcon, option, widget) : icon;
 }
+
+} // namespace korvanelight

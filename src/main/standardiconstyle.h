@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+namespace korvanelight {
+
 // The application's style, with the standard icons that start-up shows (the password prompt's
 // OK and Cancel buttons, the menu bar's extension button) read the way our own pictures are
 // (see pictures.h). They are the same icons as before: the icon theme's where it has one, else
@@ -16,3 +18,5 @@ public:
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 };
+
+} // namespace korvanelight

@@ -9,6 +9,8 @@
 #include <QSystemTrayIcon>
 #include <algorithm>
 
+namespace korvanelight {
+
 namespace {
 const QString Degrees = QStringLiteral(" \u00B0C");
 const QString Percent = QStringLiteral(" %");
@@ -156,11 +158,7 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     c_.window.setWindowTitle(QStringLiteral("Disk Information - Disk: ") + diskNumber +
                              QStringLiteral(", ") + model);
     describePictures(diskHint(diskNumber, model));
-    QString status = QStringLiteral("Status last updated: ") + reports.LastUpdateText;
-    if (drives > 1) {
-        status += QStringLiteral(" (drive %1 of %2)").arg(drive + 1).arg(drives);
-    }
-    c_.statusPanel.setText(status);
+    c_.statusPanel.setText(scannedStatusLine(reports.LastUpdateText, drive, drives));
     const QString& description = entry(&DiskValueLists::DescriptionBox);
     appendToMemo(ui.Memo1, description);
     setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
@@ -319,3 +317,27 @@ void StatusDisplay::showSsdHint(const ReportData& reports, int drive) {
     const QString& model = driveEntry(reports.values, &DiskValueLists::ModelIDBox, drive);
     c_.ui.SSDImage->setToolTip(diskHint(number, model));
 }
+
+QString scannedStatusLine(const QString& lastUpdate, int drive, int drives) {
+    QString status = QStringLiteral("Status last updated: ") + lastUpdate;
+    if (drives > 1) {
+        status += QStringLiteral(" (drive %1 of %2)").arg(drive + 1).arg(drives);
+    }
+    return status;
+}
+
+QString refreshFailedLine(const QString& reason) {
+    return QStringLiteral("Refresh failed: ") + reason;
+}
+
+QString refreshStoppedLine() {
+    return QStringLiteral("Refreshing stopped: sudo did not accept the password. Restart the "
+                          "program to be asked for it again.");
+}
+
+void StatusDisplay::showRefreshTrouble(const QString& line) {
+    c_.statusPanel.setText(line);
+    c_.trayIcon.setToolTip(line);
+}
+
+} // namespace korvanelight

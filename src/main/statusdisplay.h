@@ -10,11 +10,14 @@ class QLabel;
 class QProgressBar;
 class QSystemTrayIcon;
 class QWidget;
-class LampShape;
 
 namespace Ui {
 class TForm1;
 }
+
+namespace korvanelight {
+
+class LampShape;
 
 // Which cycle shows the drive: the tray hint is worded a little differently after start-up.
 enum class CycleKind { StartUp, Refresh };
@@ -52,6 +55,10 @@ public:
     // "Disk: number, model" of the drive shown, on the SSD picture.
     void showSsdHint(const ReportData& reports, int drive);
 
+    // A refresh that gave no reports: its line (refreshFailedLine, refreshStoppedLine) in the
+    // status bar and as the tray hint; the readings on screen stay.
+    void showRefreshTrouble(const QString& line);
+
 private:
     // One reading's controls: its fixed caption, bar, value caption and lamp.
     struct Reading {
@@ -74,6 +81,13 @@ private:
     DisplayControls c_;
 };
 
+// The status bar's text, each form of it in one place: after a scan (the report's date, and
+// which drive is shown when there are several), after a refresh that failed, and once
+// refreshing has stopped because sudo refused the password.
+QString scannedStatusLine(const QString& lastUpdate, int drive, int drives);
+QString refreshFailedLine(const QString& reason);
+QString refreshStoppedLine();
+
 // One line for each drive after the first whose verdict is a warning or worse: its number,
 // model and the first sentence of its description; none when the lists do not line up.
 QStringList attentionLines(const DiskValueLists& values);
@@ -84,3 +98,5 @@ QString diskHint(const QString& number, const QString& model);
 // A reading in words, for a bar and its lamp: "Current Temperature: 38 °C" from the fixed caption
 // "Current Temperature:" and a value or level.
 QString readingWords(const QString& title, const QString& words);
+
+} // namespace korvanelight

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace korvanelight {
+
 namespace {
 constexpr int IconSize = 128;
 constexpr int FontPointSize = 70;
@@ -30,3 +32,5 @@ QImage paintTrayTemperature(const QString& text, const QColor& fill) {
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
     return image;
 }
+
+} // namespace korvanelight

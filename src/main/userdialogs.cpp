@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+namespace korvanelight {
+
 namespace {
 const QString PasswordPrompt = QStringLiteral("Please enter the sudo password:");
 
@@ -52,3 +54,5 @@ void QtUserDialogs::tell(QWidget* parent, const QString& message) {
                     QMessageBox::Ok, parent);
     box.exec();
 }
+
+} // namespace korvanelight

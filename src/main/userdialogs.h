@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace korvanelight {
+
 // The questions the window asks the user. A seam: tests answer them without a real dialog.
 class UserDialogs {
 public:
@@ -34,3 +36,5 @@ public:
     ErrorChoice reportError(QWidget* parent, const QString& message) override;
     void tell(QWidget* parent, const QString& message) override;
 };
+
+} // namespace korvanelight

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+namespace korvanelight {
+
 // An error that ends the running handler. Its message names what failed: the path of a file
 // that could not be opened, the list that was read while empty, the text that is not an integer.
 class AppError : public std::runtime_error {
@@ -14,3 +16,5 @@ public:
 private:
     QString message_;
 };
+
+} // namespace korvanelight

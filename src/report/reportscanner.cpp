@@ -2,9 +2,12 @@
 
 #include "apperror.h"
 #include "scanrules.h"
+#include "xmltext.h"
 
 #include <QDir>
 #include <QFile>
+
+namespace korvanelight {
 
 #define DISK_VALUE_LIST(name)                                                                      \
     DiskValueListRow {                                                                             \
@@ -71,10 +74,12 @@ void scanReportLines(ReportData& data) {
             const std::optional<QByteArray> value = cutRuleValue(rule, line);
             if (!value)
                 continue;
+            // Korvane escapes its values as XML asks; the window shows the text itself.
+            QString text = decodeXmlText(QString::fromUtf8(*value));
             if (rule.target)
-                (data.values.*rule.target).append(QString::fromUtf8(*value));
+                (data.values.*rule.target).append(std::move(text));
             else
-                data.LastUpdateText = QString::fromUtf8(*value);
+                data.LastUpdateText = std::move(text);
         }
     }
 }
@@ -89,3 +94,5 @@ void ScanReports(ReportData& data, const QString& reportDirectory) {
     data.ReportHtmlBox = std::move(htmlLines);
     scanReportLines(data);
 }
+
+} // namespace korvanelight

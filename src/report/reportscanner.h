@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+namespace korvanelight {
+
 // The values cut from Korvane's two reports, one list per report field. Entry 0 of each
 // list is the first drive's value. The lists are filled independently, so a field missing
 // from one drive's section puts that list out of step with the others.
@@ -57,9 +59,12 @@ QByteArrayList splitReportLines(const QByteArray& content);
 QByteArrayList loadReportLines(const QString& path);
 
 // Runs the fourteen scan rules over the loaded lines, appending to data.values and
-// setting data.LastUpdateText from the last date line.
+// setting data.LastUpdateText from the last date line. Each value cut is decoded as XML text
+// (decodeXmlText): "A&amp;B" becomes "A&B".
 void scanReportLines(ReportData& data);
 
 // Loads "report.xml" and "report.html" from reportDirectory (both before any rule runs), then
 // scans. Throws AppError from the loads, leaving a failed list as it was.
 void ScanReports(ReportData& data, const QString& reportDirectory);
+
+} // namespace korvanelight

@@ -8,6 +8,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+namespace korvanelight {
+
 namespace {
 
 // -k: read the password at every run, never trusting a cached login: sudo would then skip
@@ -184,3 +186,5 @@ SudoReportTool::Outcome SudoReportTool::runSudo(const QStringList& arguments,
     errors += run.readAllStandardError();
     return {run.exitStatus() == QProcess::CrashExit, run.exitCode(), firstLineOf(errors)};
 }
+
+} // namespace korvanelight

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace korvanelight {
+
 // Has Korvane write "report.xml" and then "report.html". A seam, so that the window's tests
 // can put fixture reports in place instead of running the real tool.
 class ReportTool {
@@ -106,3 +108,5 @@ QString korvaneFailure(const SudoReportTool::Outcome& outcome);
 // Overwrites the bytes with zeros in a way the compiler may not drop, for the password once it
 // is no longer needed. A copy that still shares the bytes is detached from first and keeps them.
 void wipeBytes(QByteArray& bytes);
+
+} // namespace korvanelight

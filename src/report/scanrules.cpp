@@ -1,5 +1,7 @@
 #include "scanrules.h"
 
+namespace korvanelight {
+
 // Korvane writes one field per line, so plain text search finds every field without parsing
 // the markup. The colour rule starts at its own tag because the HTML line has earlier ">"s; its
 // offset of 13 skips the one byte (normally "#") that stands between "=" and the colour.
@@ -34,3 +36,5 @@ std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteAr
         value.truncate(end);
     return value;
 }
+
+} // namespace korvanelight

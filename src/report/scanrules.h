@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+namespace korvanelight {
+
 // Which of the two reports a rule walks.
 enum class ReportSource { Xml, Html };
 
@@ -28,3 +30,5 @@ extern const std::array<ReportScanRule, 14> reportScanRules;
 
 // The value one rule cuts from one line, or nothing when the line does not hold the tag.
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line);
+
+} // namespace korvanelight

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace korvanelight;
+
 namespace {
 
 // The form's controls as the window builds them, without the window's start-up.

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace korvanelight;
+
 namespace {
 
 void require(bool condition, const char* what) {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <cstdio>
 
+using namespace korvanelight;
+
 namespace {
 
 QByteArray readAll(const QString& path) {

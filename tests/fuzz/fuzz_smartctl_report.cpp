@@ -11,6 +11,7 @@
 #include "reportscanner.h"
 #include "reportwriter.h"
 #include "smartdata.h"
+#include "xmltext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +22,16 @@
 #include <cstring>
 #include <random>
 
+using namespace korvane;
+using namespace korvanelight;
+
 namespace {
+
+// A text as the window reads it back: escaped by Korvane's writer (which also replaces a lone
+// surrogate), then decoded by the scanner.
+QString asWritten(const QString& text) {
+    return decodeXmlText(escapeMarkup(text));
+}
 
 void expectSame(const char* field, const QString& scanned, const QString& written) {
     if (scanned != written) {
@@ -149,10 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     expectSame("date", scanned.LastUpdateText, time);
-    expectSame("model", v.ModelIDBox.first(), escapeMarkup(drive.model));
+    expectSame("model", v.ModelIDBox.first(), asWritten(drive.model));
     expectSame("number", v.DiskNumberBox.first(), QStringLiteral("0"));
-    expectSame("description", v.DescriptionBox.first(), escapeMarkup(drive.description));
-    expectSame("tip", v.TipBox.first(), escapeMarkup(drive.tip));
+    expectSame("description", v.DescriptionBox.first(), asWritten(drive.description));
+    expectSame("tip", v.TipBox.first(), asWritten(drive.tip));
     expectSame("colour", v.ColorBox.first(), drive.colour);
     expectSame("current temperature", v.CurrentTempBox.first(),
                numberPart(drive.currentTemperature));
@@ -162,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expectSame("solid-state", v.DataSetBox.first(),
                drive.dataSet.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0));
     expectSame("health", v.HealtBox.first(), numberPart(drive.health));
-    expectSame("power-on time", v.PowerOnTimeBox.first(), escapeMarkup(drive.powerOnTime));
+    expectSame("power-on time", v.PowerOnTimeBox.first(), asWritten(drive.powerOnTime));
     expectSame("remaining lifetime", v.EstimatedBox.first(), escapeMarkup(drive.remainingLifetime));
     expectSame("lifetime writes", v.LifetimeBox.first(), escapeMarkup(drive.lifetimeWrites));
     return 0;

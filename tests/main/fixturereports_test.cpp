@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace korvanelight;
+
 Q_DECLARE_METATYPE(FixtureDrive)
 
 class FixtureReportsTest : public QObject {

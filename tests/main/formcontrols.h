@@ -8,6 +8,8 @@
 #include <QSystemTrayIcon>
 #include <QtGlobal>
 
+namespace korvanelight {
+
 template <typename T> T* control(const TForm1& form, const char* name) {
     T* found = form.findChild<T*>(QLatin1String(name));
     if (!found) {
@@ -27,3 +29,5 @@ inline bool shown(const TForm1& form, const char* name) {
 inline QString trayHint(const TForm1& form) {
     return control<QSystemTrayIcon>(form, "TrayIcon1")->toolTip();
 }
+
+} // namespace korvanelight

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+namespace korvanelight {
+
 // What the user answers, and what the window asked.
 struct DialogScript {
     QString password = QStringLiteral("secret");
@@ -195,3 +197,5 @@ struct FormHarness {
         return std::make_unique<TForm1>(std::move(services));
     }
 };
+
+} // namespace korvanelight

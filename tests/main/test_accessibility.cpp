@@ -19,6 +19,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+using namespace korvanelight;
+
 namespace {
 // A solid-state drive that runs warm, a hard disk that is failing, and a USB stick that gives
 // no health data: one of each level and verdict the lamps and the description tell apart.

@@ -2,6 +2,8 @@
 // (ctest runs this test under dbus-run-session) with a stand-in service in the same process.
 
 #include "desktopnotifier.h"
+#include "drivealerts.h"
+#include "reportscanner.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
+
+using namespace korvanelight;
 
 namespace {
 const QString ServiceName = QStringLiteral("org.freedesktop.Notifications");
@@ -86,6 +90,7 @@ private slots:
     void cleanup();
     void notifyAsTheProtocolAsks_data();
     void notifyAsTheProtocolAsks();
+    void reportTextEscapedOnce();
     void laterChangeReplacesAndWithdrawCloses();
     void withdrawnWhileOnItsWayIsClosedOnArrival();
     void closedByTheUserIsNotReplaced();
@@ -189,6 +194,35 @@ void DesktopNotifierTest::notifyAsTheProtocolAsks() {
              QStringLiteral("device.error"));
     QCOMPARE(call.expireTimeout, expireTimeout);
     QVERIFY(fallbacks_.isEmpty());
+}
+
+// A report's escaped text, read by the scanner and told by the alerts, reaches a service that
+// reads markup escaped once: it shows "A&B <x>", not "A&amp;B &lt;x&gt;".
+void DesktopNotifierTest::reportTextEscapedOnce() {
+    ReportData report;
+    report.ReportXmlBox =
+        splitReportLines("<Hard_Disk_Number>0</Hard_Disk_Number>\n"
+                         "<Hard_Disk_Model_ID>A&amp;B &lt;x&gt;</Hard_Disk_Model_ID>\n"
+                         "<Description>A&amp;B &lt;x&gt; fails.</Description>\n"
+                         "<Tip>Back up now.</Tip>\n"
+                         "<Current_Temperature>41 \xc2\xb0"
+                         "C</Current_Temperature>\n"
+                         "<Health>20 %</Health>");
+    report.ReportHtmlBox = splitReportLines("<td bgcolor=#ffbebe>");
+    scanReportLines(report);
+    DriveAlerts alerts;
+    const QList<Alert> told = alerts.afterScan(driveReadings(report.values));
+    QCOMPARE(told.size(), 1);
+
+    startService();
+    service_->capabilities = QStringList{QStringLiteral("body-markup")};
+    startNotifier();
+    QTest::qWait(200);
+    notifier_->send(told.first());
+    QTRY_COMPARE(service_->notifies.size(), 1);
+    QCOMPARE(service_->notifies[0].summary,
+             QStringLiteral("Disk 0, A&B <x>: back it up, it may fail soon"));
+    QCOMPARE(service_->notifies[0].body, QStringLiteral("A&amp;B &lt;x&gt; fails.\nBack up now."));
 }
 
 void DesktopNotifierTest::laterChangeReplacesAndWithdrawCloses() {

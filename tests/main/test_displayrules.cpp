@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+using namespace korvanelight;
+
 class DisplayRulesTest : public QObject {
     Q_OBJECT
 

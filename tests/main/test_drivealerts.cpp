@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace korvanelight;
+
 Q_DECLARE_METATYPE(Alert::Urgency)
 
 namespace {

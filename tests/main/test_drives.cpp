@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+using namespace korvanelight;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <unistd.h>
 
+using namespace korvanelight;
+
 namespace {
 
 QColor lamp(const TForm1& form, const char* shape) {

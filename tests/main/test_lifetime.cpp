@@ -20,6 +20,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+using namespace korvanelight;
+
 using namespace std::chrono_literals;
 
 namespace {

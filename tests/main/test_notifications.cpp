@@ -3,12 +3,17 @@
 // program that is ending; a picked notification brings the window back; and File > Full Report
 // opens Korvane's HTML report, or says why it cannot.
 
+#include "formcontrols.h"
 #include "formharness.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+
+using namespace korvanelight;
 
 using namespace std::chrono_literals;
 
@@ -85,6 +90,7 @@ private slots:
     void failedRefreshToldOncePerRun();
     void refusedPasswordStopToldOnce();
     void endingProgramTellsNothing();
+    void escapedTextShownAsText();
     void pickedNotificationShowsTheWindow();
     void fullReportInTheFileMenu();
     void fullReportOpened_data();
@@ -183,6 +189,30 @@ void NotificationsTest::pickedNotificationShowsTheWindow() {
     // A drive the report no longer holds leaves the window where it is.
     harness.notifier->choose(QStringLiteral("7\nGone"));
     QCOMPARE(form->shownDrive(), 1);
+}
+
+// Korvane escapes "&", "<" and ">" in what it writes; the window and its notification show
+// the text, as the drive gave it.
+void NotificationsTest::escapedTextShownAsText() {
+    FormHarness harness;
+    FixtureDrive failing = drive("0", Red, "41");
+    failing.model = QStringLiteral("A&B <x>");
+    failing.description = QStringLiteral("A&B <x> fails.");
+    harness.tool->drives = {failing};
+    const auto form = harness.start();
+    QVERIFY(harness.dialogs->errors.isEmpty());
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("Disk Information - Disk: 0, A&B <x>"));
+    QCOMPARE(control<QTabWidget>(*form, "PageControl1")->tabText(0),
+             QStringLiteral("Overview - A&B <x>"));
+    QVERIFY(control<QPlainTextEdit>(*form, "Memo1")
+                ->toPlainText()
+                .startsWith(QStringLiteral("A&B <x> fails.")));
+    QCOMPARE(described(harness.desktop->alerts), QStringList{"show 0 critical"});
+    const Alert& told = harness.desktop->alerts.first();
+    QCOMPARE(told.slot, QStringLiteral("0\nA&B <x>"));
+    QCOMPARE(told.summary, QStringLiteral("Disk 0, A&B <x>: back it up, it may fail soon"));
+    QCOMPARE(told.body, QStringLiteral("A&B <x> fails.\nTip for drive 0."));
 }
 
 void NotificationsTest::fullReportInTheFileMenu() {

@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QTest>
 
+using namespace korvanelight;
+
 class PicturesTest : public QObject {
     Q_OBJECT
 

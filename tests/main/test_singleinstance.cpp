@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QTest>
 
+using namespace korvanelight;
+
 namespace {
 const QString BusName = QStringLiteral("org.example.korvane_light.Test");
 

@@ -16,6 +16,8 @@
 #endif
 #include <unistd.h>
 
+using namespace korvanelight;
+
 using namespace std::chrono_literals;
 
 namespace {

@@ -2,11 +2,15 @@
 #include "executabledirectory.h"
 #include "reportscanner.h"
 #include "scanrules.h"
+#include "xmltext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 #include <QTest>
+
+using namespace korvanelight;
+using namespace shared;
 
 namespace {
 
@@ -41,6 +45,8 @@ private slots:
     void splitsLines();
     void scansLineShapes_data();
     void scansLineShapes();
+    void decodesXmlText_data();
+    void decodesXmlText();
     void emptyReportsFillNothing();
     void scansReportFiles();
     void missingReportThrows_data();
@@ -148,6 +154,19 @@ void ReportScannerTest::scansLineShapes_data() {
         << QByteArray() << QByteArray("<Current_Date_And_Time>x</Current_Date_And_Time>")
         << "LastUpdateText" << QStringList{"earlier"};
 
+    QTest::newRow("escaped model read as its text")
+        << QByteArray("<Hard_Disk_Model_ID>A&amp;B &lt;x&gt;</Hard_Disk_Model_ID>") << noHtml
+        << "ModelIDBox" << QStringList{"A&B <x>"};
+    QTest::newRow("escaped description read as its text")
+        << QByteArray("<Description>A&amp;B &lt;x&gt; fails.</Description>") << noHtml
+        << "DescriptionBox" << QStringList{"A&B <x> fails."};
+    QTest::newRow("escaped text cut before it is decoded")
+        << QByteArray("<Power_on_time>1 &lt; 2</Power_on_time>") << noHtml << "PowerOnTimeBox"
+        << QStringList{"1 < 2"};
+    QTest::newRow("escaped date line")
+        << QByteArray("<Current_Date_And_Time>2026-12-13 &amp; later</Current_Date_And_Time>")
+        << noHtml << "LastUpdateText" << QStringList{"2026-12-13 & later"};
+
     const QByteArray noXml;
     QTest::newRow("colour after #")
         << noXml << QByteArray("<tr><td>Disk 0</td><td bgcolor=#beffbe>98 %</td></tr>")
@@ -178,6 +197,42 @@ void ReportScannerTest::scansLineShapes() {
     data.ReportHtmlBox = splitReportLines(html);
     scanReportLines(data);
     QCOMPARE(::field(data, field), values);
+}
+
+void ReportScannerTest::decodesXmlText_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no reference") << "KV Solid 512 GB"
+                                  << "KV Solid 512 GB";
+    QTest::newRow("the five entities") << "&amp; &lt; &gt; &quot; &apos;"
+                                       << "& < > \" '";
+    QTest::newRow("decimal reference") << "caf&#233;" << QStringLiteral("caf\u00E9");
+    QTest::newRow("hexadecimal reference") << "&#xE9;&#XE9;" << QStringLiteral("\u00E9\u00E9");
+    QTest::newRow("beyond the first plane") << "&#x1F4BE;" << QStringLiteral("\U0001F4BE");
+    QTest::newRow("decoded once") << "&amp;amp; &amp;lt;"
+                                  << "&amp; &lt;";
+    QTest::newRow("bare ampersand kept") << "A & B"
+                                         << "A & B";
+    QTest::newRow("no semicolon kept") << "A &amp B"
+                                       << "A &amp B";
+    QTest::newRow("unknown entity kept") << "&nbsp;&AMP;"
+                                         << "&nbsp;&AMP;";
+    QTest::newRow("empty references kept") << "&; &#; &#x;"
+                                           << "&; &#; &#x;";
+    QTest::newRow("no character kept") << "&#0; &#xD800; &#x110000; &#99999999999;"
+                                       << "&#0; &#xD800; &#x110000; &#99999999999;";
+    QTest::newRow("not a number kept") << "&#12a; &#xG;"
+                                       << "&#12a; &#xG;";
+    QTest::newRow("ampersand before a reference") << "&&amp;"
+                                                  << "&&";
+    QTest::newRow("reference at the ends") << "&lt;x&gt;"
+                                           << "<x>";
+}
+
+void ReportScannerTest::decodesXmlText() {
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QCOMPARE(decodeXmlText(value), text);
 }
 
 void ReportScannerTest::emptyReportsFillNothing() {

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <unistd.h>
 
+using namespace korvanelight;
+
 namespace {
 
 QByteArray readFile(const QString& path) {

@@ -2,6 +2,9 @@
 
 #include "htmlreport.h"
 #include "reportwriter.h"
+#include "sharedfacts.h"
+
+using namespace korvane;
 
 namespace {
 
@@ -59,7 +62,7 @@ FixtureDrive FixtureDrive::usbStick() {
     d.model = QStringLiteral("Fixture USB Stick");
     d.description = QStringLiteral("This drive gives no SMART data.");
     d.tip = QStringLiteral("Nothing to check.");
-    d.colour = QStringLiteral("dcdcdc");
+    d.colour = shared::unknownColour;
     d.current = d.maximum = d.performance = d.health = QStringLiteral("?");
     d.dataSet = QStringLiteral("0");
     d.powerOn = d.estimated = d.lifetime = QStringLiteral("unknown");
@@ -88,7 +91,7 @@ QList<FixtureReportSet> fixtureReportSets() {
     FixtureDrive hdd = FixtureDrive::hardDisk();
     hdd.number = QStringLiteral("1");
     hdd.model = QStringLiteral("Sample HDD 4TB");
-    hdd.colour = QStringLiteral("faffbe");
+    hdd.colour = shared::warningColour;
     hdd.health = QStringLiteral("71");
     hdd.description =
         QStringLiteral("Some sectors were reallocated. The drive still works; watch it.");

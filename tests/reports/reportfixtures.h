@@ -4,6 +4,8 @@
 // a few values per drive, written by Korvane's own report writer, so that every fixture has
 // the shape Korvane really writes and each test states only what it is about.
 
+#include "sharedfacts.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,7 +15,7 @@ struct FixtureDrive {
     QString model = QStringLiteral("Fixture SSD 512GB");
     QString description = QStringLiteral("No problems found.");
     QString tip = QStringLiteral("No action needed.");
-    QString colour = QStringLiteral("beffbe");
+    QString colour = shared::goodColour;
     QString current = QStringLiteral("41");
     QString maximum = QStringLiteral("52");
     QString performance = QStringLiteral("100");

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "drivereading.h"
+#include "healthmodel.h"
+#include "smartdata.h"
+
+namespace korvane {
+
+// One drive once it is judged: what was read, what it says, and the verdict. The reports and
+// the metrics are both written from it.
+struct JudgedDrive {
+    DriveReading reading;
+    SmartData data;
+    Assessment assessment;
+};
+
+} // namespace korvane

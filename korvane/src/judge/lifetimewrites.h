@@ -1,0 +1,12 @@
+#pragma once
+
+#include "smartdata.h"
+
+#include <optional>
+
+namespace korvane {
+
+// Lifetime writes in bytes, only when the figure can be believed.
+std::optional<double> lifetimeWrites(const SmartData& data);
+
+} // namespace korvane

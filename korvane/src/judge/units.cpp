@@ -1,0 +1,79 @@
+#include "units.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace korvane {
+
+QString countText(qlonglong count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+QString formatBytes(double bytes) {
+    static const char* const units[] = {"B", "kB", "MB", "GB", "TB", "PB", "EB"};
+    int unit = 0;
+    while (bytes >= 999.5 && unit < 6) {
+        bytes /= 1000;
+        ++unit;
+    }
+    const int decimals = unit == 0 ? 0 : bytes < 9.995 ? 2 : bytes < 99.95 ? 1 : 0;
+    return QStringLiteral("%1 %2").arg(QLocale::c().toString(bytes, 'f', decimals),
+                                       QLatin1String(units[unit]));
+}
+
+QString formatPowerOnTime(double hours) {
+    const qlonglong whole = clampedInteger<qlonglong>(std::floor(hours));
+    if (whole < 48)
+        return countText(whole, "hour", "hours");
+    return QStringLiteral("%1 (%2)").arg(countText(whole, "hour", "hours"),
+                                         countText(whole / 24, "day", "days"));
+}
+
+namespace {
+
+// Figures are rough: round them so that they do not look exact.
+qlonglong roundDays(double days) {
+    const double step = days < 1000 ? 10 : 100;
+    return qlonglong(std::lround(days / step) * step);
+}
+
+// Beyond this, a figure says nothing a person can plan with.
+constexpr double longestEstimate = 10000;
+
+} // namespace
+
+QString formatLifetime(const std::optional<Lifetime>& lifetime) {
+    if (!lifetime)
+        return QStringLiteral("unknown");
+    if (lifetime->days > longestEstimate && lifetime->bound != Lifetime::Bound::LessThan)
+        return QStringLiteral("more than %1 days").arg(qlonglong(longestEstimate));
+    switch (lifetime->bound) {
+    case Lifetime::Bound::MoreThan: {
+        // A lower bound may only be rounded down.
+        const double step = lifetime->days < 1000 ? 10 : 100;
+        return QStringLiteral("more than %1")
+            .arg(countText(clampedInteger<qlonglong>(std::floor(lifetime->days / step) * step),
+                           "day", "days"));
+    }
+    case Lifetime::Bound::LessThan:
+        return QStringLiteral("less than %1")
+            .arg(countText(clampedInteger<qlonglong>(std::ceil(lifetime->days)), "day", "days"));
+    case Lifetime::Bound::About:
+        break;
+    }
+    if (lifetime->days < 10)
+        return QStringLiteral("less than 10 days");
+    return QStringLiteral("about %1").arg(countText(roundDays(lifetime->days), "day", "days"));
+}
+
+std::optional<Lifetime> shorterLifetime(const std::optional<Lifetime>& a,
+                                        const std::optional<Lifetime>& b) {
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return b->days < a->days ? b : a;
+}
+
+} // namespace korvane

@@ -1,0 +1,103 @@
+#include "drivereader.h"
+
+#include "drivefacts.h"
+#include "smartctlrunner.h"
+#include "smartctlstatus.h"
+#include "smartdata.h"
+#include "statestore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace korvane {
+
+namespace {
+
+// A hard disk nobody has used since its last reading: the kernel counts every read and write
+// the disk serves, but not SMART queries, so unchanged counters mean it may be on its way to
+// spinning down. Solid-state drives have nothing to spin down and are read as usual.
+bool idleSince(const DriveReading& earlier, const std::optional<IoCounters>& io, qint64 now) {
+    const qint64 age = now - earlier.takenAt;
+    return io && earlier.io && *earlier.io == *io && age >= 0 &&
+           age < std::chrono::seconds(idleReuseLimit).count() &&
+           driveKind(parseSmartData(earlier.smartctl)) == DriveKind::HardDisk;
+}
+
+} // namespace
+
+DriveReader::DriveReader(const SmartctlRunner& runner, StateStore& state, qint64 now, QString sysfs)
+    : runner_(runner), state_(state), now_(now), sysfs_(std::move(sysfs)) {}
+
+DriveReading DriveReader::read(const DriveTarget& target) {
+    DriveReading reading;
+    reading.target = target;
+    reading.takenAt = now_;
+    reading.io = ioCounters(sysfs_, target.blockName);
+
+    // Another drive may sit at this name now: a reading counts only for the same drive.
+    std::optional<DriveReading> earlier = state_.driveReading(target);
+    if (earlier && earlier->target.identity != target.identity)
+        earlier.reset();
+    if (earlier && idleSince(*earlier, reading.io, now_)) {
+        reading.smartctl = earlier->smartctl;
+        reading.takenAt = earlier->takenAt;
+        reading.io = earlier->io;
+        reading.idle = true;
+        return reading;
+    }
+
+    QStringList arguments{QStringLiteral("-x"), QStringLiteral("--json=c")};
+    if (!target.type.isEmpty())
+        arguments << QStringLiteral("-d") << target.type;
+    const QStringList politeArguments = QStringList(arguments)
+                                        << QStringLiteral("-n")
+                                        << QStringLiteral("standby,%1").arg(StandbyExitStatus)
+                                        << target.device;
+    SmartctlResult result = runner_.run(politeArguments);
+
+    if (result.outcome == SmartctlResult::Outcome::Finished &&
+        result.exitStatus == StandbyExitStatus) {
+        if (earlier) {
+            reading.smartctl = earlier->smartctl;
+            reading.takenAt = earlier->takenAt;
+            reading.asleep = true;
+            return reading;
+        }
+        // Never read before (or another drive sits at this name now): wake it this once, so
+        // that there is a reading to fall back on from now on.
+        result = runner_.run(arguments << target.device);
+    }
+
+    if (result.outcome != SmartctlResult::Outcome::Finished) {
+        reading.failure = result.error;
+        return reading;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(result.output, &parseError);
+    if (!document.isObject()) {
+        reading.failure =
+            QStringLiteral("smartctl's answer is not JSON (%1)").arg(parseError.errorString());
+        return reading;
+    }
+    reading.smartctl = keptSmartctlSections(document.object());
+    if (!hasHealthData(reading.smartctl)) {
+        const QString error = smartctlErrors(document.object()).value(0);
+        reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
+                                          : QStringLiteral("smartctl: %1").arg(error);
+        return reading;
+    }
+    state_.saveDriveReading(reading);
+    return reading;
+}
+
+std::optional<QList<DriveReading>> recentReadings(const StateStore& state, qint64 now) {
+    std::optional<StoredRun> run = state.lastRun();
+    if (!run)
+        return std::nullopt;
+    const qint64 age = now - run->time;
+    if (age < 0 || age >= reuseWindow.count())
+        return std::nullopt;
+    return std::move(run->readings);
+}
+
+} // namespace korvane

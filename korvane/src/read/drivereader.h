@@ -1,0 +1,42 @@
+#pragma once
+
+#include "drivereading.h"
+
+#include <QList>
+
+#include <chrono>
+#include <optional>
+
+namespace korvane {
+
+class SmartctlRunner;
+class StateStore;
+
+// Readings younger than this are used again: the window asks for the XML and then the HTML
+// report right after each other, and one cycle should read each drive once.
+inline constexpr std::chrono::seconds reuseWindow{30};
+
+// An idle hard disk's last reading is used again for this long: many disks restart their own
+// standby timer at any command, so a query every few minutes would keep them spinning for ever.
+inline constexpr std::chrono::minutes idleReuseLimit{60};
+
+// Reads drives through smartctl without waking a sleeping one, except a drive never read
+// before, which is woken once, and without querying an idle hard disk (one whose kernel I/O
+// counters under sysfs have not moved since its last reading, younger than idleReuseLimit).
+class DriveReader {
+public:
+    DriveReader(const SmartctlRunner& runner, StateStore& state, qint64 now, QString sysfs);
+
+    DriveReading read(const DriveTarget& target);
+
+private:
+    const SmartctlRunner& runner_;
+    StateStore& state_;
+    qint64 now_;
+    QString sysfs_;
+};
+
+// The readings of the last run when it is younger than reuseWindow, else nothing.
+std::optional<QList<DriveReading>> recentReadings(const StateStore& state, qint64 now);
+
+} // namespace korvane

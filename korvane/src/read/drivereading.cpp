@@ -1,0 +1,82 @@
+#include "drivereading.h"
+
+#include "units.h"
+
+#include <QJsonArray>
+
+namespace korvane {
+
+namespace {
+
+QJsonObject targetToJson(const DriveTarget& target) {
+    return {{QStringLiteral("device"), target.device},
+            {QStringLiteral("type"), target.type},
+            {QStringLiteral("block"), target.blockName},
+            {QStringLiteral("placement"), int(target.placement)},
+            {QStringLiteral("usb"), target.usb},
+            {QStringLiteral("identity"), target.identity},
+            {QStringLiteral("model"), target.model},
+            {QStringLiteral("size"), target.sizeBytes}};
+}
+
+DriveTarget targetFromJson(const QJsonObject& json) {
+    DriveTarget target;
+    target.device = json.value(QLatin1String("device")).toString();
+    target.type = json.value(QLatin1String("type")).toString();
+    target.blockName = json.value(QLatin1String("block")).toString();
+    target.placement = Placement(json.value(QLatin1String("placement")).toInt());
+    target.usb = json.value(QLatin1String("usb")).toBool();
+    target.identity = json.value(QLatin1String("identity")).toString();
+    target.model = json.value(QLatin1String("model")).toString();
+    target.sizeBytes = json.value(QLatin1String("size")).toDouble();
+    return target;
+}
+
+QJsonArray ioToJson(const IoCounters& io) {
+    return {io.reads, io.sectorsRead, io.writes, io.sectorsWritten};
+}
+
+std::optional<IoCounters> ioFromJson(const QJsonValue& value) {
+    const QJsonArray array = value.toArray();
+    if (array.size() != 4)
+        return std::nullopt;
+    for (const QJsonValue& number : array) {
+        if (!number.isDouble())
+            return std::nullopt;
+    }
+    return IoCounters{array.at(0).toDouble(), array.at(1).toDouble(), array.at(2).toDouble(),
+                      array.at(3).toDouble()};
+}
+
+} // namespace
+
+QJsonObject DriveReading::toJson() const {
+    QJsonObject json{{QStringLiteral("target"), targetToJson(target)},
+                     {QStringLiteral("smartctl"), smartctl},
+                     {QStringLiteral("taken_at"), takenAt},
+                     {QStringLiteral("asleep"), asleep},
+                     {QStringLiteral("idle"), idle},
+                     {QStringLiteral("failure"), failure}};
+    if (io)
+        json.insert(QStringLiteral("io"), ioToJson(*io));
+    return json;
+}
+
+DriveReading DriveReading::fromJson(const QJsonObject& json) {
+    DriveReading reading;
+    // Earlier versions kept a drive's last reading with its identity beside the smartctl output;
+    // reading it so spares a sleeping drive from being woken once after an update.
+    reading.target =
+        json.contains(QLatin1String("target"))
+            ? targetFromJson(json.value(QLatin1String("target")).toObject())
+            : targetFromJson({{QStringLiteral("identity"), json.value(QLatin1String("identity"))}});
+    reading.smartctl = json.value(QLatin1String("smartctl")).toObject();
+    reading.takenAt = clampedInteger<qint64>(json.value(QLatin1String("taken_at")).toDouble());
+    reading.asleep = json.value(QLatin1String("asleep")).toBool();
+    reading.idle = json.value(QLatin1String("idle")).toBool();
+    reading.failure = json.value(QLatin1String("failure")).toString();
+    reading.io = ioFromJson(json.value(QLatin1String("io")));
+    return reading;
+}
+
+} // namespace korvane

@@ -1,0 +1,50 @@
+#include "parallelreads.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace korvane {
+
+QList<DriveReading> readSideBySide(const QList<DriveTarget>& targets,
+                                   const std::function<DriveReading(const DriveTarget&)>& read,
+                                   int mostAtOnce) {
+    // One group per device node, each holding its targets in report order.
+    std::vector<std::vector<qsizetype>> groups;
+    QHash<QString, size_t> groupOfDevice;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QString& device = targets.at(i).device;
+        const auto found = groupOfDevice.constFind(device);
+        if (found != groupOfDevice.constEnd()) {
+            groups[*found].push_back(i);
+        } else {
+            groupOfDevice.insert(device, groups.size());
+            groups.push_back({i});
+        }
+    }
+
+    // Each thread takes the next group until none is left; each reading lands in its
+    // target's own place, so the order does not depend on which call ends first.
+    std::vector<DriveReading> readings(size_t(targets.size()));
+    std::atomic<size_t> nextGroup{0};
+    const auto readGroups = [&] {
+        for (size_t g = nextGroup++; g < groups.size(); g = nextGroup++) {
+            for (const qsizetype i : groups[g])
+                readings[size_t(i)] = read(targets.at(i));
+        }
+    };
+    const size_t threadCount = std::min(groups.size(), size_t(std::max(mostAtOnce, 1)));
+    if (threadCount <= 1) {
+        readGroups();
+    } else {
+        std::vector<std::jthread> threads;
+        for (size_t t = 0; t < threadCount; ++t)
+            threads.emplace_back(readGroups);
+    }
+    return QList<DriveReading>(readings.begin(), readings.end());
+}
+
+} // namespace korvane

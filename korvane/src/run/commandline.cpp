@@ -1,0 +1,129 @@
+#include "commandline.h"
+
+#include <optional>
+
+namespace korvane {
+
+namespace {
+
+// Accepts "--name VALUE" and "--name=VALUE"; advances i past what it used.
+bool takeValue(const QStringList& arguments, qsizetype& i, const QString& name, QString& value,
+               QString& error) {
+    const QString& argument = arguments.at(i);
+    if (argument.startsWith(name + QLatin1Char('='))) {
+        value = argument.mid(name.size() + 1);
+    } else if (argument == name) {
+        if (i + 1 >= arguments.size()) {
+            error = QStringLiteral("option %1 needs a value").arg(name);
+            return true;
+        }
+        value = arguments.at(++i);
+    } else {
+        return false;
+    }
+    if (value.isEmpty())
+        error = QStringLiteral("option %1 needs a value").arg(name);
+    return true;
+}
+
+std::optional<ReportFormat> formatOption(const QString& argument) {
+    if (argument == QLatin1String("-xml"))
+        return ReportFormat::Xml;
+    if (argument == QLatin1String("-html"))
+        return ReportFormat::Html;
+    if (argument == QLatin1String("-prom"))
+        return ReportFormat::Prometheus;
+    return std::nullopt;
+}
+
+QString chooseOne() {
+    return QStringLiteral("choose one of -xml, -html and -prom");
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    Options options;
+    bool formatGiven = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help"))
+            return ShowHelp{};
+        if (argument == QLatin1String("--version"))
+            return ShowVersion{};
+        if (const std::optional<ReportFormat> format = formatOption(argument)) {
+            if (formatGiven && *format != options.format)
+                return UsageError{chooseOne()};
+            options.format = *format;
+            formatGiven = true;
+            continue;
+        }
+        if (argument == QLatin1String("-r")) {
+            options.toFile = true;
+            continue;
+        }
+        QString value;
+        QString error;
+        if (takeValue(arguments, i, QStringLiteral("--smartctl"), value, error)) {
+            options.smartctl = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--state-dir"), value, error)) {
+            options.stateDirectory = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--sysfs"), value, error)) {
+            options.sysfs = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--prom-file"), value, error)) {
+            options.promFile = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--mountinfo"), value, error)) {
+            options.mountinfo = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--time-limit"), value, error)) {
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (error.isEmpty() && (!ok || seconds < 1 || seconds > 3600))
+                error = QStringLiteral("--time-limit takes whole seconds from 1 to 3600");
+            options.timeLimit = std::chrono::seconds(seconds);
+        } else {
+            return UsageError{QStringLiteral("unknown option %1").arg(argument)};
+        }
+        if (!error.isEmpty())
+            return UsageError{error};
+    }
+    // --prom-file says which output is meant; -r would name a second place for it.
+    if (!options.promFile.isEmpty()) {
+        if (formatGiven && options.format != ReportFormat::Prometheus)
+            return UsageError{QStringLiteral("--prom-file goes with -prom only")};
+        if (options.toFile)
+            return UsageError{QStringLiteral("choose one of -r and --prom-file")};
+        options.format = ReportFormat::Prometheus;
+        formatGiven = true;
+    }
+    if (!formatGiven)
+        return UsageError{chooseOne()};
+    return options;
+}
+
+QString usageText() {
+    return QStringLiteral(
+        "Usage: Korvane (-xml | -html | -prom) [-r] [options]\n"
+        "       Korvane --prom-file PATH [options]\n"
+        "Reads the health of this machine's drives through smartctl and writes a report.\n"
+        "\n"
+        "  -xml                  write the XML report\n"
+        "  -html                 write the HTML report\n"
+        "  -prom                 write the readings as Prometheus metrics (text format)\n"
+        "  -r                    write report.xml, report.html or korvane.prom beside this\n"
+        "                        program instead of standard output\n"
+        "  --prom-file PATH      write the metrics to PATH (for node_exporter's textfile\n"
+        "                        collector)\n"
+        "  --smartctl PATH       the smartctl to run (default: smartctl on PATH)\n"
+        "  --state-dir DIR       where earlier readings are kept (default: /var/lib/korvane)\n"
+        "  --sysfs DIR           where to find block devices (default: /sys)\n"
+        "  --mountinfo FILE      where to find the root file system (default:\n"
+        "                        /proc/self/mountinfo)\n"
+        "  --time-limit SECONDS  how long one drive may take to answer (default: 60)\n"
+        "  -h, --help            show this help\n"
+        "  --version             show Korvane's version\n"
+        "\n"
+        "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
+        "drive could not be read or no drive was found; 2 nothing was written.\n");
+}
+
+} // namespace korvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+#include <variant>
+
+namespace korvane {
+
+// The window's two reports, and metrics in the Prometheus text format.
+enum class ReportFormat { Xml, Html, Prometheus };
+
+// What one run of Korvane was asked to do. The paths beyond the report choice exist for tests
+// and packagers; their defaults are the machine's own.
+struct Options {
+    ReportFormat format = ReportFormat::Xml;
+    bool toFile = false; // -r: report.xml / report.html / korvane.prom beside the executable
+    QString promFile;    // --prom-file: the metrics to this path instead
+    QString smartctl;    // empty: "smartctl" found on PATH
+    QString stateDirectory = QStringLiteral("/var/lib/korvane");
+    QString sysfs = QStringLiteral("/sys");
+    QString mountinfo = QStringLiteral("/proc/self/mountinfo");
+    std::chrono::seconds timeLimit{60};
+    // How long to wait for another run on the same state directory; empty: stateLockWait().
+    std::optional<std::chrono::milliseconds> lockWait;
+};
+
+struct ShowHelp {};
+struct ShowVersion {};
+struct UsageError {
+    QString message;
+};
+
+using CommandLine = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
+
+// Reads the arguments after the program name.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+QString usageText();
+
+} // namespace korvane

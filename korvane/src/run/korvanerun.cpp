@@ -1,0 +1,292 @@
+#include "korvanerun.h"
+
+#include "blockdevices.h"
+#include "discovery.h"
+#include "drivehistory.h"
+#include "drivereader.h"
+#include "drivereport.h"
+#include "failurecounters.h"
+#include "healthmodel.h"
+#include "htmlreport.h"
+#include "judgeddrive.h"
+#include "metricswriter.h"
+#include "parallelreads.h"
+#include "reportwriter.h"
+#include "smartctlrunner.h"
+#include "smartctlstatus.h"
+#include "smartdata.h"
+#include "statelock.h"
+#include "statestore.h"
+#include "termination.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+#include <cstring>
+
+namespace korvane {
+
+namespace {
+
+QString findSmartctl(const Options& options, QString& problem) {
+    if (!options.smartctl.isEmpty()) {
+        const QFileInfo info(options.smartctl);
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+        problem = QStringLiteral("smartctl not found at %1").arg(options.smartctl);
+        return {};
+    }
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("smartctl"));
+    if (found.isEmpty())
+        problem = QStringLiteral("smartctl not found on PATH; install smartmontools");
+    return found;
+}
+
+// The scan doubles as the check that smartctl works and speaks JSON.
+std::optional<QList<ScanEntry>> scanDrives(const SmartctlRunner& runner, QString& problem) {
+    const SmartctlResult result =
+        runner.run({QStringLiteral("--scan-open"), QStringLiteral("--json")});
+    if (result.outcome != SmartctlResult::Outcome::Finished) {
+        problem = QStringLiteral("smartctl is not usable: %1").arg(result.error);
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(result.output);
+    const QJsonObject self = document.object().value(QLatin1String("smartctl")).toObject();
+    const int major = self.value(QLatin1String("version")).toArray().at(0).toInt();
+    if (!document.isObject() || self.isEmpty()) {
+        problem = QStringLiteral("smartctl is not usable: its scan gave no JSON");
+        return std::nullopt;
+    }
+    if (major < 7) {
+        problem = QStringLiteral("smartctl is not usable: version 7 or later is needed");
+        return std::nullopt;
+    }
+    if (SmartctlStatus(result.exitStatus) & SmartctlBit::CommandLine) {
+        problem =
+            QStringLiteral("smartctl is not usable: it did not understand --scan-open --json");
+        return std::nullopt;
+    }
+    return parseScan(document.object());
+}
+
+} // namespace
+
+std::optional<FileOwner> sudoUser(const QString& uid, const QString& gid) {
+    bool uidOk = false;
+    bool gidOk = false;
+    const uint u = uid.toUInt(&uidOk);
+    const uint g = gid.toUInt(&gidOk);
+    if (!uidOk || !gidOk)
+        return std::nullopt;
+    return FileOwner{uid_t(u), gid_t(g)};
+}
+
+namespace {
+
+// True, with the reason in problem, once Korvane has been asked to end: it then writes nothing
+// more, since readings cut short are no readings.
+bool askedToEnd(QString& problem) {
+    const int signal = terminationSignal();
+    if (signal == 0)
+        return false;
+    problem = QStringLiteral("stopped by signal %1 (%2); no report written")
+                  .arg(signal)
+                  .arg(QString::fromLocal8Bit(::strsignal(signal)));
+    return true;
+}
+
+// This cycle's readings: those of a run a moment ago, or fresh ones. Empty when smartctl
+// cannot be used, with the reason in problem.
+std::optional<QList<DriveReading>> cycleReadings(const Options& options, const QString& smartctl,
+                                                 StateStore& state, qint64 now, QString& problem,
+                                                 bool& reused) {
+    reused = false;
+    if (const auto recent = recentReadings(state, now)) {
+        reused = true;
+        return recent;
+    }
+    ProcessSmartctlRunner runner(smartctl, options.timeLimit);
+    const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
+    if (askedToEnd(problem) || !scan)
+        return std::nullopt;
+    const QList<DriveTarget> targets = orderDrives(*scan, listWholeDisks(options.sysfs),
+                                                   rootDiskNames(options.sysfs, options.mountinfo));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    DriveReader reader(runner, state, now, options.sysfs);
+    // With several disks the calls are nearly all of a run's time: read them side by side.
+    const QList<DriveReading> readings = readSideBySide(
+        targets, [&reader](const DriveTarget& target) { return reader.read(target); });
+    if (askedToEnd(problem))
+        return std::nullopt;
+    // The next run's 30 s count from the end of this one: a drive that took its full minute to
+    // fail must not be waited for again by the HTML run right after.
+    state.saveLastRun({now + elapsed.elapsed() / 1000, readings});
+    return readings;
+}
+
+// Judges every reading; notes each drive that could not be read.
+QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
+                               QStringList& unread) {
+    QList<JudgedDrive> drives;
+    for (const DriveReading& reading : readings) {
+        JudgedDrive drive{reading, parseSmartData(reading.smartctl), {}};
+        drive.assessment = assessDrive(drive.data, state.highestTemperature(drive.data.serial));
+        const Assessment& assessment = drive.assessment;
+        if (assessment.highestTemperature && assessment.health)
+            state.noteTemperature(drive.data.serial, *assessment.highestTemperature);
+        if (!assessment.health)
+            unread.append(QStringLiteral("%1 could not be read: %2")
+                              .arg(reading.target.device, reading.failure.isEmpty()
+                                                              ? QStringLiteral("no SMART data")
+                                                              : reading.failure));
+        drives.append(drive);
+    }
+    return drives;
+}
+
+QString historyKeyOf(const JudgedDrive& drive) {
+    return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
+}
+
+// Adds each drive's new reading to its history, and keeps the history. A drive without health
+// data has none.
+void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, qint64 now,
+                     QStringList& messages) {
+    for (const JudgedDrive& drive : drives) {
+        const Assessment& a = drive.assessment;
+        // A reading used again (a sleeping or idle drive's) is in the history already.
+        if (!a.health || drive.reading.asleep || drive.reading.idle)
+            continue;
+        const QString key = historyKeyOf(drive);
+        QString warning;
+        DriveHistory history = state.history(key, warning);
+        if (!warning.isEmpty())
+            messages.append(warning);
+        const HistoryPoint point =
+            HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health,
+                                  a.performance, a.bytesWritten, failureCounters(drive.data, a));
+        if (history.append(point, now))
+            state.saveHistory(key, history);
+    }
+}
+
+QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateStore& state,
+                  qint64 now) {
+    if (format == ReportFormat::Prometheus)
+        return renderPrometheusMetrics(drives, now);
+    QList<DriveReport> reports;
+    for (const JudgedDrive& drive : drives)
+        reports.append(
+            describeDrive(int(reports.size()), drive.reading, drive.data, drive.assessment));
+    const QString time = reportTime(now);
+    if (format == ReportFormat::Xml)
+        return renderXmlReport(reports, time);
+    QList<HtmlDrive> pages;
+    for (qsizetype i = 0; i < drives.size(); ++i) {
+        const JudgedDrive& drive = drives.at(i);
+        std::function<DriveHistory()> history;
+        if (drive.assessment.health)
+            history = [&state, key = historyKeyOf(drive), now] {
+                QString warning; // given once already, by updateHistories
+                DriveHistory kept = state.history(key, warning);
+                kept.compact(now);
+                return kept;
+            };
+        pages.append({reports.at(i), drive, history});
+    }
+    return renderHtmlReport(pages, time, now);
+}
+
+// Where -r or --prom-file put the output: a directory and a file name in it.
+std::pair<QString, QString> outputFile(const Options& options, const QString& reportDirectory) {
+    if (!options.promFile.isEmpty()) {
+        const QFileInfo file(options.promFile);
+        return {file.absolutePath(), file.fileName()};
+    }
+    switch (options.format) {
+    case ReportFormat::Xml:
+        return {reportDirectory, QStringLiteral("report.xml")};
+    case ReportFormat::Html:
+        return {reportDirectory, QStringLiteral("report.html")};
+    case ReportFormat::Prometheus:
+        break;
+    }
+    return {reportDirectory, QStringLiteral("korvane.prom")};
+}
+
+} // namespace
+
+RunOutcome runKorvane(const Options& options, const RunContext& context) {
+    RunOutcome outcome;
+    QString problem;
+    const QString smartctl = findSmartctl(options, problem);
+    if (smartctl.isEmpty()) {
+        outcome.messages.append(problem);
+        return outcome;
+    }
+    StateStore state(options.stateDirectory);
+    if (!state.usable())
+        outcome.messages.append(
+            QStringLiteral("earlier readings are not kept: %1").arg(state.problem()));
+    // Held until the report is written: another run's reads and writes of the state and its
+    // reports wait for this one's.
+    std::optional<StateLock> lock;
+    if (state.usable()) {
+        lock.emplace(options.stateDirectory,
+                     options.lockWait.value_or(stateLockWait(options.timeLimit)));
+        if (lock->outcome() != StateLock::Outcome::Held) {
+            if (!askedToEnd(problem))
+                problem = lock->problem();
+            outcome.messages.append(problem);
+            return outcome;
+        }
+    }
+
+    bool reused = false; // the last run's readings: in the histories already
+    const std::optional<QList<DriveReading>> readings =
+        cycleReadings(options, smartctl, state, context.now, problem, reused);
+    if (!readings) {
+        outcome.messages.append(problem);
+        return outcome;
+    }
+    QStringList unread;
+    const QList<JudgedDrive> drives = judgeDrives(*readings, state, unread);
+    outcome.messages += unread;
+    if (drives.isEmpty())
+        outcome.messages.append(
+            QStringLiteral("no drives found: smartctl's scan listed none and %1/block "
+                           "holds no disk")
+                .arg(options.sysfs));
+    if (!reused)
+        updateHistories(drives, state, context.now, outcome.messages);
+    if (!state.problem().isEmpty() && state.usable())
+        outcome.messages.append(
+            QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
+
+    outcome.report = render(options.format, drives, state, context.now);
+    if (askedToEnd(problem)) {
+        outcome.messages.append(problem);
+        outcome.report.clear();
+        return outcome;
+    }
+    if (options.toFile || !options.promFile.isEmpty()) {
+        const auto [directory, fileName] = outputFile(options, context.reportDirectory);
+        const QString error =
+            replaceFileSafely(directory, fileName, outcome.report, 0644, context.owner);
+        outcome.report.clear();
+        if (!error.isEmpty()) {
+            outcome.messages.append(error);
+            outcome.status = ExitStatus::NothingWritten;
+            return outcome;
+        }
+    }
+    outcome.status =
+        unread.isEmpty() && !drives.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+    return outcome;
+}
+
+} // namespace korvane

@@ -1,0 +1,26 @@
+#pragma once
+
+namespace korvane {
+
+// Ending Korvane from outside. The window program, when the user quits during a refresh, sends
+// SIGTERM to sudo, which passes it on; a user at a terminal sends SIGINT, a closed terminal
+// SIGHUP. Korvane must not then die on the spot: its smartctl calls would run on as root for up
+// to their time limit, and a half-written temporary file would stay in the report directory.
+//
+// The handler only notes the signal and makes a pipe readable. The code that waits (for
+// smartctl, in every reading thread) watches that pipe: each call kills its own smartctl and
+// returns, no new call starts, and the run ends without writing. A file already being written
+// is finished and renamed into place (a matter of microseconds), so no temporary file is left
+// and no report is half old, half new.
+
+// Catches SIGTERM, SIGINT and SIGHUP (a signal ignored when Korvane started, as under nohup,
+// stays ignored). False when the pipe cannot be made; the signals then end Korvane at once.
+bool catchTerminationSignals();
+
+// The signal that asked Korvane to end, or 0.
+int terminationSignal();
+
+// Readable once a termination signal has arrived; -1 when the signals are not caught.
+int terminationWakeFd();
+
+} // namespace korvane

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "failurecounters.h"
+#include "sharedfacts.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace korvane {
+
+// The failure counters of a history point, as whole numbers held within 0 to mostCounted (no
+// drive counts further). Small, since a history holds thousands of points.
+class KeptCounters {
+public:
+    static constexpr quint32 mostCounted = 999999999;
+
+    KeptCounters() { values_.fill(none); }
+    explicit KeptCounters(const CounterValues& values);
+
+    std::optional<double> operator[](size_t index) const {
+        return values_[index] == none ? std::nullopt : std::optional<double>(values_[index]);
+    }
+    void set(size_t index, std::optional<double> value);
+    // A count already within 0 to mostCounted, as a kept line holds it.
+    void setKept(size_t index, quint32 value) { values_[index] = value; }
+    // Whether the counter is known and differs between the two, without going through double.
+    bool changed(size_t index, const KeptCounters& before) const {
+        return values_[index] != none && before.values_[index] != none &&
+               values_[index] != before.values_[index];
+    }
+    bool operator==(const KeptCounters&) const = default;
+
+private:
+    static constexpr quint32 none = 0xffffffff;
+    std::array<quint32, failureCounterCount> values_;
+};
+
+// One point of a drive's history: a reading, or several merged into one (lowest, highest and
+// last temperature and health; the last of everything else).
+struct HistoryPoint {
+    qint64 time = 0; // the last reading's, seconds since the epoch
+    std::optional<int> temperature;
+    std::optional<int> lowestTemperature;
+    std::optional<int> highestTemperature;
+    std::optional<int> health;
+    std::optional<int> lowestHealth;
+    std::optional<int> highestHealth;
+    std::optional<int> performance;
+    std::optional<double> bytesWritten;
+    KeptCounters counters;
+
+    // A point of one reading: lowest and highest are the reading itself.
+    static HistoryPoint reading(qint64 time, std::optional<int> temperature,
+                                std::optional<int> health, std::optional<int> performance,
+                                std::optional<double> bytesWritten, const CounterValues& counters);
+};
+
+// What Korvane remembers of one drive, bounded: every reading of the last 48 hours (two within
+// the same two minutes are merged), then one point per hour up to 90 days, then nothing. The
+// clock is passed in, so that tests can run a year in a moment.
+class DriveHistory {
+public:
+    static constexpr qint64 everyReadingFor = shared::everyReadingFor;
+    static constexpr qint64 recentSlot = 120;
+    static constexpr qint64 hourlyFor = shared::hourlyFor;
+    static constexpr qint64 hourlySlot = 3600;
+
+    DriveHistory() = default;
+
+    // Adds a reading newer than every point held (an older one, such as a sleeping drive's
+    // reading used again, adds nothing) and compacts the history as of now. True when added.
+    bool append(const HistoryPoint& point, qint64 now);
+    // Merges and drops points as their age asks.
+    void compact(qint64 now);
+
+    const QList<HistoryPoint>& points() const { return points_; }
+
+    // The kept form: a header line naming the drive, then one line per point. Figures beyond
+    // what any drive reports are held at a limit, so that a line never grows past
+    // longestLine bytes.
+    QByteArray serialize(const QString& key) const;
+    static constexpr int longestLine = 182;
+    // Nothing when the text is not a history of this drive, or is damaged.
+    static std::optional<DriveHistory> parse(const QByteArray& text, const QString& key);
+
+private:
+    QList<HistoryPoint> points_; // oldest first, each later than the one before
+};
+
+// The name a drive's history is kept under: its serial number, or its model and device path
+// when it reports none. Safe as part of a file name.
+QString historyKey(const QString& serial, const QString& model, const QString& device);
+
+} // namespace korvane

@@ -1,0 +1,126 @@
+#include "failurecounters.h"
+
+#include "sectorcounts.h"
+#include "units.h"
+
+namespace korvane {
+
+namespace {
+
+struct CounterRow {
+    FailureCounter counter;
+    int attribute;        // ATA id; 0: none
+    const char* one;      // "%1 reallocated sector"
+    const char* many;     // "%1 reallocated sectors"
+    const char* solidOne; // the wording on a solid-state drive, where it differs
+    const char* solidMany;
+};
+
+// In the enum's order.
+constexpr CounterRow rows[failureCounterCount] = {
+    {FailureCounter::Reallocated, 5, "%1 reallocated sector", "%1 reallocated sectors",
+     "%1 retired block", "%1 retired blocks"},
+    {FailureCounter::RemapEvents, 196, "%1 reallocation event", "%1 reallocation events", nullptr,
+     nullptr},
+    {FailureCounter::Pending, 197, "%1 sector waiting to be remapped",
+     "%1 sectors waiting to be remapped", nullptr, nullptr},
+    {FailureCounter::Offline, 198, "%1 sector unreadable in the drive's own scan",
+     "%1 sectors unreadable in the drive's own scan", nullptr, nullptr},
+    {FailureCounter::Uncorrectable, 187, "%1 uncorrectable read error",
+     "%1 uncorrectable read errors", nullptr, nullptr},
+    {FailureCounter::Timeouts, 188, "%1 command timeout", "%1 command timeouts", nullptr, nullptr},
+    {FailureCounter::Crc, 199, "%1 transfer error (CRC)", "%1 transfer errors (CRC)", nullptr,
+     nullptr},
+    {FailureCounter::SpinRetries, 10, "%1 spin-up retry", "%1 spin-up retries", nullptr, nullptr},
+    {FailureCounter::MediaErrors, 0, "%1 media and data integrity error",
+     "%1 media and data integrity errors", nullptr, nullptr},
+    {FailureCounter::GrownDefects, 0, "%1 grown defect", "%1 grown defects", nullptr, nullptr},
+    {FailureCounter::ScsiUncorrected, 0, "%1 uncorrected error", "%1 uncorrected errors", nullptr,
+     nullptr},
+    {FailureCounter::UsedEndurance, 0, "%1 % of its rated endurance used",
+     "%1 % of its rated endurance used", nullptr, nullptr},
+    {FailureCounter::SpareLeft, 0, "%1 % of its spare left", "%1 % of its spare left", nullptr,
+     nullptr},
+};
+
+const CounterRow& rowOf(FailureCounter counter) {
+    return rows[int(counter)];
+}
+
+} // namespace
+
+CounterValues failureCounters(const SmartData& data, const Assessment& assessment) {
+    CounterValues values;
+    if (!data.hasSmart)
+        return values;
+    auto set = [&values](FailureCounter counter, std::optional<double> value) {
+        values[size_t(counter)] = value;
+    };
+    if (!data.attributes.isEmpty() || !data.deviceStatistics.isEmpty()) {
+        const SectorCounts c = sectorCounts(data);
+        const std::pair<FailureCounter, double> ata[] = {
+            {FailureCounter::Reallocated, c.reallocated},
+            {FailureCounter::RemapEvents, c.events},
+            {FailureCounter::Pending, c.pending},
+            {FailureCounter::Offline, c.offline},
+            {FailureCounter::Uncorrectable, c.uncorrectable},
+            {FailureCounter::Timeouts, c.timeouts},
+            {FailureCounter::Crc, c.crc},
+            {FailureCounter::SpinRetries, c.spinRetries}};
+        for (const auto& [counter, value] : ata) {
+            if (data.attribute(rowOf(counter).attribute) || value > 0)
+                set(counter, value);
+        }
+    }
+    if (data.nvme)
+        set(FailureCounter::MediaErrors, data.nvme->mediaErrors);
+    set(FailureCounter::GrownDefects, data.scsiGrownDefects);
+    if (data.scsiErrors)
+        set(FailureCounter::ScsiUncorrected, data.scsiErrors->total());
+    if (assessment.usedEndurance)
+        set(FailureCounter::UsedEndurance, *assessment.usedEndurance);
+    if (assessment.kind == DriveKind::SolidState) {
+        const std::optional<int> spare =
+            spareLeft(data, values[size_t(FailureCounter::Reallocated)].value_or(0));
+        if (spare)
+            set(FailureCounter::SpareLeft, *spare);
+    }
+    return values;
+}
+
+QString counterText(FailureCounter counter, double value, DriveKind kind) {
+    const CounterRow& row = rowOf(counter);
+    const bool solid = kind == DriveKind::SolidState && row.solidOne;
+    const qlonglong whole = clampedInteger<qlonglong>(value);
+    const char* form =
+        whole == 1 ? (solid ? row.solidOne : row.one) : (solid ? row.solidMany : row.many);
+    return QString::fromUtf8(form).arg(whole);
+}
+
+QString counterName(FailureCounter counter, DriveKind kind) {
+    switch (counter) {
+    case FailureCounter::UsedEndurance:
+        return QStringLiteral("rated endurance used");
+    case FailureCounter::SpareLeft:
+        return QStringLiteral("spare left");
+    default:
+        break;
+    }
+    const CounterRow& row = rowOf(counter);
+    const bool solid = kind == DriveKind::SolidState && row.solidMany;
+    return QString::fromUtf8(solid ? row.solidMany : row.many).mid(3); // without "%1 "
+}
+
+int counterAttribute(FailureCounter counter) {
+    return rowOf(counter).attribute;
+}
+
+bool risingIsWorse(FailureCounter counter) {
+    return counter != FailureCounter::SpareLeft;
+}
+
+bool counterCounts(FailureCounter counter, double value) {
+    return counter == FailureCounter::SpareLeft ? value < 100 : value > 0;
+}
+
+} // namespace korvane

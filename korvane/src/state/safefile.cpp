@@ -1,0 +1,104 @@
+#include "safefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace korvane {
+
+namespace {
+
+QString systemError(const QString& what) {
+    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const QByteArray& content) {
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+QString replaceFileSafely(const QString& directory, const QString& fileName,
+                          const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
+                          Durability durability) {
+    const QString target = QDir(directory).filePath(fileName);
+    Descriptor dir(
+        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return systemError(QStringLiteral("cannot open the directory %1").arg(directory));
+
+    QByteArray temporaryName;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporaryName = QFile::encodeName(
+            QStringLiteral(".%1.%2.tmp")
+                .arg(fileName)
+                .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+        fd = ::openat(dir.get(), temporaryName.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return systemError(QStringLiteral("cannot create a new file in %1").arg(directory));
+    }
+    if (fd < 0)
+        return QStringLiteral("cannot create a new file in %1: every name tried was taken")
+            .arg(directory);
+    Descriptor file(fd);
+
+    auto fail = [&](const QString& what) {
+        const QString error = systemError(what);
+        ::unlinkat(dir.get(), temporaryName.constData(), 0);
+        return error;
+    };
+    if (!writeAll(file.get(), content))
+        return fail(QStringLiteral("cannot write %1").arg(target));
+    if (owner && ::fchown(file.get(), owner->uid, owner->gid) != 0)
+        return fail(QStringLiteral("cannot hand %1 to its owner").arg(target));
+    if (::fchmod(file.get(), mode) != 0)
+        return fail(QStringLiteral("cannot write %1").arg(target));
+    if (durability == Durability::Kept && ::fsync(file.get()) != 0)
+        return fail(QStringLiteral("cannot write %1").arg(target));
+    if (::close(file.release()) != 0)
+        return fail(QStringLiteral("cannot write %1").arg(target));
+    if (::renameat(dir.get(), temporaryName.constData(), dir.get(),
+                   QFile::encodeName(fileName).constData()) != 0)
+        return fail(QStringLiteral("cannot replace %1").arg(target));
+    // The new name must reach the disk too, or a power cut could bring the old file back.
+    if (durability == Durability::Kept && ::fsync(dir.get()) != 0)
+        return systemError(QStringLiteral("cannot write %1").arg(target));
+    return {};
+}
+
+} // namespace korvane

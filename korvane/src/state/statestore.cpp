@@ -1,0 +1,190 @@
+#include "statestore.h"
+
+#include "safefile.h"
+#include "units.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvane {
+
+namespace {
+
+const QString temperaturesFile = QStringLiteral("highest-temperatures.json");
+const QString lastRunFile = QStringLiteral("last-run.json");
+
+QString driveFile(const QString& key) {
+    return QStringLiteral("drive-%1.json").arg(key);
+}
+
+QString historyFile(const QString& key) {
+    return QStringLiteral("history-%1.txt").arg(key);
+}
+
+// Far beyond the largest history a drive can have (DriveHistory::longestLine per point).
+constexpr qint64 largestHistoryFile = 4 * 1024 * 1024;
+
+enum class Read { Done, Missing, NotAFile };
+
+// Reads a regular file without following a link or blocking on a pipe planted at its name.
+Read readRegularFile(const QString& path, QByteArray& content) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Read::Missing : Read::NotAFile;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestHistoryFile) {
+        ::close(fd);
+        return Read::NotAFile;
+    }
+    // Read at its size into one buffer: a history is read in every HTML run.
+    content.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(fd, content.data() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    content.truncate(done);
+    return Read::Done;
+}
+
+} // namespace
+
+StateStore::StateStore(QString directory) : directory_(std::move(directory)) {
+    if (directory_.isEmpty()) {
+        problem_ = QStringLiteral("no state directory");
+        return;
+    }
+    if (!QDir(directory_).exists()) {
+        if (!QDir().mkpath(directory_)) {
+            problem_ = QStringLiteral("cannot create the state directory %1").arg(directory_);
+            return;
+        }
+        ::chmod(QFile::encodeName(directory_).constData(), 0700);
+    }
+    usable_ = true;
+}
+
+QString StateStore::problem() const {
+    const std::lock_guard lock(problemLock_);
+    return problem_;
+}
+
+std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
+    if (!usable_)
+        return std::nullopt;
+    QFile file(QDir(directory_).filePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+void StateStore::save(const QString& fileName, const QJsonObject& object) {
+    save(fileName, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void StateStore::save(const QString& fileName, const QByteArray& content) {
+    if (!usable_)
+        return;
+    const QString error =
+        replaceFileSafely(directory_, fileName, content, 0600, std::nullopt, Durability::Kept);
+    const std::lock_guard lock(problemLock_);
+    if (!error.isEmpty() && problem_.isEmpty())
+        problem_ = error;
+}
+
+std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) const {
+    const std::optional<QJsonObject> json = load(driveFile(target.key()));
+    if (!json)
+        return std::nullopt;
+    return DriveReading::fromJson(*json);
+}
+
+void StateStore::saveDriveReading(const DriveReading& reading) {
+    save(driveFile(reading.target.key()), reading.toJson());
+}
+
+std::optional<StoredRun> StateStore::lastRun() const {
+    const std::optional<QJsonObject> json = load(lastRunFile);
+    if (!json)
+        return std::nullopt;
+    StoredRun run;
+    run.time = clampedInteger<qint64>(json->value(QLatin1String("time")).toDouble());
+    for (const QJsonValue& value : json->value(QLatin1String("drives")).toArray())
+        run.readings.append(DriveReading::fromJson(value.toObject()));
+    return run;
+}
+
+void StateStore::saveLastRun(const StoredRun& run) {
+    QJsonArray drives;
+    for (const DriveReading& reading : run.readings)
+        drives.append(reading.toJson());
+    save(lastRunFile, {{QStringLiteral("time"), run.time}, {QStringLiteral("drives"), drives}});
+}
+
+DriveHistory StateStore::history(const QString& key, QString& warning) {
+    if (!usable_)
+        return {};
+    const QString path = QDir(directory_).filePath(historyFile(key));
+    QByteArray content;
+    const Read read = readRegularFile(path, content);
+    if (read == Read::Missing)
+        return {};
+    if (read == Read::Done) {
+        if (std::optional<DriveHistory> history = DriveHistory::parse(content, key))
+            return *std::move(history);
+    }
+    // rename() moves a link itself, never what it points to.
+    const QString aside = path + QStringLiteral(".broken");
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        warning = QStringLiteral("%1 is no history Korvane can read; set aside as %2, a new "
+                                 "history begins")
+                      .arg(path, aside);
+    else
+        warning = QStringLiteral("%1 is no history Korvane can read, and cannot be set aside (%2); "
+                                 "a new history begins")
+                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+}
+
+void StateStore::saveHistory(const QString& key, const DriveHistory& history) {
+    save(historyFile(key), history.serialize(key));
+}
+
+std::optional<int> StateStore::highestTemperature(const QString& serial) const {
+    if (serial.isEmpty())
+        return std::nullopt;
+    const QJsonValue value = load(temperaturesFile).value_or(QJsonObject()).value(serial);
+    if (!value.isDouble())
+        return std::nullopt;
+    return value.toInt();
+}
+
+void StateStore::noteTemperature(const QString& serial, int temperature) {
+    if (serial.isEmpty() || !usable_)
+        return;
+    QJsonObject temperatures = load(temperaturesFile).value_or(QJsonObject());
+    const QJsonValue known = temperatures.value(serial);
+    if (known.isDouble() && known.toInt() >= temperature)
+        return;
+    temperatures.insert(serial, temperature);
+    save(temperaturesFile, temperatures);
+}
+
+} // namespace korvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "drivehistory.h"
+#include "drivereading.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+namespace korvane {
+
+// What Korvane keeps between runs in its state directory (root's, mode 0700): each drive's
+// last good reading, the readings of the last run, the highest temperature seen per drive, and
+// each drive's history.
+// Drives are read side by side: loading and saving a drive's reading may happen in several
+// threads at once (each drive has its own file).
+class StateStore {
+public:
+    // An empty directory, or one that cannot be made, gives a store that keeps nothing.
+    explicit StateStore(QString directory);
+
+    bool usable() const { return usable_; }
+    QString problem() const;
+
+    // A drive's last good reading, kept under its target's key.
+    std::optional<DriveReading> driveReading(const DriveTarget& target) const;
+    void saveDriveReading(const DriveReading& reading);
+
+    std::optional<StoredRun> lastRun() const;
+    void saveLastRun(const StoredRun& run);
+
+    // A drive's history (see historyKey). A file that is no history of this drive, or a damaged
+    // one, is set aside under the name "<file>.broken", with the reason in warning, and a new
+    // history begins: a lost history never fails a run.
+    DriveHistory history(const QString& key, QString& warning);
+    void saveHistory(const QString& key, const DriveHistory& history);
+
+    std::optional<int> highestTemperature(const QString& serial) const;
+    void noteTemperature(const QString& serial, int temperature);
+
+private:
+    std::optional<QJsonObject> load(const QString& fileName) const;
+    void save(const QString& fileName, const QJsonObject& object);
+    void save(const QString& fileName, const QByteArray& content);
+
+    QString directory_;
+    bool usable_ = false;
+    mutable std::mutex problemLock_;
+    QString problem_;
+};
+
+} // namespace korvane

@@ -1,0 +1,111 @@
+#include "drivereport.h"
+
+#include <QDateTime>
+
+namespace korvane {
+
+namespace {
+
+// A temperature the drive does not report is unknown, never 0 °C: the window shows "?".
+QString degrees(const std::optional<int>& value) {
+    return value ? QStringLiteral("%1 °C").arg(*value) : QStringLiteral("? °C");
+}
+
+QString percent(const std::optional<int>& value) {
+    return value ? QStringLiteral("%1 %").arg(*value) : QStringLiteral("? %");
+}
+
+QString interfaceOf(const DriveReading& reading, const SmartData& data) {
+    QString text;
+    if (data.protocol == QLatin1String("NVMe"))
+        text = QStringLiteral("NVMe %1").arg(data.nvmeVersion).trimmed();
+    else if (data.protocol == QLatin1String("ATA"))
+        text = data.sataVersion.isEmpty() ? QStringLiteral("ATA") : data.sataVersion;
+    else if (!data.protocol.isEmpty())
+        text = data.protocol;
+    if (!data.linkCurrentText.isEmpty()) {
+        text += QStringLiteral(", %1").arg(data.linkCurrentText);
+        if (!data.linkMaxText.isEmpty() && data.linkMaxText != data.linkCurrentText)
+            text += QStringLiteral(" (up to %1)").arg(data.linkMaxText);
+    }
+    if (reading.target.usb)
+        text = text.isEmpty() ? QStringLiteral("USB") : QStringLiteral("USB, %1").arg(text);
+    return text.isEmpty() ? QStringLiteral("unknown") : text;
+}
+
+QString kindText(DriveKind kind) {
+    switch (kind) {
+    case DriveKind::SolidState:
+        return QStringLiteral("Solid-state drive");
+    case DriveKind::HardDisk:
+        return QStringLiteral("Hard disk");
+    case DriveKind::Unknown:
+        break;
+    }
+    return QStringLiteral("Unknown drive");
+}
+
+} // namespace
+
+QString reportTime(qint64 secondsSinceEpoch) {
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+DriveReport describeDrive(int number, const DriveReading& reading, const SmartData& data,
+                          const Assessment& assessment) {
+    DriveReport report;
+    report.number = number;
+    report.device = reading.target.device;
+    if (!reading.target.type.isEmpty())
+        report.device += QStringLiteral(" (-d %1)").arg(reading.target.type);
+    report.model = !data.model.isEmpty()             ? data.model
+                   : !reading.target.model.isEmpty() ? reading.target.model
+                                                     : reading.target.device;
+    report.serial = data.serial.isEmpty() ? QStringLiteral("unknown") : data.serial;
+    report.firmware = data.firmware.isEmpty() ? QStringLiteral("unknown") : data.firmware;
+    report.capacity = data.capacityBytes             ? formatBytes(*data.capacityBytes)
+                      : reading.target.sizeBytes > 0 ? formatBytes(reading.target.sizeBytes)
+                                                     : QStringLiteral("unknown");
+    report.interface = interfaceOf(reading, data);
+    report.kind = kindText(assessment.kind);
+    report.colour = verdictColour(assessment.verdict());
+
+    report.health = percent(assessment.health);
+    report.performance = percent(assessment.performance);
+    report.currentTemperature = degrees(assessment.currentTemperature);
+    report.highestTemperature = degrees(assessment.highestTemperature);
+    report.solidState = assessment.kind == DriveKind::SolidState;
+    report.dataSet = report.solidState ? QStringLiteral("Yes [1]") : QStringLiteral("No [0]");
+    report.powerOnTime =
+        data.powerOnHours ? formatPowerOnTime(*data.powerOnHours) : QStringLiteral("unknown");
+    report.remainingLifetime = formatLifetime(assessment.remaining);
+    report.lifetimeWrites =
+        assessment.bytesWritten ? formatBytes(*assessment.bytesWritten) : QStringLiteral("unknown");
+    report.readingTime = reportTime(reading.takenAt);
+
+    report.description = assessment.description();
+    report.tip = assessment.tip();
+    if (!reading.failure.isEmpty()) {
+        report.description =
+            QStringLiteral("Korvane could not read the drive's health: %1.").arg(reading.failure);
+        if (reading.failure.contains(QLatin1String("did not answer")))
+            report.tip = QStringLiteral("Check the drive's connection; it did not answer in time.");
+        else if (reading.target.usb)
+            report.tip = QStringLiteral(
+                "Many USB sticks and adapters do not pass health data on. A drive in a USB case "
+                "may report it once smartctl knows the case's adapter, or when fitted inside the "
+                "computer.");
+    }
+    if (reading.asleep)
+        report.description +=
+            QStringLiteral(" The drive is asleep and was not woken; these values are from %1.")
+                .arg(report.readingTime);
+    if (reading.idle)
+        report.description += QStringLiteral(" The drive is idle and was not asked, so that it "
+                                             "can spin down; these values are from %1.")
+                                  .arg(report.readingTime);
+    return report;
+}
+
+} // namespace korvane

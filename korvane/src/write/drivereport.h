@@ -1,0 +1,42 @@
+#pragma once
+
+#include "drivereading.h"
+#include "healthmodel.h"
+#include "smartdata.h"
+
+#include <QString>
+
+namespace korvane {
+
+// One drive's section of a report: every value as the text that is written.
+struct DriveReport {
+    int number = 0;
+    QString device;
+    QString model;
+    QString serial;
+    QString firmware;
+    QString capacity;
+    QString interface;
+    QString kind;
+    QString description;
+    QString tip;
+    QString colour;
+    QString currentTemperature; // "41 °C", "? °C"
+    QString highestTemperature;
+    QString performance; // "100 %", "? %"
+    QString health;
+    QString dataSet; // "Yes [1]" for solid-state drives, else "No [0]", as the window reads it
+    bool solidState = false;
+    QString powerOnTime;
+    QString remainingLifetime;
+    QString lifetimeWrites;
+    QString readingTime;
+};
+
+DriveReport describeDrive(int number, const DriveReading& reading, const SmartData& data,
+                          const Assessment& assessment);
+
+// Local time as the reports show it.
+QString reportTime(qint64 secondsSinceEpoch);
+
+} // namespace korvane

@@ -1,0 +1,310 @@
+#include "historycharts.h"
+
+#include "sharedfacts.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace korvane {
+
+namespace {
+
+// The plot area inside the picture, in SVG units.
+constexpr double width = 470;
+constexpr double height = 170;
+constexpr double left = 44;
+constexpr double right = 30;
+constexpr double top = 10;
+constexpr double bottom = 34;
+// At most this many stretches across: a point per pixel or two, whatever the history holds.
+constexpr int mostColumns = 200;
+
+// Beyond any value a chart shows: a band that reaches it has no upper end.
+constexpr double bandsEnd = 1000;
+
+struct Scale {
+    qint64 from, to;
+    double low, high;
+    double x(qint64 t) const {
+        return left + (width - left - right) * double(t - from) / double(to - from);
+    }
+    double y(double v) const { return top + (height - top - bottom) * (high - v) / (high - low); }
+};
+
+// A coordinate, rounded to a whole number as QString::number(value, 'f', 0) writes it. Into
+// bytes, without the general conversion: a chart has hundreds of coordinates.
+void appendNumber(std::string& out, double value) {
+    if (value >= 0 && value < 1e15) {
+        char digits[24];
+        const auto [end, error] =
+            std::to_chars(std::begin(digits), std::end(digits), std::llround(value));
+        out.append(digits, end - digits);
+    } else {
+        out += QString::number(value, 'f', 0).toStdString();
+    }
+}
+
+QString number(double value) {
+    std::string out;
+    appendNumber(out, value);
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+// "x,y" of a point of a chart.
+void appendPoint(std::string& out, double x, double y) {
+    appendNumber(out, x);
+    out += ',';
+    appendNumber(out, y);
+}
+
+// One stretch of time, with the lowest, highest and last value of the points in it.
+struct Column {
+    qint64 time = 0;
+    double lowest = 0, highest = 0, last = 0;
+};
+
+// The points' values in at most mostColumns stretches; a stretch without a point is left out,
+// and a gap of more than two stretches breaks the line. `values` gives a point's lowest, highest
+// and last value, or nothing (a template rather than a std::function: it is called for every
+// point of every chart).
+template <typename Values>
+QList<Column> columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
+    const qint64 stretch = std::max<qint64>(1, (to - from + mostColumns - 1) / mostColumns);
+    QList<Column> out;
+    qint64 current = -1;
+    const QList<HistoryPoint>& points = history.points();
+    // Points are oldest first: those before `from` are passed over at once.
+    const auto first = std::lower_bound(points.begin(), points.end(), from,
+                                        [](const HistoryPoint& p, qint64 t) { return p.time < t; });
+    for (auto it = first; it != points.end() && it->time <= to; ++it) {
+        const HistoryPoint& p = *it;
+        const std::optional<std::array<int, 3>> v = values(p); // lowest, highest, last
+        if (!v)
+            continue;
+        const qint64 index = (p.time - from) / stretch;
+        if (index != current || out.isEmpty()) {
+            out.append({p.time, double((*v)[0]), double((*v)[1]), double((*v)[2])});
+            current = index;
+        } else {
+            Column& c = out.last();
+            c.time = p.time;
+            c.lowest = std::min(c.lowest, double((*v)[0]));
+            c.highest = std::max(c.highest, double((*v)[1]));
+            c.last = (*v)[2];
+        }
+    }
+    return out;
+}
+
+QString timeLabel(qint64 t, bool withHours) {
+    return QDateTime::fromSecsSinceEpoch(t).toString(withHours ? QStringLiteral("ddd HH:mm")
+                                                               : QStringLiteral("MMM d"));
+}
+
+// A shaded band behind a chart's line: from one value to another, its colour and the word that
+// says what the colour means, written in the band, so that the colour is not alone in saying it.
+struct Band {
+    double from, to;
+    const char* colour;
+    const char* word;
+};
+
+// "50 to below 58 °C", "58 °C and above", "below 30 %": a band's values as the text alternative
+// says them.
+QString bandRange(const Band& band, const QString& unit, double highest) {
+    if (band.to >= highest)
+        return QStringLiteral("%1 %2 and above").arg(band.from).arg(unit);
+    if (band.from <= 0)
+        return QStringLiteral("below %1 %2").arg(band.to).arg(unit);
+    return QStringLiteral("%1 to below %2 %3").arg(band.from).arg(band.to).arg(unit);
+}
+
+// The frame: bands, grid, axis labels and titles. `summary` is the text alternative: what the
+// chart shows, in words.
+QString frame(const Scale& s, const QString& unit, double step, const QList<Band>& bands,
+              const QString& title, const QString& summary) {
+    QString svg;
+    svg += QStringLiteral("<svg class=\"chart\" viewBox=\"0 0 %1 %2\" width=\"%1\" height=\"%2\" "
+                          "role=\"img\">\n<title>%3</title>\n<desc>%4</desc>\n")
+               .arg(width)
+               .arg(height)
+               .arg(title, summary);
+    for (const Band& band : bands) {
+        const double a = std::clamp(band.from, s.low, s.high);
+        const double b = std::clamp(band.to, s.low, s.high);
+        if (b <= a)
+            continue;
+        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                   .arg(number(left), number(s.y(b)), number(width - left - right),
+                        number(s.y(a) - s.y(b)), QLatin1String(band.colour));
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\" class=\"band\">%3"
+                              "</text>\n")
+                   .arg(number(width - right - 4), number(s.y(b) + 12), QLatin1String(band.word));
+    }
+    for (double v = std::ceil(s.low / step) * step; v <= s.high; v += step) {
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" class=\"grid\"/>\n")
+                   .arg(number(left), number(s.y(v)), number(width - right));
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\">%3</text>\n")
+                   .arg(number(left - 4), number(s.y(v) + 4))
+                   .arg(v);
+    }
+    const bool hours = s.to - s.from <= DriveHistory::everyReadingFor;
+    const qint64 tick = hours ? 12 * 3600 : 15 * 86400;
+    for (qint64 t = s.to; t >= s.from; t -= tick) {
+        svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" class=\"grid\"/>\n")
+                   .arg(number(s.x(t)), number(top), number(height - bottom));
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
+                   .arg(number(s.x(t)), number(height - bottom + 14), timeLabel(t, hours));
+    }
+    svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" class=\"axes\"/>\n")
+               .arg(number(left), number(top), number(width - left - right),
+                    number(height - top - bottom));
+    svg += QStringLiteral("<text x=\"4\" y=\"%1\" class=\"unit\">%2</text>\n")
+               .arg(number(top + 4), unit);
+    svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\" class=\"unit\">%3"
+                          "</text>\n")
+               .arg(number(left + (width - left - right) / 2), number(height - 4), title);
+    return svg;
+}
+
+// The lowest-to-highest band and the line of last values, broken where readings are missing.
+QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, bool band) {
+    QString svg;
+    qsizetype start = 0;
+    while (start < cols.size()) {
+        qsizetype end = start + 1;
+        while (end < cols.size() && cols.at(end).time - cols.at(end - 1).time <= longestGap)
+            ++end;
+        // The points are most of a chart's text: gathered as bytes and added at once.
+        std::string points;
+        points.reserve(size_t(end - start) * 2 * 8);
+        if (band) {
+            for (qsizetype i = start; i < end; ++i) {
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).highest));
+                points += ' ';
+            }
+            for (qsizetype i = end - 1; i >= start; --i) {
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).lowest));
+                if (i > start)
+                    points += ' ';
+            }
+            svg += QLatin1String("<polygon points=\"") +
+                   QLatin1String(points.data(), qsizetype(points.size())) +
+                   QLatin1String("\" class=\"range\"/>\n");
+        }
+        if (end - start == 1) {
+            svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"2\" class=\"dot\"/>\n")
+                       .arg(number(s.x(cols.at(start).time)), number(s.y(cols.at(start).last)));
+        } else {
+            points.clear();
+            for (qsizetype i = start; i < end; ++i) {
+                if (i > start)
+                    points += ' ';
+                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).last));
+            }
+            svg += QLatin1String("<polyline points=\"") +
+                   QLatin1String(points.data(), qsizetype(points.size())) +
+                   QLatin1String("\" class=\"line\"/>\n");
+        }
+        start = end;
+    }
+    return svg;
+}
+
+// The text alternative of a chart: its lowest, highest and last value, and what its bands mean.
+QString summary(const QList<Column>& cols, const QString& unit, const QList<Band>& bands,
+                double highest) {
+    QString text;
+    if (cols.isEmpty()) {
+        text = QStringLiteral("No readings in this time.");
+    } else {
+        double lowest = cols.first().lowest;
+        double most = cols.first().highest;
+        for (const Column& c : cols) {
+            lowest = std::min(lowest, c.lowest);
+            most = std::max(most, c.highest);
+        }
+        text = QStringLiteral("Lowest %1 %4, highest %2 %4, last %3 %4.")
+                   .arg(lowest)
+                   .arg(most)
+                   .arg(cols.last().last)
+                   .arg(unit);
+    }
+    QStringList meanings;
+    for (const Band& band : bands)
+        meanings << QStringLiteral("%1 %2").arg(QLatin1String(band.word),
+                                                bandRange(band, unit, highest));
+    return text + QStringLiteral(" Shaded: ") + meanings.join(QLatin1String(", ")) +
+           QLatin1Char('.');
+}
+
+template <typename Values>
+QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString& title,
+              const QString& unit, double fixedLow, double fixedHigh, double step,
+              const QList<Band>& bands, bool band, const Values& values) {
+    const QList<Column> cols = columns(history, from, to, values);
+    Scale s{from, to, fixedLow, fixedHigh};
+    for (const Column& c : cols) {
+        s.low = std::min(s.low, std::floor(c.lowest / step) * step);
+        s.high = std::max(s.high, std::ceil(c.highest / step) * step);
+    }
+    if (s.to <= s.from)
+        s.to = s.from + 1;
+    QString svg = frame(s, unit, step, bands, title, summary(cols, unit, bands, bandsEnd));
+    // A gap of three missed five-minute runs (in the last 48 hours) or three hours or stretches
+    // (beyond) breaks the line: no reading was made there.
+    const qint64 stretch = std::max<qint64>(1, (to - from) / mostColumns);
+    const qint64 slot =
+        to - from <= DriveHistory::everyReadingFor ? 15 * 60 : DriveHistory::hourlySlot;
+    svg += series(s, cols, 3 * std::max(stretch, slot), band);
+    if (cols.isEmpty())
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">no readings in "
+                              "this time</text>\n")
+                   .arg(number(left + (width - left - right) / 2), number(height / 2));
+    svg += QLatin1String("</svg>\n");
+    return svg;
+}
+
+// A chart's time in words, from the history's tiers: up to the time every reading is kept it
+// is counted in hours, beyond it in days ("last 48 hours", "last 90 days").
+QString rangeName(qint64 seconds) {
+    if (seconds <= DriveHistory::everyReadingFor)
+        return QStringLiteral("last %1 hours").arg((seconds + 1800) / 3600);
+    return QStringLiteral("last %1 days").arg((seconds + 43200) / 86400);
+}
+
+} // namespace
+
+QString temperatureChart(const DriveHistory& history, qint64 from, qint64 to) {
+    return chart(history, from, to, QStringLiteral("Temperature, ") + rangeName(to - from),
+                 QStringLiteral("°C"), 20, 70, 10,
+                 {{shared::warmFrom, shared::hotFrom, "#fff1b3", "warm"},
+                  {shared::hotFrom, bandsEnd, "#ffd3d3", "hot"}},
+                 true, [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
+                     if (!p.temperature)
+                         return std::nullopt;
+                     return std::array<int, 3>{p.lowestTemperature.value_or(*p.temperature),
+                                               p.highestTemperature.value_or(*p.temperature),
+                                               *p.temperature};
+                 });
+}
+
+QString healthChart(const DriveHistory& history, qint64 from, qint64 to) {
+    return chart(history, from, to, QStringLiteral("Health, ") + rangeName(to - from),
+                 QStringLiteral("%"), 0, 100, 25,
+                 {{0, shared::replaceNowBelow, "#ffd3d3", "replace"},
+                  {shared::replaceNowBelow, shared::watchBelow, "#fff1b3", "watch"}},
+                 false, [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
+                     if (!p.health)
+                         return std::nullopt;
+                     const int lowest = p.lowestHealth.value_or(*p.health);
+                     // The line follows the lowest health of each stretch: a dip must show.
+                     return std::array<int, 3>{lowest, p.highestHealth.value_or(*p.health), lowest};
+                 });
+}
+
+} // namespace korvane

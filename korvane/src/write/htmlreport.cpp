@@ -1,0 +1,298 @@
+#include "htmlreport.h"
+
+#include "driveexplanation.h"
+#include "historycharts.h"
+#include "reportwriter.h"
+#include "verdict.h"
+
+#include <QJsonArray>
+
+namespace korvane {
+
+namespace {
+
+// Plain CSS only: no web font, nothing fetched.
+const char style[] = R"(<style>
+body { font-family: "DejaVu Sans", Verdana, sans-serif; color: #222; line-height: 1.4;
+       max-width: 64em; margin: 1.5em auto; padding: 0 1em; }
+h1 { margin-bottom: 0.2em; }
+h2 { margin-top: 1.6em; border-bottom: 2px solid #ccc; padding-bottom: 0.2em; }
+h3 { margin: 1.2em 0 0.4em; font-size: 1.05em; }
+.made { color: #555; margin-top: 0; }
+table { border-collapse: collapse; margin: 0.4em 0 1em; }
+th, td { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }
+th { background: #f2f2f2; font-weight: 600; }
+table.details th { width: 15em; font-weight: normal; color: #444; background: none; }
+td.number { text-align: right; font-variant-numeric: tabular-nums; }
+tr.counts td { background: #fff6d0; font-weight: 600; }
+.verdict { padding: 0.5em 0.8em; border: 1px solid #aaa; border-radius: 4px; }
+ul { margin: 0.3em 0 0.8em; padding-left: 1.4em; }
+.none { color: #666; font-style: italic; }
+.charts { display: flex; flex-wrap: wrap; gap: 0.5em 2em; }
+.chart { max-width: 100%; height: auto; }
+.chart text { font-size: 11px; fill: #333; }
+.chart .unit { font-size: 12px; font-weight: 600; }
+.chart .band { font-size: 10px; fill: #444; font-style: italic; }
+.chart .grid { stroke: #ddd; stroke-width: 1; }
+.chart .axes { fill: none; stroke: #888; }
+.chart .range { fill: #6baed6; fill-opacity: 0.35; stroke: none; }
+.chart .line { fill: none; stroke: #08519c; stroke-width: 1.5; }
+.chart .dot { fill: #08519c; }
+@media print {
+  body { max-width: none; margin: 0; }
+  section { break-before: page; }
+  a { color: inherit; text-decoration: none; }
+}
+</style>
+)";
+
+QString esc(const QString& text) {
+    return escapeMarkup(text);
+}
+
+QString capitalised(QString text) {
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    return text;
+}
+
+// The verdict in words: "Warning: back up your data ...". The colour beside it says the same,
+// but not to everyone: the word is always there. A drive known only by its report values has
+// its verdict in its colour.
+QString verdictText(const HtmlDrive& drive) {
+    const std::optional<Verdict> verdict =
+        drive.judged ? drive.judged->assessment.verdict() : verdictOfColour(drive.report.colour);
+    if (!verdict)
+        return drive.report.tip;
+    return QStringLiteral("%1: %2").arg(capitalised(verdictWord(*verdict)), drive.report.tip);
+}
+
+// A table's header row: each cell heads its column.
+QString headerRow(std::initializer_list<const char*> headings) {
+    QString html = QStringLiteral("<tr>");
+    for (const char* heading : headings)
+        html += QStringLiteral("<th scope=\"col\">%1</th>").arg(QLatin1String(heading));
+    return html + QStringLiteral("</tr>\n");
+}
+
+QString list(const QStringList& items, const QString& none) {
+    if (items.isEmpty())
+        return QStringLiteral("<p class=\"none\">%1</p>\n").arg(esc(none));
+    QString html = QStringLiteral("<ul>\n");
+    for (const QString& item : items)
+        html += QStringLiteral("<li>%1</li>\n").arg(esc(item));
+    return html + QStringLiteral("</ul>\n");
+}
+
+QString cell(const QJsonValue& value) {
+    if (value.isDouble())
+        return QStringLiteral("<td class=\"number\">%1</td>")
+            .arg(QString::number(value.toDouble(), 'f', 0));
+    if (value.isBool())
+        return QStringLiteral("<td>%1</td>").arg(value.toBool() ? "yes" : "no");
+    if (value.isArray()) {
+        QStringList parts;
+        for (const QJsonValue& v : value.toArray())
+            parts.append(QString::number(v.toDouble(), 'f', 0));
+        return QStringLiteral("<td>%1</td>").arg(parts.join(QLatin1String(", ")));
+    }
+    return QStringLiteral("<td>%1</td>").arg(esc(value.toString()));
+}
+
+QString markRow(bool counts) {
+    return counts ? QStringLiteral("<tr class=\"counts\">") : QStringLiteral("<tr>");
+}
+
+QString countsCell(bool counts) {
+    return counts ? QStringLiteral("<td>counts</td>") : QStringLiteral("<td></td>");
+}
+
+QString ataTable(const JudgedDrive& drive) {
+    const QJsonArray rows = drive.reading.smartctl.value(QLatin1String("ata_smart_attributes"))
+                                .toObject()
+                                .value(QLatin1String("table"))
+                                .toArray();
+    if (rows.isEmpty())
+        return {};
+    const QSet<int> counting = countingAttributes(drive);
+    QString html = QStringLiteral("<table class=\"smart\">\n") +
+                   headerRow({"ID", "Name", "Normalized", "Worst", "Threshold", "Raw", "Verdict"});
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const bool counts = counting.contains(row.value(QLatin1String("id")).toInt());
+        html += markRow(counts) + cell(row.value(QLatin1String("id"))) +
+                cell(row.value(QLatin1String("name"))) + cell(row.value(QLatin1String("value"))) +
+                cell(row.value(QLatin1String("worst"))) + cell(row.value(QLatin1String("thresh"))) +
+                cell(row.value(QLatin1String("raw")).toObject().value(QLatin1String("string"))) +
+                countsCell(counts) + QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
+// The NVMe health log's fields that count towards the verdict when not at their best.
+bool nvmeFieldCounts(const QString& key, const QJsonValue& value, const JudgedDrive& drive) {
+    const CounterValues counters = failureCounters(drive.data, drive.assessment);
+    auto counts = [&counters](FailureCounter c) {
+        const std::optional<double> v = counters[size_t(c)];
+        return v && counterCounts(c, *v);
+    };
+    if (key == QLatin1String("available_spare"))
+        return counts(FailureCounter::SpareLeft);
+    if (key == QLatin1String("percentage_used"))
+        return counts(FailureCounter::UsedEndurance);
+    if (key == QLatin1String("media_errors"))
+        return counts(FailureCounter::MediaErrors);
+    return (key == QLatin1String("critical_warning") || key == QLatin1String("warning_temp_time") ||
+            key == QLatin1String("critical_comp_time")) &&
+           value.toDouble() > 0;
+}
+
+QString nvmeTable(const JudgedDrive& drive) {
+    const QJsonObject log =
+        drive.reading.smartctl.value(QLatin1String("nvme_smart_health_information_log")).toObject();
+    if (log.isEmpty())
+        return {};
+    QString html = QStringLiteral("<table class=\"smart\">\n") +
+                   headerRow({"NVMe health log", "Value", "Verdict"});
+    for (auto it = log.constBegin(); it != log.constEnd(); ++it) {
+        const bool counts = nvmeFieldCounts(it.key(), it.value(), drive);
+        html += markRow(counts) +
+                QStringLiteral("<td>%1</td>").arg(esc(QString(it.key()).replace('_', ' '))) +
+                cell(it.value()) + countsCell(counts) + QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
+QString scsiTable(const JudgedDrive& drive) {
+    const QJsonObject& json = drive.reading.smartctl;
+    const QJsonObject log = json.value(QLatin1String("scsi_error_counter_log")).toObject();
+    const QJsonValue defects = json.value(QLatin1String("scsi_grown_defect_list"));
+    if (log.isEmpty() && defects.isUndefined())
+        return {};
+    QString html = QStringLiteral("<table class=\"smart\">\n") +
+                   headerRow({"Error counter log", "Corrected", "Uncorrected",
+                              "Gigabytes processed", "Verdict"});
+    for (const char* page : {"read", "write", "verify"}) {
+        const QJsonObject row = log.value(QLatin1String(page)).toObject();
+        if (row.isEmpty())
+            continue;
+        const QJsonValue uncorrected = row.value(QLatin1String("total_uncorrected_errors"));
+        const bool counts = uncorrected.toDouble() > 0;
+        html += markRow(counts) + QStringLiteral("<td>%1</td>").arg(QLatin1String(page)) +
+                cell(row.value(QLatin1String("total_errors_corrected"))) + cell(uncorrected) +
+                cell(row.value(QLatin1String("gigabytes_processed"))) + countsCell(counts) +
+                QStringLiteral("</tr>\n");
+    }
+    if (!defects.isUndefined()) {
+        const std::optional<double> count = drive.data.scsiGrownDefects;
+        const bool counts = count && *count > 0;
+        html += markRow(counts) + QStringLiteral("<td>grown defects</td>") +
+                QStringLiteral("<td></td>") +
+                cell(count ? QJsonValue(*count) : QJsonValue(QStringLiteral("?"))) +
+                QStringLiteral("<td></td>") + countsCell(counts) + QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
+QString overviewRow(const HtmlDrive& drive) {
+    const DriveReport& r = drive.report;
+    // The window takes each drive's colour from this line's health cell: one per drive, in
+    // report order.
+    return QStringLiteral("<tr><td><a href=\"#disk%1\">%1</a></td><td>%2</td><td>%3</td>"
+                          "<td>%4</td><td bgcolor=#%5>%6</td><td style=\"background: #%5\">%7"
+                          "</td></tr>\n")
+        .arg(r.number)
+        .arg(esc(r.model), esc(r.kind), esc(r.currentTemperature), r.colour, esc(r.health),
+             esc(verdictText(drive)));
+}
+
+QString detailsTable(const DriveReport& r) {
+    QString html = QStringLiteral("<table class=\"details\">\n");
+    for (const ReportField& field : reportFields()) {
+        // People read "Yes" or "No"; the bracketed number is for the window's XML.
+        const QString value = field.value == &DriveReport::dataSet
+                                  ? QLatin1String(r.solidState ? "Yes" : "No")
+                                  : r.*field.value;
+        html += QStringLiteral("<tr>\n<th scope=\"row\">%1</th>\n<td>%2</td>\n</tr>\n")
+                    .arg(QLatin1String(field.label), esc(value));
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
+QString historySection(const HtmlDrive& drive, const DriveHistory& history, qint64 now) {
+    QString html = QStringLiteral("<h3>History</h3>\n");
+    if (history.points().isEmpty())
+        return html + QStringLiteral("<p class=\"none\">No history yet: Korvane keeps one from "
+                                     "this drive's next reading on.</p>\n");
+    html += QStringLiteral("<div class=\"charts\">\n");
+    html += temperatureChart(history, now - DriveHistory::everyReadingFor, now);
+    html += temperatureChart(history, now - DriveHistory::hourlyFor, now);
+    html += healthChart(history, now - DriveHistory::hourlyFor, now);
+    html += QStringLiteral("</div>\n<h3>Counter changes</h3>\n");
+    const DriveKind kind = drive.judged ? drive.judged->assessment.kind : DriveKind::Unknown;
+    return html + list(counterChanges(history, kind),
+                       QStringLiteral("No counter changed in the history kept."));
+}
+
+QString driveSection(const HtmlDrive& drive, qint64 now) {
+    const DriveReport& r = drive.report;
+    QString html = QStringLiteral("<section id=\"disk%1\">\n<h2>Disk %1: %2</h2>\n")
+                       .arg(r.number)
+                       .arg(esc(r.model));
+    html += QStringLiteral("<p class=\"verdict\" style=\"background: #%1\">%2</p>\n")
+                .arg(r.colour, esc(verdictText(drive)));
+    html += QStringLiteral("<h3>Why</h3>\n");
+    const DriveHistory history = drive.history ? drive.history() : DriveHistory();
+    if (drive.judged) {
+        html += list(drive.judged->assessment.findings, QStringLiteral("No problems found."));
+        html += QStringLiteral("<h3>Readings behind the verdict</h3>\n");
+        html += list(verdictSignals(*drive.judged, history),
+                     QStringLiteral("No failure counter above zero, no wear."));
+    } else {
+        html += QStringLiteral("<p>%1</p>\n").arg(esc(r.description));
+    }
+    if (drive.judged) {
+        const QString smart =
+            ataTable(*drive.judged) + nvmeTable(*drive.judged) + scsiTable(*drive.judged);
+        if (!smart.isEmpty())
+            html += QStringLiteral("<h3>SMART data</h3>\n") + smart;
+        html += historySection(drive, history, now);
+    }
+    html += QStringLiteral("<h3>Details</h3>\n") + detailsTable(r);
+    return html + QStringLiteral("</section>\n");
+}
+
+} // namespace
+
+QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time, qint64 now) {
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
+                                  "<meta charset=\"utf-8\">\n"
+                                  "<meta name=\"viewport\" content=\"width=device-width\">\n"
+                                  "<title>Korvane drive report</title>\n");
+    html += QLatin1String(style);
+    html += QStringLiteral("</head>\n<body>\n<h1>Drive report</h1>\n"
+                           "<p class=\"made\">Made %1 by Korvane %2.</p>\n")
+                .arg(esc(time), esc(korvaneVersion()));
+    if (drives.isEmpty())
+        html += QStringLiteral("<p>No drive was found.</p>\n");
+    else {
+        html += QStringLiteral("<h2>All drives</h2>\n<table class=\"overview\">\n") +
+                headerRow({"Disk", "Model", "Kind", "Temperature", "Health", "Verdict"});
+        for (const HtmlDrive& drive : drives)
+            html += overviewRow(drive);
+        html += QStringLiteral("</table>\n");
+    }
+    for (const HtmlDrive& drive : drives)
+        html += driveSection(drive, now);
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}
+
+QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time) {
+    QList<HtmlDrive> plain;
+    for (const DriveReport& report : drives)
+        plain.append({report, std::nullopt, nullptr});
+    return renderHtmlReport(plain, time, 0);
+}
+
+} // namespace korvane

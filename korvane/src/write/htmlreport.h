@@ -1,0 +1,35 @@
+#pragma once
+
+#include "drivehistory.h"
+#include "drivereport.h"
+#include "judgeddrive.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace korvane {
+
+// One drive as the full report shows it: its report values, and when it was judged, what it
+// was judged from and its history.
+struct HtmlDrive {
+    DriveReport report;
+    std::optional<JudgedDrive> judged;
+    // Called when the drive's section is written, so that one drive's history at a time is in
+    // memory; none when empty.
+    std::function<DriveHistory()> history;
+};
+
+// The HTML report: all drives at a glance, then per drive why it has its verdict, its SMART
+// table and its history. The window reads it line by line: the overview holds the only
+// "<td bgcolor=#rrggbb>" cells, one line per drive in report order, the first of them before
+// any other "bgcolor" of the page; no line holds a tag the window looks for in the XML.
+QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time, qint64 now);
+
+// The page for drives known only by their report values (no table, no history).
+QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time);
+
+} // namespace korvane

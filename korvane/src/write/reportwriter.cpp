@@ -1,0 +1,109 @@
+#include "reportwriter.h"
+
+namespace korvane {
+
+namespace {
+
+// The XML tags in the order a person reads them. The window finds its values by the tags
+// Hard_Disk_Model_ID, Hard_Disk_Number, Description, Tip, Current_Temperature,
+// Maximum_temperature_during_entire_lifespan, Performance, Data_Set_Management, Health,
+// Power_on_time, Estimated_remaining_lifetime and Lifetime_writes; no other tag may contain
+// one of these as "<Name>".
+const ReportField fields[] = {
+    {"Hard_Disk_Model_ID", "Model", &DriveReport::model},
+    {"Device", "Device", &DriveReport::device},
+    {"Serial_Number", "Serial number", &DriveReport::serial},
+    {"Firmware_Revision", "Firmware", &DriveReport::firmware},
+    {"Capacity", "Capacity", &DriveReport::capacity},
+    {"Interface", "Interface", &DriveReport::interface},
+    {"Drive_Kind", "Kind", &DriveReport::kind},
+    {"Health", "Health", &DriveReport::health},
+    {"Performance", "Performance", &DriveReport::performance},
+    {"Current_Temperature", "Current temperature", &DriveReport::currentTemperature},
+    {"Maximum_temperature_during_entire_lifespan", "Highest temperature",
+     &DriveReport::highestTemperature},
+    {"Data_Set_Management", "Solid-state", &DriveReport::dataSet},
+    {"Power_on_time", "Power-on time", &DriveReport::powerOnTime},
+    {"Estimated_remaining_lifetime", "Estimated remaining lifetime",
+     &DriveReport::remainingLifetime},
+    {"Lifetime_writes", "Lifetime writes", &DriveReport::lifetimeWrites},
+    {"Description", "Description", &DriveReport::description},
+    {"Tip", "Tip", &DriveReport::tip},
+    {"Reading_Time", "Read at", &DriveReport::readingTime},
+};
+
+} // namespace
+
+std::span<const ReportField> reportFields() {
+    return fields;
+}
+
+QString korvaneVersion() {
+    return QStringLiteral(KORVANE_VERSION);
+}
+
+// Only what element content needs: the window shows the text as it stands, so "drive's" has
+// to stay "drive's".
+QString escapeMarkup(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A surrogate without its partner has no UTF-8 form: it would be written as "?", and
+        // the report would no longer say what Korvane holds. It becomes the replacement
+        // character, as any reader shows an invalid character.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+            continue;
+        }
+        if (c.isSurrogate()) {
+            out += QChar(QChar::ReplacementCharacter);
+            continue;
+        }
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            // Line ends would split a value across lines; other control characters are not
+            // allowed in XML at all.
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() == 0xfffe ||
+                c.unicode() == 0xffff)
+                out += QLatin1Char(' ');
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time) {
+    QString xml;
+    xml += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    xml += QLatin1String("<Korvane_Report>\n");
+    xml += QStringLiteral("  <Current_Date_And_Time>%1</Current_Date_And_Time>\n")
+               .arg(escapeMarkup(time));
+    xml += QStringLiteral("  <Korvane_Version>%1</Korvane_Version>\n")
+               .arg(escapeMarkup(korvaneVersion()));
+    xml += QStringLiteral("  <Number_Of_Disks>%1</Number_Of_Disks>\n").arg(drives.size());
+    for (const DriveReport& drive : drives) {
+        xml += QLatin1String("  <Disk>\n");
+        xml += QStringLiteral("    <Hard_Disk_Number>%1</Hard_Disk_Number>\n").arg(drive.number);
+        for (const ReportField& field : fields) {
+            xml += QStringLiteral("    <%1>%2</%1>\n")
+                       .arg(QLatin1String(field.tag), escapeMarkup(drive.*field.value));
+        }
+        xml += QLatin1String("  </Disk>\n");
+    }
+    xml += QLatin1String("</Korvane_Report>\n");
+    return xml.toUtf8();
+}
+
+} // namespace korvane

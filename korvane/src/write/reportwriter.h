@@ -1,0 +1,32 @@
+#pragma once
+
+#include "drivereport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <span>
+
+namespace korvane {
+
+// One field of a drive's section: its XML tag, its label for people, and its value.
+struct ReportField {
+    const char* tag;
+    const char* label;
+    QString DriveReport::*value;
+};
+
+// Every field in the order a person reads them.
+std::span<const ReportField> reportFields();
+
+QString korvaneVersion();
+
+// The XML report: one field per line, each drive's fields once, in report order, so that a
+// reader matching lines by their tags finds every value. Well-formed XML all the same.
+QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time);
+
+// Makes a value safe between tags (&, < and >) and keeps it on one line.
+QString escapeMarkup(const QString& text);
+
+} // namespace korvane

@@ -1,0 +1,36 @@
+#pragma once
+
+// The numbers and colours both programs go by: Korvane judges and draws with them, the window
+// colours its lamps and tells the user with them. The docs repeat them; a test holds the docs'
+// tables to these.
+
+#include <QLatin1StringView>
+#include <QtGlobal>
+
+namespace shared {
+
+// Temperature bands, °C: cool below warmFrom, warm up to hotFrom, too hot from hotFrom on (a
+// drive that reaches it is told as too hot, and told again only once it is cool).
+inline constexpr int warmFrom = 50;
+inline constexpr int hotFrom = 58;
+
+// Health bands, %: a drive's condition below watchBelow is a warning, below replaceNowBelow it
+// is to be replaced now.
+inline constexpr int replaceNowBelow = 30;
+inline constexpr int watchBelow = 70;
+
+// How long Korvane keeps a drive's history: every reading for everyReadingHours, then one point
+// per hour up to hourlyDays, then nothing.
+inline constexpr int everyReadingHours = 48;
+inline constexpr int hourlyDays = 90;
+inline constexpr qint64 everyReadingFor = qint64(everyReadingHours) * 3600;
+inline constexpr qint64 hourlyFor = qint64(hourlyDays) * 86400;
+
+// The verdict's colour in the HTML report's cell, which the window reads back: green, yellow,
+// red, and grey for a drive without a verdict.
+inline constexpr QLatin1StringView goodColour("beffbe");
+inline constexpr QLatin1StringView warningColour("faffbe");
+inline constexpr QLatin1StringView criticalColour("ffbebe");
+inline constexpr QLatin1StringView unknownColour("dcdcdc");
+
+} // namespace shared
