@@ -23,6 +23,9 @@ tests=(
     # the notification tests: a private session bus (dbus-run-session), and the end-to-end
     # test's stand-in notification service in Debian's own python3
     dbus-daemon python3-dbus python3-gi
+    # the accessibility test: the accessibility bus, and Debian's AT-SPI client in python3, the
+    # library screen readers use
+    at-spi2-core python3-pyatspi
     # the install test checks the menu entry and the AppStream metadata with Debian's validators
     desktop-file-utils appstream
     # promtool checks Korvane's metrics, alert rules and dashboard queries. It comes with the

@@ -92,6 +92,7 @@ private:
 
     // The SSD picture's hint (form1commands.cpp)
     void showSsdHint();
+    void showSsdHintByKeyboard();
 
     // Telling the user what changed (form1alerts.cpp)
     void connectNotifier();
