@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Start-up cost of korvane-light against a bare Qt window with a tray icon and one line of text,
-# on a real X server (Xvfb, 96 dpi) with a tray host:
+# on a real X server (Xvfb, 96 dpi) with a tray host and a session bus of its own, as a desktop
+# session has one (both programs talk to it while starting):
 #   - time from exec to the first window mapped (our password prompt, the bare window), and the
 #     CPU time the program used until then;
 #   - resident memory (VmRSS) 3 s after the main window is mapped (ours after the password is
 #     typed and the first cycle has run with a stand-in Korvane).
-# Runs both programs in turn, 5 rounds (BENCH_ROUNDS), and prints medians and ratios.
+# Runs both programs in turn, 5 rounds (BENCH_ROUNDS), the order swapped every round, and prints
+# medians and ratios; the start-up ratio also as the median of each round's own ratio, which a
+# machine busy with other work sways least.
 # Goals: start-up at most 1.2 times the bare window's, resident memory at most 30 MiB.
 #
 # usage: bench/startup.sh [build dir, default build/] [korvane-light to measure instead of the
@@ -18,7 +21,7 @@ program=$(realpath "${2:-$build/korvane-light}")
 rounds=${BENCH_ROUNDS:-5}
 settle=3 # seconds between the main window's map and the memory reading
 
-for tool in Xvfb trayer xdotool; do
+for tool in Xvfb trayer xdotool dbus-daemon; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --tests)" >&2; exit 2; }
 done
 for built in "$build/bench/wait-for-map" "$build/bench/bare-window" "$program"; do
@@ -35,6 +38,12 @@ for report in xml html; do # the one-drive reports it copies into place
     cp "$root/tests/main/fixtures/solid-state-drive/report.$report" "$work/app/fixture-report.$report"
 done
 start_x_session
+dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" &
+pids+=($!)
+timeout 10 sh -c "until [ -s '$work/bus-address' ]; do sleep 0.05; done" ||
+    { echo "the session bus did not start" >&2; exit 2; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of all threads so far, in ms: less swayed than wall time by other work on the machine.
@@ -64,11 +73,16 @@ one_run() {
 }
 
 for round in $(seq "$rounds"); do
-    for which in ours bare; do
+    order=(ours bare)
+    [ $((round % 2)) -eq 0 ] && order=(bare ours)
+    for which in "${order[@]}"; do
         one_run "$which"
     done
+    ours_now=$(tail -n1 "$work/ours" | cut -d' ' -f1)
+    bare_now=$(tail -n1 "$work/bare" | cut -d' ' -f1)
+    awk -v o="$ours_now" -v b="$bare_now" 'BEGIN { printf "%.4f\n", o / b }' >>"$work/ratios"
     echo "round $round: korvane-light $(tail -n1 "$work/ours"), bare window $(tail -n1 "$work/bare")" \
-        "(ms, KiB, CPU ms)"
+        "(ms, KiB, CPU ms), ratio $(tail -n1 "$work/ratios")"
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -78,11 +92,13 @@ ours_kib=$(cut -d' ' -f2 "$work/ours" | median)
 bare_kib=$(cut -d' ' -f2 "$work/bare" | median)
 ours_cpu=$(cut -d' ' -f3 "$work/ours" | median)
 bare_cpu=$(cut -d' ' -f3 "$work/bare" | median)
+paired=$(median <"$work/ratios")
 awk -v om="$ours_ms" -v bm="$bare_ms" -v ok="$ours_kib" -v bk="$bare_kib" -v n="$rounds" \
-    -v oc="$ours_cpu" -v bc="$bare_cpu" 'BEGIN {
+    -v oc="$ours_cpu" -v bc="$bare_cpu" -v pr="$paired" 'BEGIN {
     printf "medians of %d rounds       korvane-light  bare window  ratio\n", n
-    printf "exec -> first window mapped  %8.1f ms  %8.1f ms  %5.2fx  (goal <= 1.20x: %s)\n",
-        om, bm, om / bm, (om / bm <= 1.2) ? "met" : "missed"
+    printf "exec -> first window mapped  %8.1f ms  %8.1f ms  %5.2fx\n", om, bm, om / bm
+    printf "  the same, paired by round                            %5.2fx  (goal <= 1.20x: %s)\n",
+        pr, (pr <= 1.2) ? "met" : "missed"
     printf "CPU time until then            %8.1f ms  %8.1f ms  %5.2fx\n", oc, bc, oc / bc
     printf "resident memory              %7.1f MiB  %7.1f MiB  %5.2fx  (goal <= 30 MiB: %s)\n",
         ok / 1024, bk / 1024, ok / bk, (ok / 1024 <= 30) ? "met" : "missed"

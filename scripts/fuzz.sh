@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs each fuzzer for SECONDS (default 30) in the stress build (build-sanitize/), the way
-# scripts/test.sh --sanitize runs them. What they learn stays in build-sanitize/fuzz/corpus/ for
-# the next run; an input that breaks a target is kept in build-sanitize/fuzz/crashes/.
+# scripts/test.sh --sanitize runs them. Each starts from its corpus kept in the repository,
+# tests/fuzz/corpus/TARGET, and merges into it every input that adds coverage: commit what a run
+# adds, and the next run from any checkout starts there. What a run learns also stays in
+# build-sanitize/fuzz/corpus/; an input that breaks a target is kept in
+# build-sanitize/fuzz/crashes/.
 #
 # usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail

@@ -23,13 +23,19 @@ tests=(
     # the notification tests: a private session bus (dbus-run-session), and the end-to-end
     # test's stand-in notification service in Debian's own python3
     dbus-daemon python3-dbus python3-gi
+    # the accessibility test: the accessibility bus, and Debian's AT-SPI client in python3, the
+    # library screen readers use
+    at-spi2-core python3-pyatspi
     # the install test checks the menu entry and the AppStream metadata with Debian's validators
     desktop-file-utils appstream
-    # promtool checks Korvane's metrics. It comes with the Prometheus server (19 MB to download,
-    # 96 MB installed), which a desktop that only runs the program does not want.
-    prometheus
+    # promtool checks Korvane's metrics, alert rules and dashboard queries. It comes with the
+    # Prometheus server (19 MB to download, 96 MB installed), which a desktop that only runs the
+    # program does not want; the fleet test runs that server over node_exporter.
+    prometheus prometheus-node-exporter
     # the start-up benchmark's helper that waits for a window to map
     libx11-dev
+    # readelf, with which a test reads every executable's library search path
+    binutils
 )
 
 sanitize=(

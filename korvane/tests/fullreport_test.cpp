@@ -1,6 +1,7 @@
 #include "driveexplanation.h"
 #include "drivereport.h"
 #include "healthmodel.h"
+#include "historycharts.h"
 #include "htmlreport.h"
 #include "reportscanner.h"
 #include "reportwriter.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace korvane;
@@ -100,6 +102,75 @@ private slots:
         QCOMPARE(html.count("<svg "), 3 * 5);
         QVERIFY(!html.contains("<script") && !html.contains("http") && !html.contains("@import") &&
                 !html.contains("url("));
+    }
+
+    // The page reads without sight and without colour: its language, every table heading with
+    // the cells it heads, every chart with a title and a text alternative giving its lowest,
+    // highest and last value, and every colour beside the words that say what it means.
+    void theReportReadsWithoutColourAndWithoutSight() {
+        const QList<HtmlDrive> pages =
+            pagesFor({"sata-hdd-pending-reallocated.json", "nvme-healthy.json",
+                      "usb-stick-without-smart.json"});
+        const QString html = QString::fromUtf8(renderHtmlReport(pages, "2026-12-13 19:40:00", now));
+        QVERIFY(html.contains("<html lang=\"en\">"));
+
+        const qsizetype headings = html.count("<th");
+        QVERIFY(headings > 20);
+        QCOMPARE(html.count("<th scope=\"col\">") + html.count("<th scope=\"row\">"), headings);
+        QVERIFY(html.contains("<tr><th scope=\"col\">Disk</th><th scope=\"col\">Model</th>"));
+
+        // Three charts for each drive with a history; each names itself and says its values.
+        const QRegularExpression chart(
+            "<svg [^>]*role=\"img\">\n<title>([^<]+)</title>\n<desc>([^<]+)</desc>\n");
+        QStringList titles;
+        QStringList summaries;
+        for (auto it = chart.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            titles << m.captured(1);
+            summaries << m.captured(2);
+        }
+        QCOMPARE(html.count("<svg "), 2 * 3);
+        QCOMPARE(titles, (QStringList{"Temperature, last 48 hours", "Temperature, last 90 days",
+                                      "Health, last 90 days", "Temperature, last 48 hours",
+                                      "Temperature, last 90 days", "Health, last 90 days"}));
+        // weekOf() runs each drive's temperature from six below its reading up to it, every
+        // hour, and keeps its health; the last reading is the drive's own.
+        const Assessment& disk = pages.at(0).judged->assessment;
+        const int t = *disk.currentTemperature;
+        QCOMPARE(summaries.at(0),
+                 QStringLiteral("Lowest %1 \u00B0C, highest %2 \u00B0C, last %2 \u00B0C. Shaded: "
+                                "warm 50 to below 58 \u00B0C, hot 58 \u00B0C and above.")
+                     .arg(t - 6)
+                     .arg(t));
+        QCOMPARE(summaries.at(2),
+                 QStringLiteral("Lowest %1 %, highest %1 %, last %1 %. Shaded: replace below 30 %, "
+                                "watch 30 to below 70 %.")
+                     .arg(*disk.health));
+
+        // A shaded band always carries its word.
+        const QRegularExpression band("<rect [^>]*fill=\"#[0-9a-f]{6}\"/>\n(<text [^>]*class="
+                                      "\"band\">(warm|hot|watch|replace)</text>)?");
+        int bands = 0;
+        for (auto it = band.globalMatch(html); it.hasNext(); ++bands)
+            QVERIFY2(!it.next().captured(1).isEmpty(), "a band without its word");
+        QVERIFY(bands >= 2 * 3);
+
+        // Each verdict colour comes with its word, and each marked row says that it counts.
+        const QRegularExpression verdictCell("style=\"background: #[0-9a-f]{6}\">([A-Z][a-z]+):");
+        QStringList words;
+        for (auto it = verdictCell.globalMatch(html); it.hasNext();)
+            words << it.next().captured(1);
+        QCOMPARE(words, (QStringList{"Warning", "Good", "Unknown", "Warning", "Good", "Unknown"}));
+        QCOMPARE(html.count("<tr class=\"counts\">"), html.count("<td>counts</td>"));
+    }
+
+    // A chart without readings in its time says so in its text alternative too.
+    void aChartWithoutReadingsSaysSo() {
+        const QString svg = temperatureChart(DriveHistory(), now - 3600, now);
+        QVERIFY2(
+            svg.contains("<desc>No readings in this time. Shaded: warm 50 to below 58 \u00B0C, "
+                         "hot 58 \u00B0C and above.</desc>"),
+            qPrintable(svg));
     }
 
     void theReadingsBehindEachVerdict_data() {

@@ -684,6 +684,20 @@ private slots:
             << ataSsd({attributeRow(5, "Reallocate_NAND_Blk_Cnt", 100, 10, 4, true),
                        attributeRow(180, "Unused_Reserve_NAND_Blk", 0, 0, 2000)})
             << 100 << "beffbe" << noAction << -1;
+        // Attribute 180 under smartctl's default name counts whole blocks on some drives; the
+        // same drive retired nothing and reads 100 in its own spare and life attributes.
+        QTest::newRow("a spare of 1 that the drive's own counters contradict")
+            << fixture("sata-ssd-spare-count-not-percent.json") << 100 << "beffbe" << noAction
+            << -1;
+        QTest::newRow("a spare counted from 100 at 1 %, yet no block retired: contradicted")
+            << ataSsd({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 0, true),
+                       attributeRow(179, "Used_Rsvd_Blk_Cnt_Tot", 1, 0, 0)})
+            << 100 << "beffbe" << noAction << -1;
+        QTest::newRow("NVMe spare beyond its one byte: not reported")
+            << nvmeDrive({{"available_spare", -2147483648.0}}) << 100 << "beffbe" << noAction << -1;
+        QTest::newRow("NVMe spare threshold beyond its one byte: not reported")
+            << nvmeDrive({{"available_spare", 5}, {"available_spare_threshold", 256}}) << 63
+            << "faffbe" << watch << -1;
         QTest::newRow("hard disk: remapped sectors still warn")
             << ataHardDisk({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 3, true)}) << 82
             << "faffbe" << watch << -1;

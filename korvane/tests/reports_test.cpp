@@ -190,12 +190,43 @@ private slots:
         const QList<DriveReport> reports =
             reportsFor({"nvme-healthy.json", "sata-hdd-healthy.json"});
         const QByteArray html = renderHtmlReport(reports, "2026-12-13 19:40:00");
-        QVERIFY(html.contains("<th>Solid-state</th>\n<td>Yes</td>"));
-        QVERIFY(html.contains("<th>Solid-state</th>\n<td>No</td>"));
+        QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>Yes</td>"));
+        QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>No</td>"));
         QVERIFY(!html.contains("[1]") && !html.contains("[0]"));
         const QByteArray xml = renderXmlReport(reports, "2026-12-13 19:40:00");
         QVERIFY(xml.contains("<Data_Set_Management>Yes [1]</Data_Set_Management>"));
         QVERIFY(xml.contains("<Data_Set_Management>No [0]</Data_Set_Management>"));
+    }
+
+    // A drive known only by its report values has its verdict in words beside its colour, from
+    // that colour; a colour of no verdict leaves the tip alone.
+    void theVerdictIsInWordsBesideItsColour_data() {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("good") << "beffbe"
+                              << "Good: tip";
+        QTest::newRow("warning") << "faffbe"
+                                 << "Warning: tip";
+        QTest::newRow("critical") << "ffbebe"
+                                  << "Critical: tip";
+        QTest::newRow("unknown") << "dcdcdc"
+                                 << "Unknown: tip";
+        QTest::newRow("no verdict's colour") << "123456"
+                                             << "tip";
+    }
+    void theVerdictIsInWordsBesideItsColour() {
+        QFETCH(QString, colour);
+        QFETCH(QString, shown);
+        QList<DriveReport> reports = reportsFor({"sata-hdd-healthy.json"});
+        reports[0].colour = colour;
+        reports[0].tip = QStringLiteral("tip");
+        const QString html = QString::fromUtf8(renderHtmlReport(reports, "x"));
+        QVERIFY2(html.contains(
+                     QStringLiteral("<td style=\"background: #%1\">%2</td>").arg(colour, shown)),
+                 qPrintable(html));
+        QVERIFY(
+            html.contains(QStringLiteral("<p class=\"verdict\" style=\"background: #%1\">%2</p>")
+                              .arg(colour, shown)));
     }
 
     // A disk that gives no health data still has the kind its rotation rate tells.

@@ -8,6 +8,9 @@
 using namespace korvanelight;
 
 int main(int argc, char* argv[]) {
+    // The menu bar is part of the window's fixed layout, never a desktop's global menu; nor does
+    // the start-up then ask the session bus whether such a menu is there.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvane-light"));
     QApplication::setApplicationVersion(QStringLiteral(KORVANE_LIGHT_VERSION));

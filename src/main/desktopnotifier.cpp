@@ -3,7 +3,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWindow>
 
 namespace korvanelight {
 
@@ -41,6 +43,30 @@ QDBusMessage notificationCall(const QString& method) {
 
 DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {
+    // The start-up waits for nothing of ours on the bus: the signals are hooked and the
+    // capabilities asked once the first window is on screen.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+    }
+}
+
+bool DesktopNotifier::eventFilter(QObject* watched, QEvent* event) {
+    if (!connected_ && event->type() == QEvent::Expose && watched->isWindowType() &&
+        static_cast<QWindow*>(watched)->isExposed()) {
+        // After the window has drawn itself in answer to this very event.
+        QMetaObject::invokeMethod(this, &DesktopNotifier::connectToService, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DesktopNotifier::connectToService() {
+    if (connected_) {
+        return;
+    }
+    connected_ = true;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
     // From any sender: naming the service would make Qt look up its owner, a call that waits.
     // The ids tell our notifications apart.
     bus_.connect(QString(), Path, Interface, QStringLiteral("ActionInvoked"), this,
@@ -51,6 +77,7 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
 }
 
 void DesktopNotifier::send(const Alert& alert) {
+    connectToService();
     if (alert.action == Alert::Action::Withdraw) {
         withdraw(alert.slot);
     } else {

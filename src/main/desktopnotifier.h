@@ -14,6 +14,8 @@ namespace korvanelight {
 // session bus), which, unlike the tray's own message, can replace a notification and close it.
 // Every call is asynchronous. Where the bus has no such service, the alert goes to the fallback;
 // any other failure is let go, and the next alert tries again.
+// Nothing goes to the bus while the program starts: the notifier connects once the program's
+// first window is on screen (or at its first alert, or when told to).
 class DesktopNotifier : public QObject, public Notifier {
     Q_OBJECT
 public:
@@ -21,6 +23,11 @@ public:
                              QObject* parent = nullptr);
 
     void send(const Alert& alert) override;
+    // Listens for the service's signals and asks what it can show; once, however often called.
+    void connectToService();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void onActionInvoked(uint id, const QString& actionKey);
@@ -42,6 +49,7 @@ private:
     void askCapabilities();
 
     QDBusConnection bus_;
+    bool connected_ = false;
     QHash<QString, Shown> shown_;
     // Until the service says otherwise, it reads markup in the body, so report texts are escaped.
     bool bodyMarkup_ = true;

@@ -14,19 +14,8 @@ namespace {
 const QString DriveCategory = QStringLiteral("device.error");
 const QString RefreshCategory = QStringLiteral("device");
 
-// The same rules as the window's: the description's colour, and the temperature's bands
-// (the lamp's red and lime).
-Verdict verdictOf(const QString& colour, const QString& health) {
-    if (health == QLatin1String("?")) {
-        return Verdict::Unknown;
-    }
-    const QColor shown = memoColourFor(colour);
-    if (shown == Colours::Lime) {
-        return Verdict::Good;
-    }
-    return shown == Colours::Yellow ? Verdict::Warning : Verdict::Failing;
-}
-
+// The same rules as the window's: the description's colour (verdictOf), and the temperature's
+// bands (the lamp's red and lime).
 bool tooHot(int temperature) {
     return temperature >= shared::hotFrom;
 }

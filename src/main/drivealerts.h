@@ -1,5 +1,6 @@
 #pragma once
 
+#include "levelcolour.h"
 #include "reportvalues.h"
 
 #include <QHash>
@@ -8,10 +9,6 @@
 #include <optional>
 
 namespace korvanelight {
-
-// Korvane's verdict on a drive, from the colour of its description: green, yellow, red, or none
-// for a drive that gives no health data ("?"). The first three run from good to worst.
-enum class Verdict { Good, Warning, Failing, Unknown };
 
 // What the alerts look at for one drive of a report.
 struct DriveReading {

@@ -8,8 +8,10 @@
 #include "pictures.h"
 #include "ui_form1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFocusFrame>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -93,6 +95,15 @@ void TForm1::setUpWindow() {
     // Enabled, unlike the others, so that pointing at it shows which disk it stands for.
     ui->SSDImage->setEnabled(true);
     ui->SSDImage->installEventFilter(this);
+
+    // The description and the SSD picture draw no focus of their own: a frame around them shows
+    // a keyboard user where the focus is.
+    auto* focusFrame = new QFocusFrame(this);
+    focusFrame->setObjectName(QStringLiteral("FocusFrame"));
+    connect(qApp, &QApplication::focusChanged, focusFrame,
+            [this, focusFrame](QWidget*, QWidget* now) {
+                focusFrame->setWidget(now == ui->Memo1 || now == ui->SSDImage ? now : nullptr);
+            });
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

@@ -95,6 +95,7 @@ private:
 
     // The SSD picture's hint (form1commands.cpp)
     void showSsdHint();
+    void showSsdHintByKeyboard();
 
     // The drive's own test (form1selftest.cpp)
     void setUpSelfTest();

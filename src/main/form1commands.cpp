@@ -1,4 +1,5 @@
-// The user's commands: to the tray and back, the full report, tray Exit, the SSD picture's hint.
+// The user's commands: to the tray and back, the full report, tray Exit, the SSD picture's hint
+// (by pointer, and by keyboard for those who use no pointer).
 
 #include "form1.h"
 
@@ -7,8 +8,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 namespace korvanelight {
 
@@ -93,6 +96,15 @@ void TForm1::showSsdHint() {
     display_->showSsdHint(reports_, shownDrive_);
 }
 
+// The hint as a tooltip under the picture, for a user who reached it with the keyboard: no
+// pointer rests on it to show one.
+void TForm1::showSsdHintByKeyboard() {
+    SSDImageClick();
+    const QWidget* picture = ui->SSDImage;
+    QToolTip::showText(picture->mapToGlobal(QPoint(0, picture->height())), picture->toolTip(),
+                       ui->SSDImage);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->SSDImage) {
         if (event->type() == QEvent::Enter) {
@@ -100,6 +112,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::MouseButtonRelease &&
                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             SSDImageClick();
+        } else if (event->type() == QEvent::FocusIn &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+            showSsdHintByKeyboard();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                showSsdHintByKeyboard();
+                return true;
+            }
         }
     }
     return QMainWindow::eventFilter(watched, event);

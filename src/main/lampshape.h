@@ -5,7 +5,8 @@
 
 namespace korvanelight {
 
-// A status lamp: a circle with a thin black outline, filled with a colour or left empty.
+// A status lamp: a circle with a thin black outline, filled with a colour or left empty. It
+// reaches screen readers as a picture, named by whoever sets its colour.
 class LampShape : public QWidget {
     Q_OBJECT
 public:

@@ -4,33 +4,131 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <QString>
 
 namespace korvanelight {
+
+namespace {
+enum class LevelBand { Low, Middle, High };
+
+LevelBand levelBand(int reading) {
+    if (reading < shared::warmFrom) {
+        return LevelBand::Low;
+    }
+    return reading < shared::hotFrom ? LevelBand::Middle : LevelBand::High;
+}
+
+// One row per band and sense: its colour and its word, so that the two cannot disagree.
+struct LevelForm {
+    LevelSense sense;
+    LevelBand band;
+    const QColor& colour;
+    const char* word;
+};
+
+const LevelForm levelForms[] = {
+    {LevelSense::Temperature, LevelBand::Low, Colours::Lime, "cool"},
+    {LevelSense::Temperature, LevelBand::Middle, Colours::Yellow, "warm"},
+    {LevelSense::Temperature, LevelBand::High, Colours::Red, "hot"},
+    {LevelSense::Performance, LevelBand::Low, Colours::Red, "low"},
+    {LevelSense::Performance, LevelBand::Middle, Colours::Yellow, "reduced"},
+    {LevelSense::Performance, LevelBand::High, Colours::Lime, "good"},
+};
+
+const LevelForm& levelForm(int reading, LevelSense sense) {
+    const LevelBand band = levelBand(reading);
+    for (const LevelForm& form : levelForms) {
+        if (form.sense == sense && form.band == band) {
+            return form;
+        }
+    }
+    Q_UNREACHABLE();
+}
+
+// One row per verdict with a colour of the report: the colour cell's text, the description's
+// colour and the word.
+struct VerdictForm {
+    Verdict verdict;
+    QLatin1StringView reportColour; // empty: any other text
+    const QColor& colour;
+    const char* word;
+};
+
+const VerdictForm verdictForms[] = {
+    {Verdict::Good, shared::goodColour, Colours::Lime, "Good"},
+    {Verdict::Warning, shared::warningColour, Colours::Yellow, "Warning"},
+    {Verdict::Failing, {}, Colours::Red, "Critical"},
+};
+
+const VerdictForm& verdictFormOf(const QString& reportColour) {
+    for (const VerdictForm& form : verdictForms) {
+        if (form.reportColour.isEmpty() || reportColour == form.reportColour) {
+            return form;
+        }
+    }
+    Q_UNREACHABLE();
+}
+} // namespace
 
 QColor Colours::grayText() {
     return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
 }
 
 QColor LevelColour(int reading, LevelSense sense) {
-    const bool temperature = sense == LevelSense::Temperature;
-    if (reading < shared::warmFrom) {
-        return temperature ? Colours::Lime : Colours::Red;
+    return levelForm(reading, sense).colour;
+}
+
+QString levelWords(int reading, LevelSense sense) {
+    const QString unit =
+        sense == LevelSense::Temperature ? QStringLiteral("\u00B0C") : QStringLiteral("%");
+    const LevelForm& form = levelForm(reading, sense);
+    QString range;
+    switch (form.band) {
+    case LevelBand::Low:
+        range = QStringLiteral("%1 %2 or less").arg(shared::warmFrom - 1).arg(unit);
+        break;
+    case LevelBand::Middle:
+        range =
+            QStringLiteral("%1 to %2 %3").arg(shared::warmFrom).arg(shared::hotFrom - 1).arg(unit);
+        break;
+    case LevelBand::High:
+        range = QStringLiteral("%1 %2 or more").arg(shared::hotFrom).arg(unit);
+        break;
     }
-    if (reading < shared::hotFrom) {
-        return Colours::Yellow;
+    return QLatin1String(form.word) + QStringLiteral(", ") + range;
+}
+
+Verdict verdictOf(const QString& reportColour, const QString& health) {
+    if (health == QLatin1String("?")) {
+        return Verdict::Unknown;
     }
-    return temperature ? Colours::Red : Colours::Lime;
+    return verdictFormOf(reportColour).verdict;
 }
 
 QColor memoColourFor(const QString& reportColour) {
-    if (reportColour == shared::goodColour) {
-        return Colours::Lime;
+    return verdictFormOf(reportColour).colour;
+}
+
+QString verdictShownWord(Verdict verdict) {
+    for (const VerdictForm& form : verdictForms) {
+        if (form.verdict == verdict) {
+            return QLatin1String(form.word);
+        }
     }
-    if (reportColour == shared::warningColour) {
-        return Colours::Yellow;
+    return QStringLiteral("Unknown");
+}
+
+QString colourWord(const QColor& colour) {
+    if (!colour.isValid()) {
+        return QStringLiteral("no colour");
     }
-    return Colours::Red;
+    const std::pair<const QColor&, const char*> named[] = {
+        {Colours::Lime, "green"}, {Colours::Yellow, "yellow"}, {Colours::Red, "red"}};
+    for (const auto& [known, word] : named) {
+        if (colour == known) {
+            return QLatin1String(word);
+        }
+    }
+    return QStringLiteral("grey");
 }
 
 } // namespace korvanelight

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 namespace korvanelight {
 
@@ -22,9 +23,28 @@ enum class LevelSense { Temperature, Performance };
 // yellow, red; performance the other way round.
 QColor LevelColour(int reading, LevelSense sense);
 
+// The same band in words, for those who cannot tell the lamp's colours apart or cannot see
+// them: "cool, 49 °C or less", "warm, 50 to 57 °C", "hot, 58 °C or more"; "low, 49 % or less",
+// "reduced, 50 to 57 %", "good, 58 % or more".
+QString levelWords(int reading, LevelSense sense);
+
+// Korvane's verdict on a drive, from the colour of its description: green, yellow, red, or none
+// for a drive that gives no health data ("?"). The first three run from good to worst.
+enum class Verdict { Good, Warning, Failing, Unknown };
+
+// The verdict of a drive from its report's colour cell and its health entry.
+Verdict verdictOf(const QString& reportColour, const QString& health);
+
 // The description's background from the HTML report's colour cell: only the exact texts of
 // shared::goodColour and shared::warningColour ("beffbe", "faffbe") count as good and as a
 // warning; anything else is shown as red.
 QColor memoColourFor(const QString& reportColour);
+
+// The verdict as the description's colour says it: "Good", "Warning", "Critical", "Unknown".
+QString verdictShownWord(Verdict verdict);
+
+// A lamp's or background's colour in words, for a lamp's description: "green", "yellow", "red";
+// "no colour" for a lamp without fill; "grey" for any other.
+QString colourWord(const QColor& colour);
 
 } // namespace korvanelight

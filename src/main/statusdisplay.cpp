@@ -14,6 +14,9 @@ namespace korvanelight {
 namespace {
 const QString Degrees = QStringLiteral(" \u00B0C");
 const QString Percent = QStringLiteral(" %");
+// What a bar and its lamp say when the display holds no value, or the report has none.
+const QString NoReading = QStringLiteral("no reading");
+const QString UnknownReading = QStringLiteral("unknown");
 
 // Labels size themselves to their text, as the value captions are only as wide as their value.
 void setCaption(QLabel* label, const QString& text) {
@@ -53,6 +56,33 @@ const QStringList UnknownDriveLines = {
 };
 } // namespace
 
+QString diskHint(const QString& number, const QString& model) {
+    return QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model;
+}
+
+QString readingWords(const QString& title, const QString& words) {
+    QString name = title;
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name + QStringLiteral(": ") + words;
+}
+
+namespace {
+// The words of one reading: the bar is named after its caption with its value, and the lamp
+// and its tooltip say the level that the lamp's colour shows. The bar's description gives the
+// level too, so that a screen reader on the bar hears it as well.
+void describeReading(QLabel* title, QProgressBar* bar, LampShape* lamp, const QString& value,
+                     const QString& level) {
+    const QString levelWords = readingWords(title->text(), level);
+    bar->setAccessibleName(readingWords(title->text(), value));
+    bar->setAccessibleDescription(levelWords);
+    lamp->setAccessibleName(levelWords);
+    lamp->setAccessibleDescription(colourWord(lamp->brushColor()) + QStringLiteral(" lamp"));
+    lamp->setToolTip(levelWords);
+}
+} // namespace
+
 QStringList attentionLines(const DiskValueLists& values) {
     // In lists out of step, whose verdict an entry is cannot be told: no line then.
     const int drives = reportDriveCount(values);
@@ -83,6 +113,16 @@ void StatusDisplay::setFixedCaptions() {
     setCaption(c_.ui.Label4, QStringLiteral("Health:"));
 }
 
+std::array<StatusDisplay::Reading, 4> StatusDisplay::readings() const {
+    Ui::TForm1& ui = c_.ui;
+    return {{
+        {ui.Label1, ui.CurrentTemperatureBar, ui.Label6, ui.Shape1},
+        {ui.Label2, ui.MaximumTemperatureBar, ui.Label7, ui.Shape2},
+        {ui.Label3, ui.PerformanceBar, ui.Label8, ui.Shape3},
+        {ui.Label4, ui.HealtBar, ui.Label9, ui.Shape4},
+    }};
+}
+
 void StatusDisplay::ClearValueDisplay() {
     Ui::TForm1& ui = c_.ui;
     for (QLabel* label : {ui.Label6, ui.Label7, ui.Label8, ui.Label9, ui.Label5, ui.Label13,
@@ -94,9 +134,12 @@ void StatusDisplay::ClearValueDisplay() {
     ui.HDDImage->hide();
     ui.SSDImage->hide();
     ui.PDriveImage->hide();
-    for (LampShape* lamp : {ui.Shape1, ui.Shape2, ui.Shape3, ui.Shape4}) {
-        lamp->setBrushColor(Colours::None);
+    for (const Reading& reading : readings()) {
+        reading.lamp->setBrushColor(Colours::None);
+        describeReading(reading.title, reading.bar, reading.lamp, NoReading, NoReading);
     }
+    describeVerdict(Verdict::Unknown, QString());
+    describePictures(QString());
 }
 
 void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) {
@@ -111,23 +154,31 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     // Read one at a time: the order of operands in one expression is not fixed, and the
     // error must name the first list that cannot give the value.
     const QString& diskNumber = entry(&DiskValueLists::DiskNumberBox);
+    const QString& model = entry(&DiskValueLists::ModelIDBox);
     c_.window.setWindowTitle(QStringLiteral("Disk Information - Disk: ") + diskNumber +
-                             QStringLiteral(", ") + entry(&DiskValueLists::ModelIDBox));
+                             QStringLiteral(", ") + model);
+    describePictures(diskHint(diskNumber, model));
     c_.statusPanel.setText(scannedStatusLine(reports.LastUpdateText, drive, drives));
-    appendToMemo(ui.Memo1, entry(&DiskValueLists::DescriptionBox));
+    const QString& description = entry(&DiskValueLists::DescriptionBox);
+    appendToMemo(ui.Memo1, description);
     setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
-    setMemoColour(memoColourFor(entry(&DiskValueLists::ColorBox)));
+    const QString& colour = entry(&DiskValueLists::ColorBox);
+    setMemoColour(memoColourFor(colour));
 
     if (isUnknownDrive(v, drive)) {
         // A drive that gives no SMART data has no numbers to show, only its own picture.
         showUnknownDrive();
+        describeVerdict(Verdict::Unknown, description);
     } else {
-        showReading(ui.CurrentTemperatureBar, ui.Label6, ui.Shape1,
-                    entry(&DiskValueLists::CurrentTempBox), Degrees, LevelSense::Temperature);
-        showReading(ui.MaximumTemperatureBar, ui.Label7, ui.Shape2,
-                    entry(&DiskValueLists::MaximumTempBox), Degrees, LevelSense::Temperature);
-        showReading(ui.PerformanceBar, ui.Label8, ui.Shape3, entry(&DiskValueLists::PerformanceBox),
-                    Percent, LevelSense::Performance);
+        const Verdict verdict = verdictOf(colour, entry(&DiskValueLists::HealtBox));
+        describeVerdict(verdict, description);
+        const std::array<Reading, 4> shown = readings();
+        showReading(shown[0], entry(&DiskValueLists::CurrentTempBox), Degrees,
+                    LevelSense::Temperature);
+        showReading(shown[1], entry(&DiskValueLists::MaximumTempBox), Degrees,
+                    LevelSense::Temperature);
+        showReading(shown[2], entry(&DiskValueLists::PerformanceBox), Percent,
+                    LevelSense::Performance);
 
         // The health lamp follows the report's own verdict, not the health number.
         ui.Shape4->setBrushColor(ui.Memo1->palette().color(QPalette::Base));
@@ -147,6 +198,8 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
         const QString& health = entry(&DiskValueLists::HealtBox);
         setBarPosition(ui.HealtBar, StrToInt(health));
         setCaption(ui.Label9, health + Percent);
+        describeReading(ui.Label4, ui.HealtBar, ui.Shape4, health + Percent,
+                        verdictShownWord(verdict).toLower());
     }
 
     setCaption(ui.Label13, entry(&DiskValueLists::PowerOnTimeBox));
@@ -184,20 +237,15 @@ void StatusDisplay::showDriveButtons(int drive, int drives) {
 
 void StatusDisplay::showUnknownDrive() {
     Ui::TForm1& ui = c_.ui;
-    const std::pair<QProgressBar*, LampShape*> readings[] = {
-        {ui.CurrentTemperatureBar, ui.Shape1},
-        {ui.MaximumTemperatureBar, ui.Shape2},
-        {ui.PerformanceBar, ui.Shape3},
-        {ui.HealtBar, ui.Shape4},
-    };
-    for (const auto& [bar, lamp] : readings) {
-        bar->setValue(0);
-        lamp->setBrushColor(Colours::None);
-    }
     setCaption(ui.Label6, QStringLiteral("?") + Degrees);
     setCaption(ui.Label7, QStringLiteral("?") + Degrees);
     setCaption(ui.Label8, QStringLiteral("?") + Percent);
     setCaption(ui.Label9, QStringLiteral("?") + Percent);
+    for (const Reading& reading : readings()) {
+        reading.bar->setValue(0);
+        reading.lamp->setBrushColor(Colours::None);
+        describeReading(reading.title, reading.bar, reading.lamp, UnknownReading, UnknownReading);
+    }
     ui.SSDImage->hide();
     ui.HDDImage->hide();
     ui.PDriveImage->show();
@@ -210,17 +258,20 @@ void StatusDisplay::showUnknownDrive() {
 // A bar, its caption and its lamp: the caption shows the report's text as it stands, the bar
 // its integer within the bar's range, the lamp the colour of the bar's position. A reading
 // Korvane does not have stays at "?" with an empty bar and a dark lamp: no number is made up.
-void StatusDisplay::showReading(QProgressBar* bar, QLabel* caption, LampShape* lamp,
-                                const QString& text, const QString& unit, LevelSense sense) {
+void StatusDisplay::showReading(const Reading& reading, const QString& text, const QString& unit,
+                                LevelSense sense) {
     if (isUnknownReading(text)) {
-        bar->setValue(bar->minimum());
-        setCaption(caption, text + unit);
-        lamp->setBrushColor(Colours::None);
+        reading.bar->setValue(reading.bar->minimum());
+        setCaption(reading.caption, text + unit);
+        reading.lamp->setBrushColor(Colours::None);
+        describeReading(reading.title, reading.bar, reading.lamp, UnknownReading, UnknownReading);
         return;
     }
-    const int position = setBarPosition(bar, StrToInt(text));
-    setCaption(caption, text + unit);
-    lamp->setBrushColor(LevelColour(position, sense));
+    const int position = setBarPosition(reading.bar, StrToInt(text));
+    setCaption(reading.caption, text + unit);
+    reading.lamp->setBrushColor(LevelColour(position, sense));
+    describeReading(reading.title, reading.bar, reading.lamp, text + unit,
+                    levelWords(position, sense));
 }
 
 void StatusDisplay::setMemoColour(const QColor& colour) {
@@ -228,6 +279,23 @@ void StatusDisplay::setMemoColour(const QColor& colour) {
     palette.setColor(QPalette::Base, colour);
     palette.setColor(QPalette::Text, Colours::Black);
     c_.ui.Memo1->setPalette(palette);
+}
+
+// The description's colour in words, first: "Warning: …". Nothing while no description is shown.
+void StatusDisplay::describeVerdict(Verdict verdict, const QString& description) {
+    const QString words = description.isNull()
+                              ? QString()
+                              : verdictShownWord(verdict) + QStringLiteral(": ") + description;
+    c_.ui.Memo1->setAccessibleDescription(words);
+    c_.ui.Memo1->setToolTip(words);
+}
+
+// The pictures name their kind themselves (the window's definition gives their names); which
+// drive they stand for changes with the drive shown.
+void StatusDisplay::describePictures(const QString& hint) {
+    for (QLabel* picture : {c_.ui.SSDImage, c_.ui.HDDImage, c_.ui.PDriveImage}) {
+        picture->setAccessibleDescription(hint);
+    }
 }
 
 void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports) {
@@ -247,7 +315,7 @@ void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports) {
 void StatusDisplay::showSsdHint(const ReportData& reports, int drive) {
     const QString& number = driveEntry(reports.values, &DiskValueLists::DiskNumberBox, drive);
     const QString& model = driveEntry(reports.values, &DiskValueLists::ModelIDBox, drive);
-    c_.ui.SSDImage->setToolTip(QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model);
+    c_.ui.SSDImage->setToolTip(diskHint(number, model));
 }
 
 QString scannedStatusLine(const QString& lastUpdate, int drive, int drives) {

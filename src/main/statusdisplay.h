@@ -4,6 +4,7 @@
 #include "reportscanner.h"
 
 #include <QStringList>
+#include <array>
 
 class QLabel;
 class QProgressBar;
@@ -30,7 +31,9 @@ struct DisplayControls {
 };
 
 // Moves one drive of the latest reports into the window's controls. Holds no state of its own:
-// what it writes stays until it is cleared or written again.
+// what it writes stays until it is cleared or written again. Every value and level it shows
+// also goes out in words, as accessible names and descriptions for screen readers and as
+// tooltips for those who cannot tell the lamps' colours apart.
 class StatusDisplay {
 public:
     explicit StatusDisplay(DisplayControls controls) : c_(controls) {}
@@ -57,11 +60,23 @@ public:
     void showRefreshTrouble(const QString& line);
 
 private:
+    // One reading's controls: its fixed caption, bar, value caption and lamp.
+    struct Reading {
+        QLabel* title;
+        QProgressBar* bar;
+        QLabel* caption;
+        LampShape* lamp;
+    };
+    // Current temperature, maximum temperature, performance and health, in this order.
+    std::array<Reading, 4> readings() const;
+
     void showDriveButtons(int drive, int drives);
     void showUnknownDrive();
-    void showReading(QProgressBar* bar, QLabel* caption, LampShape* lamp, const QString& text,
-                     const QString& unit, LevelSense sense);
+    void showReading(const Reading& reading, const QString& text, const QString& unit,
+                     LevelSense sense);
     void setMemoColour(const QColor& colour);
+    void describeVerdict(Verdict verdict, const QString& description);
+    void describePictures(const QString& hint);
 
     DisplayControls c_;
 };
@@ -76,5 +91,12 @@ QString refreshStoppedLine();
 // One line for each drive after the first whose verdict is a warning or worse: its number,
 // model and the first sentence of its description; none when the lists do not line up.
 QStringList attentionLines(const DiskValueLists& values);
+
+// The hint that names a drive: "Disk: 0, model".
+QString diskHint(const QString& number, const QString& model);
+
+// A reading in words, for a bar and its lamp: "Current Temperature: 38 °C" from the fixed caption
+// "Current Temperature:" and a value or level.
+QString readingWords(const QString& title, const QString& words);
 
 } // namespace korvanelight

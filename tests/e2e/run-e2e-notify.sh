@@ -46,10 +46,13 @@ make_work_folder
 at_exit() { remove_test_user; }
 make_test_user kln2e || fail "the test's sudoers entry is not valid"
 
+# Everything the test user runs lies in the work folder, which it can reach wherever the checkout
+# lies (a checkout in a 0700 home is out of its reach).
 chmod 0755 "$work"
 cp "$program" "$work/korvane-light"
 cp "$here/stand-in-korvane-changing" "$work/Korvane"
-chmod 0755 "$work/korvane-light" "$work/Korvane"
+cp "$here/stand-in-notification-service" "$work/stand-in-notification-service"
+chmod 0755 "$work/korvane-light" "$work/Korvane" "$work/stand-in-notification-service"
 mkdir "$work/fixtures"
 cp -r "$fixtures"/notify-* "$work/fixtures/"
 install -d -m 0700 -o "$user" "$work/home" "$work/bus"
@@ -75,7 +78,7 @@ step "session bus at $bus_address"
 start_notification_service() {
     : >"$work/bus/notifications.log"
     chown "$user" "$work/bus/notifications.log"
-    "${as_user[@]}" "$here/stand-in-notification-service" "$work/bus/notifications.log" &
+    "${as_user[@]}" "$work/stand-in-notification-service" "$work/bus/notifications.log" &
     service_pid=$!
     pids+=("$service_pid")
     timeout 10 sh -c "until grep -q '^ready' '$work/bus/notifications.log'; do sleep 0.1; done" ||

@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Runs one libFuzzer target for FUZZ_SECONDS (default 30) from the fixtures' seeds, keeping what
-# it learns in WORK/corpus/TARGET; a crash leaves its input in WORK/crashes/ and fails the run.
+# Runs one libFuzzer target for FUZZ_SECONDS (default 30), starting from the corpus kept in the
+# repository (tests/fuzz/corpus/TARGET: minimised, and the inputs that once broke a target) and
+# the fixtures' seeds. What it finds stays in WORK/corpus/TARGET for the next run in this build;
+# afterwards every input that adds coverage the kept corpus lacks is merged into it, so that the
+# next run from any checkout starts where this one left off (commit what it adds). A crash leaves
+# its input in WORK/crashes/ and fails the run.
 #
-# usage: run-fuzzer.sh TARGET SEED_TOOL WORK
+# usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT
+# KEPT: the folder of kept corpora, one folder per target.
 set -euo pipefail
-target=${1:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK}
-seed_tool=${2:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK}
-work=${3:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK}
+target=${1:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT}
+seed_tool=${2:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT}
+work=${3:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT}
+kept_root=${4:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT}
 name=$(basename "$target")
+kept="$kept_root/$name"
 seconds=${FUZZ_SECONDS:-30}
 
 "$seed_tool" "$work/seeds"
-mkdir -p "$work/corpus/$name" "$work/crashes"
-echo "fuzzing $name for $seconds s; crashes go to $work/crashes/"
+mkdir -p "$work/corpus/$name" "$work/crashes" "$kept"
+echo "fuzzing $name for $seconds s from $(find "$kept" -type f | wc -l) kept inputs;" \
+    "crashes go to $work/crashes/"
 # -timeout: one input taking 10 s is a hang. -max_len: reports and smartctl outputs far larger
-# than any real one add nothing but time.
-exec "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$work/crashes/$name-" \
-    "$work/corpus/$name" "$work/seeds/$name"
+# than any real one add nothing but time. New inputs go to the first folder, this build's own.
+options=(-timeout=10 -rss_limit_mb=2048 -max_len=65536)
+"$target" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
+    -artifact_prefix="$work/crashes/$name-" "$work/corpus/$name" "$kept" "$work/seeds/$name"
+
+# Only what adds coverage joins the kept corpus: it stays small, and a run that found nothing
+# new leaves it as it was.
+before=$(find "$kept" -type f | wc -l)
+"$target" -merge=1 "${options[@]}" "$kept" "$work/corpus/$name" "$work/seeds/$name" \
+    >"$work/merge-$name.log" 2>&1 || { cat "$work/merge-$name.log" >&2; exit 1; }
+after=$(find "$kept" -type f | wc -l)
+echo "kept corpus of $name: $before inputs before, $after after (in $kept)"

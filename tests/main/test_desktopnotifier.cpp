@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 
 using namespace korvanelight;
 
@@ -42,6 +43,7 @@ public:
     QStringList capabilities{QStringLiteral("body"), QStringLiteral("actions")};
     bool holdReplies = false;
     QList<QDBusMessage> heldReplies;
+    int capabilityQuestions = 0;
 
     void emitSignal(const QString& name, const QVariantList& arguments) {
         QDBusMessage signal = QDBusMessage::createSignal(
@@ -64,7 +66,10 @@ public slots:
         return id;
     }
     void CloseNotification(uint id) { closed << id; }
-    QStringList GetCapabilities() { return capabilities; }
+    QStringList GetCapabilities() {
+        ++capabilityQuestions;
+        return capabilities;
+    }
 
 private:
     uint lastId_ = 0;
@@ -98,6 +103,7 @@ private slots:
     void sendNeverWaitsForTheService();
     void noServiceFallsBack();
     void noBusFallsBack();
+    void offTheBusUntilAWindowIsOnScreen();
 
 private:
     std::unique_ptr<StandInNotificationService> service_;
@@ -143,6 +149,7 @@ void DesktopNotifierTest::startNotifier() {
     notifier_ = std::make_unique<DesktopNotifier>();
     notifier_->setChosenHandler([this](const QString& slot) { chosen_ << slot; });
     notifier_->setFallbackHandler([this](const Alert& alert) { fallbacks_ << alert; });
+    notifier_->connectToService();
 }
 
 void DesktopNotifierTest::notifyAsTheProtocolAsks_data() {
@@ -325,5 +332,27 @@ void DesktopNotifierTest::noBusFallsBack() {
     QCOMPARE(fallbacks_.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(DesktopNotifierTest)
+// A GUI application: one test shows a window.
+QTEST_MAIN(DesktopNotifierTest)
 #include "test_desktopnotifier.moc"
+
+// While the program starts, the notifier leaves the bus to the one-program check: it asks the
+// service nothing, and hooks none of its signals, before the first window is on screen.
+void DesktopNotifierTest::offTheBusUntilAWindowIsOnScreen() {
+    startService();
+    notifier_ = std::make_unique<DesktopNotifier>();
+    notifier_->setChosenHandler([this](const QString& slot) { chosen_ << slot; });
+    QTest::qWait(300);
+    QCOMPARE(service_->capabilityQuestions, 0);
+    QWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(service_->capabilityQuestions, 1);
+    // Connected once: a window shown again asks nothing more.
+    window.hide();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    QCOMPARE(service_->capabilityQuestions, 1);
+    QVERIFY(service_->notifies.isEmpty());
+}

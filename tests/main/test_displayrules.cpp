@@ -16,8 +16,13 @@ class DisplayRulesTest : public QObject {
 private slots:
     void levelColour_data();
     void levelColour();
+    void levelWords_data();
+    void levelWords();
     void memoColour_data();
     void memoColour();
+    void verdictInWords_data();
+    void verdictInWords();
+    void colourWord();
     void strToInt_data();
     void strToInt();
     void strToIntRejects_data();
@@ -54,6 +59,31 @@ void DisplayRulesTest::levelColour() {
     QCOMPARE(LevelColour(reading, LevelSense::Performance), performance);
 }
 
+// The lamps' words come from the same bands as their colours, edge for edge.
+void DisplayRulesTest::levelWords_data() {
+    QTest::addColumn<int>("reading");
+    QTest::addColumn<QString>("temperature");
+    QTest::addColumn<QString>("performance");
+    const QString cool = QStringLiteral("cool, 49 \u00B0C or less");
+    const QString warm = QStringLiteral("warm, 50 to 57 \u00B0C");
+    const QString hot = QStringLiteral("hot, 58 \u00B0C or more");
+    QTest::newRow("most negative")
+        << std::numeric_limits<int>::min() << cool << "low, 49 % or less";
+    QTest::newRow("49") << 49 << cool << "low, 49 % or less";
+    QTest::newRow("50") << 50 << warm << "reduced, 50 to 57 %";
+    QTest::newRow("57") << 57 << warm << "reduced, 50 to 57 %";
+    QTest::newRow("58") << 58 << hot << "good, 58 % or more";
+    QTest::newRow("largest") << std::numeric_limits<int>::max() << hot << "good, 58 % or more";
+}
+
+void DisplayRulesTest::levelWords() {
+    QFETCH(int, reading);
+    QFETCH(QString, temperature);
+    QFETCH(QString, performance);
+    QCOMPARE(::levelWords(reading, LevelSense::Temperature), temperature);
+    QCOMPARE(::levelWords(reading, LevelSense::Performance), performance);
+}
+
 void DisplayRulesTest::memoColour_data() {
     QTest::addColumn<QString>("reportColour");
     QTest::addColumn<QColor>("expected");
@@ -70,6 +100,43 @@ void DisplayRulesTest::memoColour() {
     QFETCH(QString, reportColour);
     QFETCH(QColor, expected);
     QCOMPARE(memoColourFor(reportColour), expected);
+}
+
+// The description's word follows its colour: the colour cell and the health entry decide both.
+void DisplayRulesTest::verdictInWords_data() {
+    QTest::addColumn<QString>("reportColour");
+    QTest::addColumn<QString>("health");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("good") << "beffbe"
+                          << "97" << int(Verdict::Good) << "Good";
+    QTest::newRow("warning") << "faffbe"
+                             << "71" << int(Verdict::Warning) << "Warning";
+    QTest::newRow("red") << "ffbebe"
+                         << "12" << int(Verdict::Failing) << "Critical";
+    QTest::newRow("unknown colour, shown red") << "BEFFBE"
+                                               << "97" << int(Verdict::Failing) << "Critical";
+    QTest::newRow("no readings") << "dcdcdc"
+                                 << "?" << int(Verdict::Unknown) << "Unknown";
+    QTest::newRow("no readings, good colour") << "beffbe"
+                                              << "?" << int(Verdict::Unknown) << "Unknown";
+}
+
+void DisplayRulesTest::verdictInWords() {
+    QFETCH(QString, reportColour);
+    QFETCH(QString, health);
+    QFETCH(int, verdict);
+    QFETCH(QString, word);
+    QCOMPARE(int(verdictOf(reportColour, health)), verdict);
+    QCOMPARE(verdictShownWord(verdictOf(reportColour, health)), word);
+}
+
+void DisplayRulesTest::colourWord() {
+    QCOMPARE(::colourWord(Colours::Lime), QStringLiteral("green"));
+    QCOMPARE(::colourWord(Colours::Yellow), QStringLiteral("yellow"));
+    QCOMPARE(::colourWord(Colours::Red), QStringLiteral("red"));
+    QCOMPARE(::colourWord(Colours::None), QStringLiteral("no colour"));
+    QCOMPARE(::colourWord(Colours::grayText()), QStringLiteral("grey"));
 }
 
 void DisplayRulesTest::strToInt_data() {

@@ -399,10 +399,12 @@ void LifetimeTest::exitDuringToolRunStopsIt() {
     const QDir work(harness.directory.path());
     // Stand-in for Korvane: writes its report at once, or while "slow" lies there only takes its
     // time, as on a slow drive. exec: the process noted is the one that takes the time; a sleep
-    // left as the shell's child would outlive a stopped run unseen by the check below.
+    // left as the shell's child would outlive a stopped run unseen by the check below. The pid
+    // file appears whole (renamed into place), so it is never read before its number is in it.
     QVERIFY(writeScript(work.filePath("Korvane"),
                         "#!/bin/sh\n"
-                        "if [ -e slow ]; then echo $$ > korvane.pid; exec sleep 30; fi\n"
+                        "if [ -e slow ]; then echo $$ > pid.new; mv pid.new korvane.pid; "
+                        "exec sleep 30; fi\n"
                         "echo '<Korvane>' > report.xml\n"));
     harness.dialogs->exitAnswers = {UserDialogs::ExitAnswer::Yes};
     harness.refreshInterval = 50ms;

@@ -125,10 +125,21 @@ QList<FixtureReportSet> fixtureReportSets() {
     redHot.colour = QStringLiteral("ffbebe");
     redHot.current = QStringLiteral("62");
 
+    // The same three drives at a later run, for the test that reads the window aloud: the SSD
+    // now runs warm, and its description says so.
+    FixtureDrive warm = ssd;
+    warm.current = QStringLiteral("53");
+    warm.colour = QStringLiteral("faffbe");
+    warm.description = QStringLiteral("The drive runs warm.");
+    warm.tip = QStringLiteral("Check the air flow around it.");
+
     const QString date = QStringLiteral("2026-12-13 09:30:00");
     return {
         {QStringLiteral("solid-state-drive"), {ssd}, date},
         {QStringLiteral("three-drives"), {ssd, hdd, stick}, date},
+        {QStringLiteral("three-drives-later"),
+         {warm, hdd, stick},
+         QStringLiteral("2026-12-13 09:35:00")},
         {QStringLiteral("notify-1-red-hard-disk"), {ssd, failing}, date},
         {QStringLiteral("notify-2-worn-ssd"), {worn, wellAgain}, date},
         {QStringLiteral("notify-3-hot-ssd"), {hot, wellAgain}, date},

@@ -1,5 +1,6 @@
 #include "sectorcounts.h"
 
+#include "drivefacts.h"
 #include "units.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,22 @@ constexpr double twoTo32 = 4294967296.0;
 bool named(const AtaAttribute* a, const char* name) {
     return a && a->name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
+
+// Spare attributes whose normalized value is known to count the reserve left down from 100, by
+// number and name; docs/health-model.md names the makers whose drives count so [drivedb]. 180
+// "Unused_Rsvd_Blk_Cnt_Tot" is not among them: smartctl gives that name to every drive its
+// database does not name otherwise, and some count whole blocks in it.
+struct SpareAttribute {
+    int id;
+    const char* name;
+};
+constexpr SpareAttribute spareAttributes[] = {{232, "Available_Reservd_Space"},
+                                              {170, "Available_Reservd_Space"},
+                                              {170, "Available_Reserved_Space"},
+                                              {170, "Reserved_Block_Pct"},
+                                              {179, "Used_Rsvd_Blk_Cnt_Tot"}};
+// A spare or life figure this close to 100 says the reserve is as good as untouched.
+constexpr int nearFull = 95;
 
 // smartctl shows a raw value it decoded into fields per its drive database: "N (a b)" keeps the
 // counter first; anything else but a plain number ("0x…", "a/b", three words) is packed.
@@ -99,30 +116,38 @@ SectorCounts sectorCounts(const SmartData& data) {
 std::optional<int> spareLeft(const SmartData& data, double retiredBlocks) {
     if (data.nvme && data.nvme->availableSpare)
         return data.nvme->availableSpare;
-    // Normalized values that count the reserve down from 100 [drivedb].
-    static const struct {
-        int id;
-        const char* name;
-    } spareAttributes[] = {{232, "Available_Reservd_Space"},
-                           {170, "Available_Reservd_Space"},
-                           {170, "Available_Reserved_Space"},
-                           {179, "Used_Rsvd_Blk_Cnt_Tot"},
-                           {180, "Unused_Rsvd_Blk_Cnt_Tot"}};
-    std::optional<int> left;
+    // A low figure the drive's own counters contradict is no reading: a drive that has retired
+    // no block at all, or whose other spare or life figure stands at or near 100, has not used
+    // up its spare (docs/health-model.md, "Spare left").
+    const bool retiredNone =
+        retiredBlocks == 0 &&
+        (data.attribute(5) ||
+         data.statistic(QLatin1String("Number of Reallocated Logical Sectors")));
+    const std::optional<int> used = usedEndurance(data);
+    const bool lifeNearFull = used && *used <= 100 - nearFull;
+    std::optional<int> highest;
+    std::optional<int> lowest;
     for (const auto& known : spareAttributes) {
         const AtaAttribute* a = data.attribute(known.id);
-        if (named(a, known.name) && a->value >= 1 && a->value <= 100)
-            left = left ? std::min(*left, a->value) : a->value;
+        if (named(a, known.name) && a->value >= 1 && a->value <= 100) {
+            highest = highest ? std::max(*highest, a->value) : a->value;
+            lowest = lowest ? std::min(*lowest, a->value) : a->value;
+        }
     }
-    if (left)
-        return left;
+    const auto believed = [&](int spare) {
+        return spare >= nearFull ||
+               !(retiredNone || lifeNearFull || (highest && *highest >= nearFull));
+    };
+    if (lowest)
+        return believed(*lowest) ? lowest : std::nullopt;
     // A count of unused reserve blocks in the raw value.
     if (const AtaAttribute* a = data.attribute(180);
         named(a, "Unused_Reserve_NAND_Blk") && a->raw > 0 && a->raw < twoTo32)
         return clampedInteger<int>(std::floor(100 * a->raw / (a->raw + retiredBlocks)));
     // Last, attribute 5's own normalized value, which solid-state drives count down from 100
     // as the reserve is used.
-    if (const AtaAttribute* a = data.attribute(5); a && a->value >= 1 && a->value <= 100)
+    if (const AtaAttribute* a = data.attribute(5);
+        a && a->value >= 1 && a->value <= 100 && believed(a->value))
         return a->value;
     return std::nullopt;
 }

@@ -21,6 +21,19 @@ std::optional<int> optionalInt(const QJsonValue& value) {
     return int(number);
 }
 
+// The widths of the fields a drive reports in: the NVMe health log's percentages and critical
+// warning, an ATA attribute's number, normalized value and threshold are one byte each, an ATA
+// raw value is 48 bits. A value beyond its field is not what the drive sent: no reading.
+constexpr int byteField = 255;
+constexpr double rawField = 281474976710655.0; // 2^48 - 1
+
+std::optional<int> byteValue(const QJsonValue& value) {
+    const std::optional<int> number = optionalInt(value);
+    if (!number || *number < 0 || *number > byteField || double(*number) != value.toDouble())
+        return std::nullopt;
+    return number;
+}
+
 std::optional<double> optionalNumber(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
@@ -43,18 +56,27 @@ void readAta(const QJsonObject& json, SmartData& data) {
                                  .toArray();
     for (const QJsonValue& value : table) {
         const QJsonObject row = value.toObject();
+        const QJsonObject raw = row.value(QLatin1String("raw")).toObject();
+        const std::optional<int> id = byteValue(row.value(QLatin1String("id")));
+        const std::optional<int> normalized = byteValue(row.value(QLatin1String("value")));
+        const std::optional<int> threshold = byteValue(row.value(QLatin1String("thresh")));
+        const double rawValue = raw.value(QLatin1String("value")).toDouble();
+        // A row with a field its width cannot hold is not the drive's: the attribute is not
+        // reported.
+        if (!id || !normalized || !(rawValue >= 0 && rawValue <= rawField) ||
+            (row.contains(QLatin1String("thresh")) && !threshold))
+            continue;
         AtaAttribute attribute;
-        attribute.id = row.value(QLatin1String("id")).toInt();
+        attribute.id = *id;
         attribute.name = row.value(QLatin1String("name")).toString();
-        attribute.value = row.value(QLatin1String("value")).toInt();
-        attribute.threshold = row.value(QLatin1String("thresh")).toInt();
+        attribute.value = *normalized;
+        attribute.threshold = threshold.value_or(0);
         attribute.whenFailed = row.value(QLatin1String("when_failed")).toString();
         attribute.prefailure = row.value(QLatin1String("flags"))
                                    .toObject()
                                    .value(QLatin1String("prefailure"))
                                    .toBool();
-        const QJsonObject raw = row.value(QLatin1String("raw")).toObject();
-        attribute.raw = raw.value(QLatin1String("value")).toDouble();
+        attribute.raw = rawValue;
         attribute.rawText = raw.value(QLatin1String("string")).toString();
         data.attributes.append(attribute);
     }
@@ -98,9 +120,9 @@ void readNvme(const QJsonObject& json, SmartData& data) {
         return;
     const QJsonObject log = logValue.toObject();
     NvmeHealth health;
-    health.criticalWarning = log.value(QLatin1String("critical_warning")).toInt();
-    health.availableSpare = optionalInt(log.value(QLatin1String("available_spare")));
-    health.spareThreshold = optionalInt(log.value(QLatin1String("available_spare_threshold")));
+    health.criticalWarning = byteValue(log.value(QLatin1String("critical_warning"))).value_or(0);
+    health.availableSpare = byteValue(log.value(QLatin1String("available_spare")));
+    health.spareThreshold = byteValue(log.value(QLatin1String("available_spare_threshold")));
     // A controller that does not fill the spare fields leaves both at 0 (emulated and some
     // low-cost drives); a spare really used up would raise critical warning bit 0 as well.
     if (health.availableSpare == 0 && health.spareThreshold == 0 &&
@@ -108,7 +130,7 @@ void readNvme(const QJsonObject& json, SmartData& data) {
         health.availableSpare.reset();
         health.spareThreshold.reset();
     }
-    health.percentageUsed = optionalInt(log.value(QLatin1String("percentage_used")));
+    health.percentageUsed = byteValue(log.value(QLatin1String("percentage_used")));
     health.dataUnitsWritten = optionalNumber(log.value(QLatin1String("data_units_written")));
     health.mediaErrors = log.value(QLatin1String("media_errors")).toDouble();
     health.warningTemperatureMinutes = log.value(QLatin1String("warning_temp_time")).toDouble();
@@ -152,7 +174,7 @@ void readScsi(const QJsonObject& json, SmartData& data) {
                                             uncorrected(log, "verify")};
     }
     data.scsiEnduranceUsed =
-        optionalInt(json.value(QLatin1String("scsi_percentage_used_endurance_indicator")));
+        byteValue(json.value(QLatin1String("scsi_percentage_used_endurance_indicator")));
 }
 
 } // namespace
@@ -271,9 +293,9 @@ SmartData parseSmartData(const QJsonObject& json) {
         data.temperatureLimit.reset();
     data.powerOnHours = optionalNumber(
         json.value(QLatin1String("power_on_time")).toObject().value(QLatin1String("hours")));
-    data.smartctlEnduranceUsed = optionalInt(json.value(QLatin1String("endurance_used"))
-                                                 .toObject()
-                                                 .value(QLatin1String("current_percent")));
+    data.smartctlEnduranceUsed = byteValue(json.value(QLatin1String("endurance_used"))
+                                               .toObject()
+                                               .value(QLatin1String("current_percent")));
 
     readAta(json, data);
     readNvme(json, data);

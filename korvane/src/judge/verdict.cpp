@@ -41,6 +41,14 @@ QString verdictWord(Verdict verdict) {
     return QLatin1String(formOf(verdict).word);
 }
 
+std::optional<Verdict> verdictOfColour(const QString& colour) {
+    for (const VerdictForm& form : forms) {
+        if (colour == QLatin1String(form.colour))
+            return form.verdict;
+    }
+    return std::nullopt;
+}
+
 std::optional<int> verdictMetric(Verdict verdict) {
     const int metric = formOf(verdict).metric;
     return metric >= 0 ? std::optional<int>(metric) : std::nullopt;

@@ -14,6 +14,8 @@ enum class Verdict { Unknown, Good, Warning, Critical };
 QString verdictColour(Verdict verdict);
 // "good", "warning", "critical", "unknown".
 QString verdictWord(Verdict verdict);
+// The verdict a report colour stands for; nothing for a colour of no verdict.
+std::optional<Verdict> verdictOfColour(const QString& colour);
 // 0 good, 1 warning, 2 critical; nothing for a drive without a verdict.
 std::optional<int> verdictMetric(Verdict verdict);
 // The metric's values in words: "0 good, 1 warning, 2 critical".

@@ -23,6 +23,9 @@ constexpr double bottom = 34;
 // At most this many stretches across: a point per pixel or two, whatever the history holds.
 constexpr int mostColumns = 200;
 
+// Beyond any value a chart shows: a band that reaches it has no upper end.
+constexpr double bandsEnd = 1000;
+
 struct Scale {
     qint64 from, to;
     double low, high;
@@ -102,23 +105,45 @@ QString timeLabel(qint64 t, bool withHours) {
                                                                : QStringLiteral("MMM d"));
 }
 
-// The frame: bands, grid, axis labels and titles.
-QString frame(const Scale& s, const QString& unit, double step,
-              const QList<std::tuple<double, double, const char*>>& bands, const QString& title) {
+// A shaded band behind a chart's line: from one value to another, its colour and the word that
+// says what the colour means, written in the band, so that the colour is not alone in saying it.
+struct Band {
+    double from, to;
+    const char* colour;
+    const char* word;
+};
+
+// "50 to below 58 °C", "58 °C and above", "below 30 %": a band's values as the text alternative
+// says them.
+QString bandRange(const Band& band, const QString& unit, double highest) {
+    if (band.to >= highest)
+        return QStringLiteral("%1 %2 and above").arg(band.from).arg(unit);
+    if (band.from <= 0)
+        return QStringLiteral("below %1 %2").arg(band.to).arg(unit);
+    return QStringLiteral("%1 to below %2 %3").arg(band.from).arg(band.to).arg(unit);
+}
+
+// The frame: bands, grid, axis labels and titles. `summary` is the text alternative: what the
+// chart shows, in words.
+QString frame(const Scale& s, const QString& unit, double step, const QList<Band>& bands,
+              const QString& title, const QString& summary) {
     QString svg;
     svg += QStringLiteral("<svg class=\"chart\" viewBox=\"0 0 %1 %2\" width=\"%1\" height=\"%2\" "
-                          "role=\"img\" aria-label=\"%3\">\n")
+                          "role=\"img\">\n<title>%3</title>\n<desc>%4</desc>\n")
                .arg(width)
                .arg(height)
-               .arg(title);
-    for (const auto& [from, to, colour] : bands) {
-        const double a = std::clamp(from, s.low, s.high);
-        const double b = std::clamp(to, s.low, s.high);
-        if (b > a)
-            svg +=
-                QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
-                    .arg(number(left), number(s.y(b)), number(width - left - right),
-                         number(s.y(a) - s.y(b)), QLatin1String(colour));
+               .arg(title, summary);
+    for (const Band& band : bands) {
+        const double a = std::clamp(band.from, s.low, s.high);
+        const double b = std::clamp(band.to, s.low, s.high);
+        if (b <= a)
+            continue;
+        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                   .arg(number(left), number(s.y(b)), number(width - left - right),
+                        number(s.y(a) - s.y(b)), QLatin1String(band.colour));
+        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\" class=\"band\">%3"
+                              "</text>\n")
+                   .arg(number(width - right - 4), number(s.y(b) + 12), QLatin1String(band.word));
     }
     for (double v = std::ceil(s.low / step) * step; v <= s.high; v += step) {
         svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%2\" class=\"grid\"/>\n")
@@ -190,11 +215,37 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
     return svg;
 }
 
+// The text alternative of a chart: its lowest, highest and last value, and what its bands mean.
+QString summary(const QList<Column>& cols, const QString& unit, const QList<Band>& bands,
+                double highest) {
+    QString text;
+    if (cols.isEmpty()) {
+        text = QStringLiteral("No readings in this time.");
+    } else {
+        double lowest = cols.first().lowest;
+        double most = cols.first().highest;
+        for (const Column& c : cols) {
+            lowest = std::min(lowest, c.lowest);
+            most = std::max(most, c.highest);
+        }
+        text = QStringLiteral("Lowest %1 %4, highest %2 %4, last %3 %4.")
+                   .arg(lowest)
+                   .arg(most)
+                   .arg(cols.last().last)
+                   .arg(unit);
+    }
+    QStringList meanings;
+    for (const Band& band : bands)
+        meanings << QStringLiteral("%1 %2").arg(QLatin1String(band.word),
+                                                bandRange(band, unit, highest));
+    return text + QStringLiteral(" Shaded: ") + meanings.join(QLatin1String(", ")) +
+           QLatin1Char('.');
+}
+
 template <typename Values>
 QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString& title,
               const QString& unit, double fixedLow, double fixedHigh, double step,
-              const QList<std::tuple<double, double, const char*>>& bands, bool band,
-              const Values& values) {
+              const QList<Band>& bands, bool band, const Values& values) {
     const QList<Column> cols = columns(history, from, to, values);
     Scale s{from, to, fixedLow, fixedHigh};
     for (const Column& c : cols) {
@@ -203,7 +254,7 @@ QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString
     }
     if (s.to <= s.from)
         s.to = s.from + 1;
-    QString svg = frame(s, unit, step, bands, title);
+    QString svg = frame(s, unit, step, bands, title, summary(cols, unit, bands, bandsEnd));
     // A gap of three missed five-minute runs (in the last 48 hours) or three hours or stretches
     // (beyond) breaks the line: no reading was made there.
     const qint64 stretch = std::max<qint64>(1, (to - from) / mostColumns);
@@ -229,24 +280,24 @@ QString rangeName(qint64 seconds) {
 } // namespace
 
 QString temperatureChart(const DriveHistory& history, qint64 from, qint64 to) {
-    return chart(
-        history, from, to, QStringLiteral("Temperature, ") + rangeName(to - from),
-        QStringLiteral("°C"), 20, 70, 10,
-        {{shared::warmFrom, shared::hotFrom, "#fff1b3"}, {shared::hotFrom, 1000, "#ffd3d3"}}, true,
-        [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
-            if (!p.temperature)
-                return std::nullopt;
-            return std::array<int, 3>{p.lowestTemperature.value_or(*p.temperature),
-                                      p.highestTemperature.value_or(*p.temperature),
-                                      *p.temperature};
-        });
+    return chart(history, from, to, QStringLiteral("Temperature, ") + rangeName(to - from),
+                 QStringLiteral("°C"), 20, 70, 10,
+                 {{shared::warmFrom, shared::hotFrom, "#fff1b3", "warm"},
+                  {shared::hotFrom, bandsEnd, "#ffd3d3", "hot"}},
+                 true, [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
+                     if (!p.temperature)
+                         return std::nullopt;
+                     return std::array<int, 3>{p.lowestTemperature.value_or(*p.temperature),
+                                               p.highestTemperature.value_or(*p.temperature),
+                                               *p.temperature};
+                 });
 }
 
 QString healthChart(const DriveHistory& history, qint64 from, qint64 to) {
     return chart(history, from, to, QStringLiteral("Health, ") + rangeName(to - from),
                  QStringLiteral("%"), 0, 100, 25,
-                 {{0, shared::replaceNowBelow, "#ffd3d3"},
-                  {shared::replaceNowBelow, shared::watchBelow, "#fff1b3"}},
+                 {{0, shared::replaceNowBelow, "#ffd3d3", "replace"},
+                  {shared::replaceNowBelow, shared::watchBelow, "#fff1b3", "watch"}},
                  false, [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
                      if (!p.health)
                          return std::nullopt;

@@ -33,6 +33,7 @@ ul { margin: 0.3em 0 0.8em; padding-left: 1.4em; }
 .chart { max-width: 100%; height: auto; }
 .chart text { font-size: 11px; fill: #333; }
 .chart .unit { font-size: 12px; font-weight: 600; }
+.chart .band { font-size: 10px; fill: #444; font-style: italic; }
 .chart .grid { stroke: #ddd; stroke-width: 1; }
 .chart .axes { fill: none; stroke: #888; }
 .chart .range { fill: #6baed6; fill-opacity: 0.35; stroke: none; }
@@ -56,12 +57,23 @@ QString capitalised(QString text) {
     return text;
 }
 
-// The verdict in words: "Warning: back up your data ...".
+// The verdict in words: "Warning: back up your data ...". The colour beside it says the same,
+// but not to everyone: the word is always there. A drive known only by its report values has
+// its verdict in its colour.
 QString verdictText(const HtmlDrive& drive) {
-    if (!drive.judged)
+    const std::optional<Verdict> verdict =
+        drive.judged ? drive.judged->assessment.verdict() : verdictOfColour(drive.report.colour);
+    if (!verdict)
         return drive.report.tip;
-    return QStringLiteral("%1: %2").arg(
-        capitalised(verdictWord(drive.judged->assessment.verdict())), drive.report.tip);
+    return QStringLiteral("%1: %2").arg(capitalised(verdictWord(*verdict)), drive.report.tip);
+}
+
+// A table's header row: each cell heads its column.
+QString headerRow(std::initializer_list<const char*> headings) {
+    QString html = QStringLiteral("<tr>");
+    for (const char* heading : headings)
+        html += QStringLiteral("<th scope=\"col\">%1</th>").arg(QLatin1String(heading));
+    return html + QStringLiteral("</tr>\n");
 }
 
 QString list(const QStringList& items, const QString& none) {
@@ -104,9 +116,8 @@ QString ataTable(const JudgedDrive& drive) {
     if (rows.isEmpty())
         return {};
     const QSet<int> counting = countingAttributes(drive);
-    QString html = QStringLiteral(
-        "<table class=\"smart\">\n<tr><th>ID</th><th>Name</th><th>Normalized</th><th>Worst</th>"
-        "<th>Threshold</th><th>Raw</th><th>Verdict</th></tr>\n");
+    QString html = QStringLiteral("<table class=\"smart\">\n") +
+                   headerRow({"ID", "Name", "Normalized", "Worst", "Threshold", "Raw", "Verdict"});
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const bool counts = counting.contains(row.value(QLatin1String("id")).toInt());
@@ -142,8 +153,8 @@ QString nvmeTable(const JudgedDrive& drive) {
         drive.reading.smartctl.value(QLatin1String("nvme_smart_health_information_log")).toObject();
     if (log.isEmpty())
         return {};
-    QString html = QStringLiteral("<table class=\"smart\">\n<tr><th>NVMe health "
-                                  "log</th><th>Value</th><th>Verdict</th></tr>\n");
+    QString html = QStringLiteral("<table class=\"smart\">\n") +
+                   headerRow({"NVMe health log", "Value", "Verdict"});
     for (auto it = log.constBegin(); it != log.constEnd(); ++it) {
         const bool counts = nvmeFieldCounts(it.key(), it.value(), drive);
         html += markRow(counts) +
@@ -159,9 +170,9 @@ QString scsiTable(const JudgedDrive& drive) {
     const QJsonValue defects = json.value(QLatin1String("scsi_grown_defect_list"));
     if (log.isEmpty() && defects.isUndefined())
         return {};
-    QString html =
-        QStringLiteral("<table class=\"smart\">\n<tr><th>Error counter log</th><th>Corrected</th>"
-                       "<th>Uncorrected</th><th>Gigabytes processed</th><th>Verdict</th></tr>\n");
+    QString html = QStringLiteral("<table class=\"smart\">\n") +
+                   headerRow({"Error counter log", "Corrected", "Uncorrected",
+                              "Gigabytes processed", "Verdict"});
     for (const char* page : {"read", "write", "verify"}) {
         const QJsonObject row = log.value(QLatin1String(page)).toObject();
         if (row.isEmpty())
@@ -205,7 +216,7 @@ QString detailsTable(const DriveReport& r) {
                             : r.*field.value;
         if (field.value == &DriveReport::selfTest)
             value = value.section(QLatin1String(" ["), 0, 0);
-        html += QStringLiteral("<tr>\n<th>%1</th>\n<td>%2</td>\n</tr>\n")
+        html += QStringLiteral("<tr>\n<th scope=\"row\">%1</th>\n<td>%2</td>\n</tr>\n")
                     .arg(QLatin1String(field.label), esc(value));
     }
     return html + QStringLiteral("</table>\n");
@@ -269,9 +280,8 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
     if (drives.isEmpty())
         html += QStringLiteral("<p>No drive was found.</p>\n");
     else {
-        html += QStringLiteral("<h2>All drives</h2>\n<table class=\"overview\">\n"
-                               "<tr><th>Disk</th><th>Model</th><th>Kind</th><th>Temperature</th>"
-                               "<th>Health</th><th>Verdict</th></tr>\n");
+        html += QStringLiteral("<h2>All drives</h2>\n<table class=\"overview\">\n") +
+                headerRow({"Disk", "Model", "Kind", "Temperature", "Health", "Verdict"});
         for (const HtmlDrive& drive : drives)
             html += overviewRow(drive);
         html += QStringLiteral("</table>\n");

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# korvane-light read by an accessibility client, as a screen reader reads it: on a real X server
+# with the session's own bus and accessibility bus, run by a user with a password and sudo rights
+# on the reports of three drives, read-window-aloud.py checks through AT-SPI that every control
+# with a value or a level has a name and a description in words, that they follow Next and
+# Previous pressed on the keyboard, and a refresh that brings new readings.
+#
+# usage: run-e2e-accessibility.sh <path to korvane-light>
+set -euo pipefail
+
+program=$(realpath "${1:?usage: run-e2e-accessibility.sh <path to korvane-light>}")
+here=$(cd "$(dirname "$0")" && pwd)
+fixtures="$here/../main/fixtures" # the reports that stand-in-korvane-changing copies
+title="Disk Information - Disk: 0, Sample NVMe SSD 1TB"
+bus_launcher=/usr/libexec/at-spi-bus-launcher
+
+fail() {
+    echo "e2e-accessibility FAIL: $*" >&2
+    for log in program.log bus/launcher.log; do
+        if [ -s "${work-}/$log" ]; then
+            echo "--- $log:" >&2
+            cat "$work/$log" >&2
+        fi
+    done
+    exit 1
+}
+step() { echo "e2e-accessibility: $*"; }
+
+# The accessibility bus and its client are what this test is about: without them it cannot run,
+# and says which package is missing.
+if [ ! -x "$bus_launcher" ]; then
+    echo "e2e-accessibility SKIP: $bus_launcher is missing (package at-spi2-core;" \
+        "scripts/install-deps.sh --tests installs it)"
+    exit 77
+fi
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "e2e-accessibility SKIP: Python's pyatspi is missing (package python3-pyatspi;" \
+        "scripts/install-deps.sh --tests installs it)"
+    exit 77
+fi
+for tool in Xvfb trayer xdotool sudo timeout faketime useradd chpasswd runuser setpriv \
+    dbus-daemon gdbus; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
+done
+# A user with a password and sudo rights is made for the test, which only root can do.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "e2e-accessibility SKIP: needs root to make a test user"
+    exit 77
+fi
+
+source "$here/../x-session.sh"
+source "$here/test-user.sh"
+make_work_folder
+at_exit() { remove_test_user; }
+make_test_user kla2e || fail "the test's sudoers entry is not valid"
+
+chmod 0755 "$work"
+cp "$program" "$work/korvane-light"
+cp "$here/stand-in-korvane-changing" "$work/Korvane"
+chmod 0755 "$work/korvane-light" "$work/Korvane"
+mkdir "$work/fixtures"
+cp -r "$fixtures/three-drives" "$fixtures/three-drives-later" "$work/fixtures/"
+# Every run takes the three drives until the reader adds the later reports.
+echo three-drives >"$work/cycles"
+install -d -m 0700 -o "$user" "$work/home" "$work/bus"
+chown "$user" "$work/cycles"
+
+start_x_session || fail "no X session with a tray host"
+chown "$user" "$XDG_RUNTIME_DIR"
+step "X server on $DISPLAY"
+
+# "${as_user[@]}" CMD...: runs CMD as the test user in its session. setpriv and env exec, so a
+# process started in the background keeps the process id that the test ends it by.
+as_user=(setpriv --reuid "$user" --regid "$user" --init-groups env -i PATH=/usr/bin:/bin
+    HOME="$work/home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")
+
+"${as_user[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus/address" &
+pids+=($!)
+timeout 10 sh -c "until [ -s '$work/bus/address' ]; do sleep 0.1; done" ||
+    fail "the session bus did not start"
+bus_address=$(head -n1 "$work/bus/address")
+as_user+=(DBUS_SESSION_BUS_ADDRESS="$bus_address")
+
+# The accessibility bus, as a desktop session starts it; programs and screen readers find it
+# through the session bus.
+"${as_user[@]}" "$bus_launcher" --launch-immediately >"$work/bus/launcher.log" 2>&1 &
+pids+=($!)
+# Asked whether the name has an owner, not through it: a call to it would have the session bus
+# start a launcher of its own.
+timeout 10 sh -c "until ${as_user[*]} gdbus call --session --dest org.freedesktop.DBus \
+    --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner org.a11y.Bus \
+    2>/dev/null | grep -q true; do sleep 0.1; done" ||
+    fail "the accessibility bus did not start"
+step "session bus and accessibility bus up"
+
+# As the test user in the session, with accessibility on as under a screen reader, on a clock
+# that runs sixty times faster, so that the five-minute refresh comes every 5 s.
+: >"$work/program.log"
+(cd "$work/home" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
+    DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+    DBUS_SESSION_BUS_ADDRESS="$bus_address" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
+    </dev/null >"$work/program.log" 2>&1 &
+pids+=($!)
+
+timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+    fail "no password prompt \"Korvane light\""
+xdotool type --delay 20 "$password"
+xdotool key Return
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
+    fail "no window titled \"$title\""
+xdotool windowfocus --sync "$window"
+step "window \"$title\" shown"
+
+"${as_user[@]}" timeout 120 /usr/bin/python3 "$here/read-window-aloud.py" "$work/cycles" ||
+    fail "the window does not read as it should"
+echo "e2e-accessibility: PASS"
