@@ -57,7 +57,10 @@ make_test_user kla2e || fail "the test's sudoers entry is not valid"
 chmod 0755 "$work"
 cp "$program" "$work/korvane-light"
 cp "$here/stand-in-korvane-changing" "$work/Korvane"
+# The reader runs as the test user, who cannot reach a checkout in a private folder.
+cp "$here/read-window-aloud.py" "$work/read-window-aloud.py"
 chmod 0755 "$work/korvane-light" "$work/Korvane"
+chmod 0644 "$work/read-window-aloud.py"
 mkdir "$work/fixtures"
 cp -r "$fixtures/three-drives" "$fixtures/three-drives-later" "$work/fixtures/"
 # Every run takes the three drives until the reader adds the later reports.
@@ -112,6 +115,6 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | hea
 xdotool windowfocus --sync "$window"
 step "window \"$title\" shown"
 
-"${as_user[@]}" timeout 120 /usr/bin/python3 "$here/read-window-aloud.py" "$work/cycles" ||
+"${as_user[@]}" timeout 120 /usr/bin/python3 "$work/read-window-aloud.py" "$work/cycles" ||
     fail "the window does not read as it should"
 echo "e2e-accessibility: PASS"
