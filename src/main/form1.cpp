@@ -97,12 +97,14 @@ void TForm1::setUpWindow() {
     ui->SSDImage->installEventFilter(this);
 
     // The description and the SSD picture draw no focus of their own: a frame around them shows
-    // a keyboard user where the focus is.
+    // a keyboard user where the focus is. The slot holds the two controls, not the form: the focus
+    // still moves while the window closes in its base class's destructor, after the form's own
+    // members are gone.
     auto* focusFrame = new QFocusFrame(this);
     focusFrame->setObjectName(QStringLiteral("FocusFrame"));
     connect(qApp, &QApplication::focusChanged, focusFrame,
-            [this, focusFrame](QWidget*, QWidget* now) {
-                focusFrame->setWidget(now == ui->Memo1 || now == ui->SSDImage ? now : nullptr);
+            [focusFrame, memo = ui->Memo1, picture = ui->SSDImage](QWidget*, QWidget* now) {
+                focusFrame->setWidget(now == memo || now == picture ? now : nullptr);
             });
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
