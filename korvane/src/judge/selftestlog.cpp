@@ -68,7 +68,7 @@ SelfTestEntry scsiEntry(const QJsonObject& row) {
     return entry;
 }
 
-// NVMe self-test results (NVM Express base specification, device self-test log): 0 passed;
+// NVMe self-test results, as the drive's device self-test log (log page 06h) codes them: 0 passed;
 // 1-4, 8 and 9 aborted; 5-7 failed. Code 2 is the extended test.
 SelfTestEntry nvmeEntry(const QJsonObject& row) {
     SelfTestEntry entry;
