@@ -13,11 +13,11 @@
 #include "metricswriter.h"
 #include "parallelreads.h"
 #include "reportwriter.h"
+#include "runopening.h"
 #include "smartctlrunner.h"
 #include "smartctlsetup.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
-#include "statelock.h"
 #include "statestore.h"
 #include "termination.h"
 
@@ -201,28 +201,21 @@ std::pair<QString, QString> outputFile(const Options& options, const QString& re
 RunOutcome runKorvane(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
-    const QString smartctl = findSmartctl(options, problem);
-    if (smartctl.isEmpty()) {
+    RunOpening opening;
+    const RunOpened opened =
+        openRun(options, QStringLiteral("earlier readings"), opening, outcome.messages, problem);
+    if (opened != RunOpened::Ready) {
+        // A wait for the lock that a signal cut short says so, as every run a signal ends does.
+        if (opened == RunOpened::LockNotHeld)
+            askedToEnd(problem);
         outcome.messages.append(problem);
         return outcome;
     }
-    StateStore state(options.stateDirectory);
-    if (!state.usable())
-        outcome.messages.append(
-            QStringLiteral("earlier readings are not kept: %1").arg(state.problem()));
-    // Held until the report is written: another run's reads and writes of the state and its
-    // reports wait for this one's.
-    std::optional<StateLock> lock;
-    if (state.usable() && !lockStateFor(options, lock)) {
-        if (!askedToEnd(problem))
-            problem = lock->problem();
-        outcome.messages.append(problem);
-        return outcome;
-    }
+    StateStore& state = *opening.state;
 
     bool reused = false; // the last run's readings: in the histories already
     const std::optional<QList<DriveReading>> readings =
-        cycleReadings(options, smartctl, state, context.now, problem, reused);
+        cycleReadings(options, opening.smartctl, state, context.now, problem, reused);
     if (!readings) {
         outcome.messages.append(problem);
         return outcome;

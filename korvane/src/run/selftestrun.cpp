@@ -3,13 +3,13 @@
 #include "blockdevices.h"
 #include "discovery.h"
 #include "drivereport.h"
+#include "runopening.h"
 #include "selftestlog.h"
 #include "smartctlrunner.h"
 #include "smartctlsetup.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
 #include "startedselftests.h"
-#include "statelock.h"
 #include "statestore.h"
 #include "units.h"
 
@@ -109,25 +109,17 @@ struct Plan {
 RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
-    const QString smartctl = findSmartctl(options, problem);
-    if (smartctl.isEmpty()) {
+    // The state lock, as every run takes it: a report run never reads a drive's state halfway
+    // through this run's record of the tests it started.
+    RunOpening opening;
+    if (openRun(options, QStringLiteral("the tests started"), opening, outcome.messages, problem) !=
+        RunOpened::Ready) {
         outcome.messages.append(problem);
         return outcome;
     }
-    // The state lock, as every run takes it: a report run never reads a drive's state halfway
-    // through this run's record of the tests it started.
-    StateStore state(options.stateDirectory);
-    std::optional<StateLock> lock;
-    if (state.usable() && !lockStateFor(options, lock)) {
-        outcome.messages.append(lock->problem());
-        return outcome;
-    }
-    if (!state.usable()) {
-        outcome.messages.append(
-            QStringLiteral("the tests started are not kept: %1").arg(state.problem()));
-    }
+    StateStore& state = *opening.state;
 
-    ProcessSmartctlRunner runner(smartctl, options.timeLimit);
+    ProcessSmartctlRunner runner(opening.smartctl, options.timeLimit);
     const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
     if (!scan) {
         outcome.messages.append(problem);
