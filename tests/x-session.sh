@@ -11,6 +11,12 @@
 # DISPLAY and a private XDG_RUNTIME_DIR ($work/runtime, 0700), sets `panel` to the tray host's
 # window and appends both process ids to `pids`. Says why on standard error and returns 1 when
 # either does not come up.
+#
+# start_user_session USER: after start_x_session, hands the session to USER (its XDG_RUNTIME_DIR)
+# and starts USER's own session bus, as a desktop session has one. Sets `as_user` to the words
+# that run a command as USER in the session, home $work/home; `bus_address` to the bus, which
+# `as_user` then names too; and appends the bus's process id to `pids`. The bus's address goes in
+# $work/bus, which USER must own. Returns 1 when the bus does not come up.
 
 make_work_folder() {
     work=$(mktemp -d)
@@ -38,6 +44,19 @@ start_x_session() {
     panel=$(timeout 10 xdotool search --sync --classname '^panel$') ||
         { echo "the tray host did not come up: $(cat "$work/trayer.log")" >&2; return 1; }
     panel=${panel%%$'\n'*}
+}
+
+start_user_session() {
+    chown "$1" "$XDG_RUNTIME_DIR" || return 1
+    # setpriv and env exec, so a process started in the background keeps the process id that the
+    # caller ends it by.
+    as_user=(setpriv --reuid "$1" --regid "$1" --init-groups env -i PATH=/usr/bin:/bin
+        HOME="$work/home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")
+    "${as_user[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus/address" &
+    pids+=($!)
+    timeout 10 sh -c "until [ -s '$work/bus/address' ]; do sleep 0.1; done" || return 1
+    bus_address=$(head -n1 "$work/bus/address")
+    as_user+=(DBUS_SESSION_BUS_ADDRESS="$bus_address")
 }
 
 # end_processes: ends what `pids` holds, last first, and waits for each.

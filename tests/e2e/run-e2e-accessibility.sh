@@ -69,20 +69,9 @@ install -d -m 0700 -o "$user" "$work/home" "$work/bus"
 chown "$user" "$work/cycles"
 
 start_x_session || fail "no X session with a tray host"
-chown "$user" "$XDG_RUNTIME_DIR"
 step "X server on $DISPLAY"
-
-# "${as_user[@]}" CMD...: runs CMD as the test user in its session. setpriv and env exec, so a
-# process started in the background keeps the process id that the test ends it by.
-as_user=(setpriv --reuid "$user" --regid "$user" --init-groups env -i PATH=/usr/bin:/bin
-    HOME="$work/home" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")
-
-"${as_user[@]}" dbus-daemon --session --nofork --print-address=3 3>"$work/bus/address" &
-pids+=($!)
-timeout 10 sh -c "until [ -s '$work/bus/address' ]; do sleep 0.1; done" ||
-    fail "the session bus did not start"
-bus_address=$(head -n1 "$work/bus/address")
-as_user+=(DBUS_SESSION_BUS_ADDRESS="$bus_address")
+# "${as_user[@]}" CMD...: runs CMD as the test user in its session, on its own session bus.
+start_user_session "$user" || fail "the session bus did not start"
 
 # The accessibility bus, as a desktop session starts it; programs and screen readers find it
 # through the session bus.
