@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -224,6 +225,17 @@ struct FormHarness {
         services.selfTestMinute = selfTestMinute;
         services.selfTestGrace = selfTestGrace;
         return std::make_unique<TForm1>(std::move(services));
+    }
+
+    // The window on screen and active, so that keys reach it as they reach the user's window.
+    std::unique_ptr<TForm1> startShown() {
+        auto form = start();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get())) {
+            qFatal("the window did not become active");
+        }
+        return form;
     }
 };
 

@@ -41,15 +41,11 @@ QList<FixtureDrive> threeDrives() {
     return {ssd, hdd, stick};
 }
 
+// The three drives' window on screen and active, as a user of the keyboard or a screen reader
+// meets it.
 std::unique_ptr<TForm1> startShown(FormHarness& harness) {
     harness.tool->drives = threeDrives();
-    auto form = harness.start();
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) {
-        qFatal("the window did not become active");
-    }
-    return form;
+    return harness.startShown();
 }
 
 QAccessibleInterface* accessible(const TForm1& form, const char* name) {

@@ -40,22 +40,11 @@ QList<FixtureDrive> threeDrives() {
     return {hdd, ssd, stick};
 }
 
-// The window on screen and active, so that keys reach it as they reach the user's window.
-std::unique_ptr<TForm1> startShown(FormHarness& harness) {
-    auto form = harness.start();
-    form->show();
-    form->activateWindow();
-    if (!QTest::qWaitForWindowActive(form.get())) {
-        qFatal("the window did not become active");
-    }
-    return form;
-}
-
 // The three drives on screen, refreshed every 50 ms, with Next clicked until `drive` is shown.
 std::unique_ptr<TForm1> refreshingOnDrive(FormHarness& harness, int drive) {
     harness.refreshInterval = 50ms;
     harness.tool->drives = threeDrives();
-    auto form = startShown(harness);
+    auto form = harness.startShown();
     for (int i = 0; i < drive; ++i) {
         QTest::mouseClick(next(*form), Qt::LeftButton);
     }
@@ -111,7 +100,7 @@ void DrivesTest::eachDriveShown() {
     QFETCH(QString, memoStart);
     FormHarness harness;
     harness.tool->drives = threeDrives();
-    const auto form = startShown(harness);
+    const auto form = harness.startShown();
     for (int i = 0; i < nextClicks; ++i) {
         QTest::mouseClick(next(*form), Qt::LeftButton);
     }
@@ -167,7 +156,7 @@ void DrivesTest::buttonsAtTheEnds() {
     QFETCH(int, drive);
     FormHarness harness;
     harness.tool->drives = threeDrives();
-    const auto form = startShown(harness);
+    const auto form = harness.startShown();
     for (const QKeySequence& key : keys) {
         QTest::keySequence(form.get(), key);
         // An access key presses the button visibly first: its click comes a moment later.
@@ -185,7 +174,7 @@ void DrivesTest::buttonsAtTheEnds() {
 
 void DrivesTest::oneDriveKeepsTheWindowAsItWas() {
     FormHarness harness;
-    const auto form = startShown(harness);
+    const auto form = harness.startShown();
     QVERIFY(!shown(*form, "Button1") && !shown(*form, "Button2"));
     QCOMPARE(form->size(), QSize(FormGeometry::Width, FormGeometry::Height));
     QCOMPARE(control<QWidget>(*form, "StatusBar1")->geometry(), QRect(0, 442, 639, 21));
@@ -209,7 +198,7 @@ void DrivesTest::oneDriveKeepsTheWindowAsItWas() {
 void DrivesTest::buttonsFitBelowThePage() {
     FormHarness harness;
     harness.tool->drives = threeDrives();
-    const auto form = startShown(harness);
+    const auto form = harness.startShown();
     const QWidget* client = form->centralWidget();
     const QRect page = control<QWidget>(*form, "PageControl1")->geometry();
     const QRect status = control<QWidget>(*form, "StatusBar1")->geometry();
@@ -279,7 +268,7 @@ void DrivesTest::trayHintNamesDrivesNeedingAttention() {
     failing.description = QStringLiteral("The drive reports pending sectors");
     drives << failing;
     harness.tool->drives = drives;
-    const auto form = startShown(harness);
+    const auto form = harness.startShown();
     QCOMPARE(trayHint(*form), QStringLiteral("Current temperature (\u00B0C) - Fixture HDD 2TB\n"
                                              "Disk 1, Fixture SSD 512GB: Wear is at 91 %.\n"
                                              "Disk 3, Failing HDD: The drive reports pending "
@@ -303,7 +292,7 @@ void DrivesTest::listsOutOfStepNeverMixDrives() {
     xml.remove(at, secondTip.size());
     FixtureReportTool(harness.tool).writeFile("report.xml", xml);
     FixtureReportTool(harness.tool).writeFile("report.html", fixtureHtml(drives));
-    const auto form = startShown(harness);
+    const auto form = harness.startShown();
     QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
     QCOMPARE(text(*form, "Label5"), drives[0].tip);
 
@@ -322,7 +311,7 @@ void DrivesTest::listsOutOfStepNeverMixDrives() {
 void DrivesTest::showDriveOutsideTheReport() {
     FormHarness harness;
     harness.tool->drives = threeDrives();
-    const auto form = startShown(harness);
+    const auto form = harness.startShown();
     form->ShowDrive(2);
     QCOMPARE(form->windowTitle(), title("2", "Fixture USB Stick"));
     for (const int index : {-1, 3, 100}) {
