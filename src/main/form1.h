@@ -75,6 +75,8 @@ private:
     void FormCreate();
     void FormCloseQuery(bool& CanClose);
     UserDialogs::ExitAnswer askExitQuestion();
+    // Every command runs through the refresh's guard: an error is shown, never let into Qt's
+    // event loop, and the user decides whether the program goes on.
     void runHandler(const std::function<void()>& handler) { refresh_->runHandler(handler); }
 
     // What the refresh shows (form1view.cpp)
