@@ -1,5 +1,6 @@
 #include "drivehistory.h"
 
+#include "historyfield.h"
 #include "units.h"
 
 #include <QCryptographicHash>
@@ -72,34 +73,6 @@ std::optional<qint64> heldCount(std::optional<double> value, qint64 most) {
     if (!value)
         return std::nullopt;
     return std::clamp<qint64>(clampedInteger<qint64>(*value), 0, most);
-}
-
-// Reads one field of a kept line at `at`, and leaves `at` on the character after it (which the
-// caller checks is the space or line end that ends a field). False when the field is neither
-// "-" nor a whole number within the limits. By hand rather than with std::from_chars: a history
-// has thousands of lines, and the HTML run reads every drive's. The text ends with a line end,
-// where every field stops, so no end is checked.
-bool readField(const char*& at, qint64 least, qint64 most, std::optional<qint64>& out) {
-    const char* p = at;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    const char* const digits = p;
-    quint64 digitsValue = 0; // wraps harmlessly on a run of digits too long to be kept
-    while (unsigned(*p - '0') <= 9)
-        digitsValue = digitsValue * 10 + unsigned(*p++ - '0');
-    at = p;
-    if (p == digits) {
-        out.reset();
-        return negative;
-    }
-    if (p - digits > 18) // beyond every limit
-        return false;
-    const qint64 value = negative ? -qint64(digitsValue) : qint64(digitsValue);
-    if (value < least || value > most)
-        return false;
-    out = value;
-    return true;
 }
 
 // The limits of each field of a kept line, in their order.
@@ -247,7 +220,8 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
                     return true;
                 }
                 const auto [least, most] = fieldLimits[size_t(f)];
-                if (!readField(at, least, most, v[f]) || *at != (f == fields - 1 ? '\n' : ' '))
+                if (!readHistoryField(at, least, most, v[f]) ||
+                    *at != (f == fields - 1 ? '\n' : ' '))
                     return std::nullopt;
                 ++at;
             }
