@@ -25,8 +25,8 @@ constexpr int batch = 1000;
 
 // ---- Report values: the temperatures, health and counts the window converts.
 
-// As the report holds them: temperatures, health percentages, a reading a drive does not
-// give a number for, power-on hours.
+// As the report holds them: temperatures, health percentages, power-on hours, a figure below
+// zero.
 const char* const reportSamples[] = {"38", "41", "35", "27",  "55", "100",   "98", "95",
                                      "0",  "-1", "44", "100", "37", "12345", "42", "99"};
 
@@ -112,8 +112,8 @@ QByteArray keptHistory() {
     return history.serialize(QStringLiteral("serial-BENCH"));
 }
 
-// Fields a line with its counters written out holds; the others stop at "=": the first line and
-// the four where a counter changed hold them.
+// The fields read: nine a line, and the fourteen counters besides on the first line and the four
+// where a counter changed (the other lines keep the counters with "=").
 constexpr qsizetype historyFields = batch * countersFrom + 5 * korvane::failureCounterCount;
 
 const QByteArray& keptHistoryText() {
@@ -121,7 +121,7 @@ const QByteArray& keptHistoryText() {
     return text;
 }
 
-// Each field's limits, as the history keeps them.
+// Each field's limits, as the history's reader holds them.
 constexpr std::pair<qint64, qint64> limitsOf(int field) {
     if (field == 0)
         return {0, 9999999999};

@@ -10,7 +10,10 @@ namespace korvane {
 // (which the caller checks is the space or line end that ends a field). False when the field is
 // neither "-" nor a whole number within least to most. The text ends with a line end, where
 // every field stops, so no end is checked.
-// REASON-PLACEHOLDER
+// By hand: a history has thousands of lines and the HTML run reads every drive's. Reading a kept
+// history's fields takes about a third fewer instructions than with std::from_chars and a third
+// of those std::strtoll takes (bench/bench_parsers: 76 against 118 and 246 per field under
+// callgrind; splitting the line for QByteArray::toLongLong, 1065).
 inline bool readHistoryField(const char*& at, qint64 least, qint64 most,
                              std::optional<qint64>& out) {
     const char* p = at;
