@@ -1,5 +1,5 @@
-// The window's life: set-up, the password prompt, the refresh timer and its tool runs, the exit
-// question and the close request, and the guard that reports a handler's error.
+// The window's life: its set-up, the start-up handed to the refresh, the exit question and the
+// close request.
 
 #include "form1.h"
 
@@ -10,14 +10,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFocusFrame>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <QSystemTrayIcon>
-#include <QTextStream>
-#include <QTimer>
 
 // The pictures are compiled into a static library, which the linker would drop unasked.
 // (Q_INIT_RESOURCE declares a function, so this must stay outside any namespace.)
@@ -27,24 +24,6 @@ static void initResources() {
 
 namespace korvanelight {
 
-namespace {
-// Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
-// with the password as its only line of input, so sudo itself never asks twice.
-constexpr int PasswordTries = 3;
-
-// Counts one of the program's questions as open for as long as it is.
-class OpenDialog {
-public:
-    explicit OpenDialog(int& count) : count_(count) { ++count_; }
-    ~OpenDialog() { --count_; }
-    OpenDialog(const OpenDialog&) = delete;
-    OpenDialog& operator=(const OpenDialog&) = delete;
-
-private:
-    int& count_;
-};
-} // namespace
-
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), services_(std::move(services)) {
     initResources();
@@ -52,13 +31,18 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     createTrayIcon();
     display_ =
         std::make_unique<StatusDisplay>(DisplayControls{*ui, *this, *statusPanel_, *TrayIcon1});
+    RefreshView& view = *this;
+    refresh_ = std::make_unique<DriveRefresh>(services_, view, this);
+    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this,
+            [this] { refresh_->showChosen(trayMessageSlot_); });
     FormCreate();
     centreOnScreen();
 }
 
 TForm1::~TForm1() {
-    // The password lives in memory only as long as the program; leave no copy behind.
-    wipeBytes(SudoPassword);
+    // The picture's events would reach handlers whose members are gone while the base class
+    // destroys the controls.
+    ui->SSDImage->removeEventFilter(this);
 }
 
 void TForm1::setUpWindow() {
@@ -126,12 +110,6 @@ void TForm1::setUpWindow() {
     connect(ui->MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
     connect(ui->MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
     connect(ui->MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
-    setUpSelfTest();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(services_.refreshInterval);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
     // Fixed size, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -166,126 +144,17 @@ void TForm1::createTrayIcon() {
                 }
             });
     TrayIcon1->show();
-    connectNotifier();
 }
 
 void TForm1::FormCreate() {
-    runHandler([this] { startUp(); });
-}
-
-void TForm1::startUp() {
-    // The window is not on screen before the prompt has been answered, so the cleared state may
-    // come first: a password check that cannot even start sudo then leaves no form captions.
     display_->setFixedCaptions();
-    ClearValueDisplay();
-
-    SudoPassword = askForAcceptedPassword();
-
-    // Cancel, an empty password or three refused ones end the program once the window has been
-    // shown. No tool runs then (sudo would only count one more failed attempt), but the
-    // reports found on disk are still read and shown first.
-    bool showReports = true;
-    if (SudoPassword.isEmpty()) {
-        requestTermination();
-    } else {
-        showReports = runReportTool();
-    }
-    Timer1->start();
-    if (showReports) {
-        runCycleBody(CycleKind::StartUp);
-    }
-}
-
-// Asks until sudo takes the password, at most three times; three refusals give the empty
-// password, as Cancel does.
-QByteArray TForm1::askForAcceptedPassword() {
-    for (int tries = 0; tries < PasswordTries; ++tries) {
-        QString answer =
-            tries == 0 ? services_.dialogs->askPassword() : services_.dialogs->askPasswordAgain();
-        QByteArray password = answer.toUtf8();
-        answer.fill(QChar(u'\0'));
-        try {
-            if (password.isEmpty() || services_.reportTool->passwordAccepted(password)) {
-                return password;
-            }
-        } catch (...) {
-            // sudo could not be started, or the program is ending: no copy is left behind.
-            wipeBytes(password);
-            throw;
-        }
-        wipeBytes(password);
-    }
-    return {};
-}
-
-void TForm1::Timer1Timer() {
-    // One refresh at a time, and none while a question is open: the refresh's waits and the
-    // questions let the event loop run, so a tick can come meanwhile. Such a tick is let go;
-    // the next one comes on the timer's usual beat.
-    if (cycleRunning_ || openDialogs_ > 0 || refreshStopped_ || terminationRequested_) {
-        return;
-    }
-    cycleRunning_ = true;
-    runHandler([this] {
-        // The pause gives the tool's files a moment to settle before they are read.
-        if (!runReportTool() || !pauseWhileEventsFlow(services_.toolSettlePause)) {
-            return;
-        }
-        ClearValueDisplay();
-        reports_.clearLists();
-        runCycleBody(CycleKind::Refresh);
-    });
-    cycleRunning_ = false;
-}
-
-// Has Korvane renew the reports. When it did not, the readings on screen stay as they are and
-// the status bar and the tray hint say why; the result tells whether to read the reports.
-// A tool that cannot be started at all is an error report as well.
-bool TForm1::runReportTool() {
-    try {
-        services_.reportTool->RunReportTool(SudoPassword);
-        tell(alerts_.refreshWorked());
-        return true;
-    } catch (const PasswordRefused&) {
-        stopRefreshing();
-    } catch (const ToolNotStarted& failure) {
-        showRefreshFailure(failure.message());
-        throw;
-    } catch (const ToolRunFailed& failure) {
-        showRefreshFailure(failure.message());
-    }
-    return false;
-}
-
-// Returns false when the program is ending meanwhile.
-bool TForm1::pauseWhileEventsFlow(std::chrono::milliseconds pause) {
-    QEventLoop wait;
-    QTimer::singleShot(pause, &wait, &QEventLoop::quit);
-    wait.exec(); // ends at once, too, when the application is asked to exit
-    return !terminationRequested_;
-}
-
-void TForm1::showRefreshFailure(const QString& reason) {
-    const QString line = refreshFailedLine(reason);
-    display_->showRefreshTrouble(line);
-    tell(alerts_.refreshFailed(line));
-}
-
-// The password may have been changed since start-up. Trying it again would only count more
-// failed attempts, which can lock the account, so no tool runs with it any more.
-void TForm1::stopRefreshing() {
-    refreshStopped_ = true;
-    wipeBytes(SudoPassword);
-    SudoPassword.clear();
-    const QString line = refreshStoppedLine();
-    display_->showRefreshTrouble(line);
-    tell(alerts_.refreshStopped(line));
+    refresh_->FormCreate();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // Once the program is ending, a close request asks nothing: QCoreApplication::quit() sends
     // one to every window, and the question has been answered already.
-    if (terminationRequested_) {
+    if (refresh_->ending()) {
         event->accept();
         return;
     }
@@ -297,14 +166,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     // The main window closing ends the program, whether or not the user answered Yes.
-    requestTermination();
+    refresh_->endProgram();
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {
     // No error can arise here, so it needs no guard.
     switch (askExitQuestion()) {
     case UserDialogs::ExitAnswer::Yes:
-        requestTermination();
+        refresh_->endProgram();
         break;
     case UserDialogs::ExitAnswer::No:
         CanClose = false;
@@ -315,43 +184,8 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 }
 
 UserDialogs::ExitAnswer TForm1::askExitQuestion() {
-    const OpenDialog open(openDialogs_);
+    const DriveRefresh::QuestionOpen open = refresh_->questionOpen();
     return services_.dialogs->confirmExit(this);
-}
-
-void TForm1::requestTermination() {
-    terminationRequested_ = true;
-    // exit(), not quit(): quit() would send the window a close request first. exit() also ends
-    // every wait of a refresh on its way, which then stops its tool run; the tool starts no
-    // further run.
-    services_.reportTool->programEnding();
-    QCoreApplication::exit(0);
-}
-
-// Every handler runs through here, so that an error never escapes into Qt's event loop: it is
-// shown, and the user decides whether the program goes on. Once the program is ending, no
-// dialog is shown and the message goes to standard output.
-void TForm1::runHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const ToolRunAborted&) {
-        // The program is ending; the run was stopped on purpose.
-    } catch (const AppError& error) {
-        reportHandlerError(error.message());
-    } catch (const std::exception& error) {
-        reportHandlerError(QString::fromLocal8Bit(error.what()));
-    }
-}
-
-void TForm1::reportHandlerError(const QString& message) {
-    if (terminationRequested_) {
-        QTextStream(stdout) << message << Qt::endl;
-        return;
-    }
-    const OpenDialog open(openDialogs_);
-    if (services_.dialogs->reportError(this, message) == UserDialogs::ErrorChoice::EndProgram) {
-        requestTermination();
-    }
 }
 
 } // namespace korvanelight

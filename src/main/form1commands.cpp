@@ -1,5 +1,5 @@
-// The user's commands: to the tray and back, the full report, tray Exit, the SSD picture's hint
-// (by pointer, and by keyboard for those who use no pointer).
+// The user's commands: to the tray and back, the full report, the self-test, tray Exit, Previous
+// and Next, the SSD picture's hint (by pointer, and by keyboard for those who use no pointer).
 
 #include "form1.h"
 
@@ -36,7 +36,7 @@ void TForm1::MenuItem3Click() {
 void TForm1::MenuItem4Click() {
     runHandler([this] {
         if (askExitQuestion() == UserDialogs::ExitAnswer::Yes) {
-            requestTermination();
+            refresh_->endProgram();
         }
     });
 }
@@ -71,6 +71,18 @@ void TForm1::MenuItem6Click() {
     });
 }
 
+void TForm1::MenuItem7Click() {
+    refresh_->startSelfTest();
+}
+
+void TForm1::Button1Click() {
+    ShowDrive(shownDrive() - 1);
+}
+
+void TForm1::Button2Click() {
+    ShowDrive(shownDrive() + 1);
+}
+
 void TForm1::TrayIcon1Click() {
     // The tray menu opens by the tray's own gesture; a single click does nothing.
 }
@@ -93,7 +105,7 @@ void TForm1::SSDImageMouseEnter() {
 }
 
 void TForm1::showSsdHint() {
-    display_->showSsdHint(reports_, shownDrive_);
+    display_->showSsdHint(reports(), shownDrive());
 }
 
 // The hint as a tooltip under the picture, for a user who reached it with the keyboard: no

@@ -335,9 +335,17 @@ QString refreshStoppedLine() {
                           "program to be asked for it again.");
 }
 
-void StatusDisplay::showRefreshTrouble(const QString& line) {
+QString selfTestStartedLine(const QString& disk) {
+    return QStringLiteral("A short self-test of Disk %1 started; the drives are read again when "
+                          "it should have ended.")
+        .arg(disk);
+}
+
+void StatusDisplay::showStatusLine(const QString& line, bool trayHintToo) {
     c_.statusPanel.setText(line);
-    c_.trayIcon.setToolTip(line);
+    if (trayHintToo) {
+        c_.trayIcon.setToolTip(line);
+    }
 }
 
 } // namespace korvanelight

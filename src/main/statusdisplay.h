@@ -55,9 +55,9 @@ public:
     // "Disk: number, model" of the drive shown, on the SSD picture.
     void showSsdHint(const ReportData& reports, int drive);
 
-    // A refresh that gave no reports: its line (refreshFailedLine, refreshStoppedLine) in the
-    // status bar and as the tray hint; the readings on screen stay.
-    void showRefreshTrouble(const QString& line);
+    // A line that is not a scan's (refreshFailedLine, refreshStoppedLine, selfTestStartedLine)
+    // in the status bar, and as the tray hint too when trayHintToo; the readings on screen stay.
+    void showStatusLine(const QString& line, bool trayHintToo);
 
 private:
     // One reading's controls: its fixed caption, bar, value caption and lamp.
@@ -82,11 +82,13 @@ private:
 };
 
 // The status bar's text, each form of it in one place: after a scan (the report's date, and
-// which drive is shown when there are several), after a refresh that failed, and once
-// refreshing has stopped because sudo refused the password.
+// which drive is shown when there are several), after a refresh that failed, once refreshing
+// has stopped because sudo refused the password, and once the drive of this number began a
+// self-test.
 QString scannedStatusLine(const QString& lastUpdate, int drive, int drives);
 QString refreshFailedLine(const QString& reason);
 QString refreshStoppedLine();
+QString selfTestStartedLine(const QString& disk);
 
 // One line for each drive after the first whose verdict is a warning or worse: its number,
 // model and the first sentence of its description; none when the lists do not line up.

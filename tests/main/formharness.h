@@ -203,8 +203,8 @@ struct FormHarness {
         QCoreApplication::exec();
     }
 
-    // Starts the window with the fixture tool, or with the tool given.
-    std::unique_ptr<TForm1> start(std::unique_ptr<ReportTool> reportTool = nullptr) {
+    // The window's services over this harness's scripts: the fixture tool, or the tool given.
+    FormServices services(std::unique_ptr<ReportTool> reportTool = nullptr) {
         FormServices services;
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
         services.reportTool =
@@ -223,7 +223,12 @@ struct FormHarness {
         services.refreshInterval = refreshInterval;
         services.selfTestMinute = selfTestMinute;
         services.selfTestGrace = selfTestGrace;
-        return std::make_unique<TForm1>(std::move(services));
+        return services;
+    }
+
+    // Starts the window with the fixture tool, or with the tool given.
+    std::unique_ptr<TForm1> start(std::unique_ptr<ReportTool> reportTool = nullptr) {
+        return std::make_unique<TForm1>(services(std::move(reportTool)));
     }
 };
 

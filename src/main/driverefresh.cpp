@@ -1,0 +1,327 @@
+// One refresh, top-down: start-up and its password, the timer's tick, Korvane's run and its
+// failures, the reports read and the drive shown, what the user is told, the self-test started
+// from the window, and the program's end.
+
+#include "driverefresh.h"
+
+#include "apperror.h"
+#include "selftestoffer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimer>
+
+namespace korvanelight {
+
+namespace {
+// Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
+// with the password as its only line of input, so sudo itself never asks twice.
+constexpr int PasswordTries = 3;
+} // namespace
+
+DriveRefresh::DriveRefresh(FormServices& services, RefreshView& view, QObject* parent)
+    : QObject(parent), services_(services), view_(view) {
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(services_.refreshInterval);
+    connect(Timer1, &QTimer::timeout, this, &DriveRefresh::Timer1Timer);
+
+    selfTestRefresh_ = new QTimer(this);
+    selfTestRefresh_->setSingleShot(true);
+    // The early refresh is a refresh like the timer's: it waits its turn the same way.
+    connect(selfTestRefresh_, &QTimer::timeout, this, &DriveRefresh::Timer1Timer);
+
+    if (services_.notifier) {
+        services_.notifier->setChosenHandler([this](const QString& slot) { showChosen(slot); });
+        services_.notifier->setFallbackHandler(
+            [this](const Alert& alert) { view_.showAlertInTray(alert); });
+    }
+}
+
+DriveRefresh::~DriveRefresh() {
+    if (services_.notifier) {
+        services_.notifier->setChosenHandler({});
+        services_.notifier->setFallbackHandler({});
+    }
+    // The password lives in memory only as long as the program; leave no copy behind.
+    wipeBytes(SudoPassword);
+}
+
+// --- Start-up ----------------------------------------------------------------------------
+
+void DriveRefresh::FormCreate() {
+    runHandler([this] { startUp(); });
+}
+
+void DriveRefresh::startUp() {
+    // The window is not on screen before the prompt has been answered, so the cleared state may
+    // come first: a password check that cannot even start sudo then leaves no readings.
+    view_.ClearValueDisplay();
+
+    SudoPassword = askForAcceptedPassword();
+
+    // Cancel, an empty password or three refused ones end the program once the window has been
+    // shown. No tool runs then (sudo would only count one more failed attempt), but the
+    // reports found on disk are still read and shown first.
+    bool showReports = true;
+    if (SudoPassword.isEmpty()) {
+        endProgram();
+    } else {
+        showReports = runReportTool();
+    }
+    Timer1->start();
+    if (showReports) {
+        runCycleBody(CycleKind::StartUp);
+    }
+}
+
+// Asks until sudo takes the password, at most three times; three refusals give the empty
+// password, as Cancel does.
+QByteArray DriveRefresh::askForAcceptedPassword() {
+    for (int tries = 0; tries < PasswordTries; ++tries) {
+        QString answer =
+            tries == 0 ? services_.dialogs->askPassword() : services_.dialogs->askPasswordAgain();
+        QByteArray password = answer.toUtf8();
+        answer.fill(QChar(u'\0'));
+        try {
+            if (password.isEmpty() || services_.reportTool->passwordAccepted(password)) {
+                return password;
+            }
+        } catch (...) {
+            // sudo could not be started, or the program is ending: no copy is left behind.
+            wipeBytes(password);
+            throw;
+        }
+        wipeBytes(password);
+    }
+    return {};
+}
+
+// --- The timer's tick --------------------------------------------------------------------
+
+void DriveRefresh::Timer1Timer() {
+    // One refresh at a time, and none while a question is open: the refresh's waits and the
+    // questions let the event loop run, so a tick can come meanwhile. Such a tick is let go;
+    // the next one comes on the timer's usual beat.
+    if (cycleRunning_ || openQuestions_ > 0 || refreshStopped_ || ending_) {
+        return;
+    }
+    cycleRunning_ = true;
+    runHandler([this] { refresh(); });
+    cycleRunning_ = false;
+}
+
+void DriveRefresh::refresh() {
+    // The pause gives the tool's files a moment to settle before they are read.
+    if (!runReportTool() || !pauseWhileEventsFlow(services_.toolSettlePause)) {
+        return;
+    }
+    view_.ClearValueDisplay();
+    reports_.clearLists();
+    runCycleBody(CycleKind::Refresh);
+}
+
+// Has Korvane renew the reports. When it did not, the readings on screen stay as they are and
+// the status bar and the tray hint say why; the result tells whether to read the reports.
+// A tool that cannot be started at all is an error report as well.
+bool DriveRefresh::runReportTool() {
+    try {
+        services_.reportTool->RunReportTool(SudoPassword);
+        tell(alerts_.refreshWorked());
+        return true;
+    } catch (const PasswordRefused&) {
+        stopRefreshing();
+    } catch (const ToolNotStarted& failure) {
+        showRefreshFailure(failure.message());
+        throw;
+    } catch (const ToolRunFailed& failure) {
+        showRefreshFailure(failure.message());
+    }
+    return false;
+}
+
+// Returns false when the program is ending meanwhile.
+bool DriveRefresh::pauseWhileEventsFlow(std::chrono::milliseconds pause) {
+    QEventLoop wait;
+    QTimer::singleShot(pause, &wait, &QEventLoop::quit);
+    wait.exec(); // ends at once, too, when the application is asked to exit
+    return !ending_;
+}
+
+void DriveRefresh::showRefreshFailure(const QString& reason) {
+    const QString line = refreshFailedLine(reason);
+    view_.showStatusLine(line, true);
+    tell(alerts_.refreshFailed(line));
+}
+
+// The password may have been changed since start-up. Trying it again would only count more
+// failed attempts, which can lock the account, so no tool runs with it any more.
+void DriveRefresh::stopRefreshing() {
+    refreshStopped_ = true;
+    wipeBytes(SudoPassword);
+    SudoPassword.clear();
+    const QString line = refreshStoppedLine();
+    view_.showStatusLine(line, true);
+    tell(alerts_.refreshStopped(line));
+}
+
+// --- The reports read, and the drive shown -----------------------------------------------
+
+// A refresh keeps the drive on screen when the new report still holds it, and otherwise
+// shows the first.
+void DriveRefresh::runCycleBody(CycleKind kind) {
+    ScanReports(reports_, services_.reportDirectory());
+    // Told before the display, whose errors concern the drive on screen only.
+    tell(alerts_.afterScan(driveReadings(reports_.values)));
+    const std::optional<int> kept = kind == CycleKind::Refresh && shownIdentity_
+                                        ? findDrive(reports_.values, *shownIdentity_)
+                                        : std::nullopt;
+    shownDrive_ = kept.value_or(0);
+    lastCycle_ = kind;
+    displayDrive(kind);
+    view_.RenderTrayTemperatureIcon(reports_);
+}
+
+void DriveRefresh::displayDrive(CycleKind kind) {
+    updateSelfTestItem();
+    if (const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, shownDrive_)) {
+        shownIdentity_ = identity;
+    }
+    view_.UpdateStatusDisplay(reports_, shownDrive_, kind);
+}
+
+void DriveRefresh::ShowDrive(int index) {
+    runHandler([this, index] {
+        if (index < 0 || index >= reportDriveCount(reports_.values) || index == shownDrive_) {
+            return;
+        }
+        shownDrive_ = index;
+        view_.ClearValueDisplay();
+        displayDrive(lastCycle_);
+    });
+}
+
+// --- What the user is told ---------------------------------------------------------------
+
+void DriveRefresh::tell(const QList<Alert>& alerts) {
+    // A program that is ending could not answer a click on what it told.
+    if (!services_.notifier || ending_) {
+        return;
+    }
+    for (const Alert& alert : alerts) {
+        services_.notifier->send(alert);
+    }
+}
+
+void DriveRefresh::showChosen(const QString& slot) {
+    view_.bringToFront();
+    for (int drive = 0; drive < reportDriveCount(reports_.values); ++drive) {
+        const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, drive);
+        if (identity && alertSlot(*identity) == slot) {
+            ShowDrive(drive);
+            return;
+        }
+    }
+}
+
+// --- The self-test started from the window -----------------------------------------------
+
+void DriveRefresh::updateSelfTestItem() {
+    const SelfTestOffer offer = selfTestOffer(reports_.values, shownDrive_);
+    const bool startedHere =
+        offer.available() && selfTestsRunning_.value(offer.drive) > QDateTime::currentDateTimeUtc();
+    view_.enableSelfTest(offer.available() && !startedHere);
+}
+
+void DriveRefresh::startSelfTest() {
+    runHandler([this] {
+        const SelfTestOffer offer = selfTestOffer(reports_.values, shownDrive_);
+        if (!offer.available() || cycleRunning_) {
+            return; // the item is off then; a click that came before it went off does nothing
+        }
+        bool yes = false;
+        {
+            const QuestionOpen open = questionOpen();
+            yes = services_.dialogs->confirm(view_.dialogParent(), offer.question());
+        }
+        if (!yes || ending_ || !runSelfTest(offer.drive)) {
+            return;
+        }
+        const std::chrono::milliseconds testTime =
+            offer.minutes.value_or(unknownTestMinutes) * services_.selfTestMinute;
+        selfTestsRunning_.insert(offer.drive,
+                                 QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
+        updateSelfTestItem();
+        selfTestRefresh_->start(testTime + services_.selfTestGrace);
+        view_.showStatusLine(selfTestStartedLine(offer.number), false);
+    });
+}
+
+// Runs Korvane's self-test through sudo with the password already given, as a refresh runs it;
+// the event loop goes on meanwhile. False when no test was started; the user is told why.
+bool DriveRefresh::runSelfTest(const QString& drive) {
+    // No refresh starts while Korvane starts the test: the two would take turns at Korvane's
+    // state lock anyway, and the window would read reports half way.
+    cycleRunning_ = true;
+    view_.enableSelfTest(false);
+    bool started = false;
+    try {
+        services_.reportTool->StartSelfTest(SudoPassword, drive);
+        started = true;
+    } catch (const PasswordRefused&) {
+        cycleRunning_ = false;
+        stopRefreshing();
+        return false;
+    } catch (const ToolRunAborted&) {
+        cycleRunning_ = false;
+        return false;
+    } catch (const ToolRunFailed& failure) {
+        services_.dialogs->tell(
+            view_.dialogParent(),
+            QStringLiteral("The self-test was not started: %1").arg(failure.message()));
+    }
+    cycleRunning_ = false;
+    if (!started) {
+        updateSelfTestItem();
+    }
+    return started;
+}
+
+// --- The program's end, and errors -------------------------------------------------------
+
+void DriveRefresh::endProgram() {
+    ending_ = true;
+    // exit(), not quit(): quit() would send the window a close request first. exit() also ends
+    // every wait of a refresh on its way, which then stops its tool run; the tool starts no
+    // further run.
+    services_.reportTool->programEnding();
+    QCoreApplication::exit(0);
+}
+
+// Once the program is ending, no dialog is shown and the message goes to standard output.
+void DriveRefresh::runHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const ToolRunAborted&) {
+        // The program is ending; the run was stopped on purpose.
+    } catch (const AppError& error) {
+        reportHandlerError(error.message());
+    } catch (const std::exception& error) {
+        reportHandlerError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void DriveRefresh::reportHandlerError(const QString& message) {
+    if (ending_) {
+        QTextStream(stdout) << message << Qt::endl;
+        return;
+    }
+    const QuestionOpen open = questionOpen();
+    if (services_.dialogs->reportError(view_.dialogParent(), message) ==
+        UserDialogs::ErrorChoice::EndProgram) {
+        endProgram();
+    }
+}
+
+} // namespace korvanelight

@@ -1,0 +1,220 @@
+// The refresh without a window: start-up, the tick and its failures, the self-test's early
+// refresh and a chosen notification, driven through the scripted dialogs, the fixture tool and
+// the recording notifier, with a view that records what it is asked to show. No widget is made:
+// the test runs on a core application.
+
+#include "driverefresh.h"
+#include "formharness.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace korvanelight;
+
+namespace {
+
+// Records each thing the refresh asks the window to show, one line each.
+class RecordingView : public RefreshView {
+public:
+    QStringList shown;
+
+    void ClearValueDisplay() override { shown << QStringLiteral("clear"); }
+    void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) override {
+        shown << QStringLiteral("drive %1 of %2%3")
+                     .arg(reports.values.ModelIDBox.value(drive))
+                     .arg(reports.values.ModelIDBox.size())
+                     .arg(kind == CycleKind::StartUp ? QStringLiteral(" at start-up") : QString());
+    }
+    void RenderTrayTemperatureIcon(const ReportData& reports) override {
+        shown << QStringLiteral("tray %1").arg(reports.values.CurrentTempBox.value(0));
+    }
+    void showStatusLine(const QString& line, bool trayHintToo) override {
+        shown << (trayHintToo ? QStringLiteral("status and hint: ") : QStringLiteral("status: ")) +
+                     line;
+    }
+    void enableSelfTest(bool enabled) override {
+        shown << (enabled ? QStringLiteral("self-test on") : QStringLiteral("self-test off"));
+    }
+    void showAlertInTray(const Alert& alert) override { shown << "tray message " + alert.summary; }
+    void bringToFront() override { shown << QStringLiteral("front"); }
+    QWidget* dialogParent() override { return nullptr; }
+};
+
+FixtureDrive drive(const QString& number, const QString& model, const QString& temperature) {
+    FixtureDrive fixture;
+    fixture.number = number;
+    fixture.model = model;
+    fixture.current = temperature;
+    fixture.selfTestDrive =
+        QStringLiteral("/dev/sd%1=SERIAL%2").arg(QChar(u'a' + number.toInt()), number);
+    return fixture;
+}
+
+// A refresh started over the harness's scripts, with what it showed at start-up forgotten.
+struct StartedRefresh {
+    FormServices services;
+    RecordingView view;
+    DriveRefresh refresh;
+
+    explicit StartedRefresh(FormHarness& harness)
+        : services(harness.services()), refresh(services, view) {
+        refresh.FormCreate();
+        view.shown.clear();
+    }
+};
+
+const QList<FixtureDrive> twoDrives{drive("0", "First SSD", "41"), drive("1", "Second HDD", "36")};
+
+} // namespace
+
+class DriveRefreshTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The password decides whether Korvane runs; the reports found on disk are shown either way,
+    // and a refused or missing password ends the program after that.
+    void startUp_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("laterPasswords");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("accepted") << "secret" << QStringList{} << 1 << false;
+        QTest::newRow("accepted at the third try")
+            << "wrong" << QStringList{"wrong again", "secret"} << 1 << false;
+        QTest::newRow("refused three times")
+            << "wrong" << QStringList{"wrong", "wrong"} << 0 << true;
+        QTest::newRow("cancelled") << "" << QStringList{} << 0 << true;
+    }
+    void startUp() {
+        QFETCH(QString, password);
+        QFETCH(QStringList, laterPasswords);
+        QFETCH(int, runs);
+        QFETCH(bool, ends);
+        FormHarness harness;
+        harness.tool->drives = twoDrives;
+        FixtureReportTool onDisk(harness.tool);
+        onDisk.writeFile(QStringLiteral("report.xml"), fixtureXml(twoDrives));
+        onDisk.writeFile(QStringLiteral("report.html"), fixtureHtml(twoDrives));
+        harness.dialogs->password = password;
+        harness.dialogs->laterPasswords = laterPasswords;
+        FormServices services = harness.services();
+        RecordingView view;
+        DriveRefresh refresh(services, view);
+
+        refresh.FormCreate();
+
+        QCOMPARE(harness.tool->runs, runs);
+        QCOMPARE(refresh.ending(), ends);
+        QCOMPARE(view.shown, (QStringList{"clear", "self-test on",
+                                          "drive First SSD of 2 at start-up", "tray 41"}));
+        QVERIFY(refresh.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
+    // A tick renews the reports and keeps the drive on screen where the new report has it; a failed
+    // run leaves the readings as they are and says why; a refused password stops every later run.
+    void tick_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QByteArray>("sudoPassword");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("alertSlot");
+        QTest::addColumn<int>("sudoTriesOfALaterTick");
+        QTest::newRow("renewed, with a drive added in front")
+            << QString() << QByteArray("secret")
+            << QStringList{"clear", "self-test on", "drive Second HDD of 2", "tray 30"} << QString()
+            << 1;
+        QTest::newRow("failed") << "smartctl is missing" << QByteArray("secret")
+                                << QStringList{"status and hint: " +
+                                               refreshFailedLine("smartctl is missing")}
+                                << DriveAlerts::RefreshSlot << 1;
+        QTest::newRow("password refused") << QString() << QByteArray("changed")
+                                          << QStringList{"status and hint: " + refreshStoppedLine()}
+                                          << DriveAlerts::RefreshSlot << 0;
+    }
+    void tick() {
+        QFETCH(QString, failure);
+        QFETCH(QByteArray, sudoPassword);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, alertSlot);
+        QFETCH(int, sudoTriesOfALaterTick);
+        FormHarness harness;
+        harness.tool->drives = twoDrives;
+        StartedRefresh started(harness);
+        auto& [services, view, refresh] = started;
+        refresh.ShowDrive(1);
+        harness.tool->drives = {drive("0", "Added SSD", "30"), drive("1", "Second HDD", "36")};
+        harness.tool->failure = failure;
+        harness.tool->sudoPassword = sudoPassword;
+        view.shown.clear();
+        harness.desktop->alerts.clear();
+
+        refresh.Timer1Timer();
+
+        QCOMPARE(view.shown, shown);
+        QCOMPARE(refresh.shownDrive(), 1);
+        if (alertSlot.isEmpty()) {
+            QVERIFY(harness.desktop->alerts.isEmpty());
+        } else {
+            QCOMPARE(harness.desktop->alerts.size(), 1);
+            QCOMPARE(harness.desktop->alerts.first().slot, alertSlot);
+        }
+        // sudo counts every refused try against the account: a stopped refresh tries no more.
+        const qsizetype triesBefore = harness.tool->passwordChecks.size();
+        refresh.Timer1Timer();
+        QCOMPARE(harness.tool->passwordChecks.size() - triesBefore, sudoTriesOfALaterTick);
+        QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
+    // A tick that comes while one of the program's questions is open is let go.
+    void tickWaitsForAnOpenQuestion() {
+        FormHarness harness;
+        StartedRefresh started(harness);
+        auto& [services, view, refresh] = started;
+        {
+            const DriveRefresh::QuestionOpen open = refresh.questionOpen();
+            refresh.Timer1Timer();
+            QCOMPARE(harness.tool->runs, 1);
+        }
+        refresh.Timer1Timer();
+        QCOMPARE(harness.tool->runs, 2);
+    }
+
+    // Yes to the question: Korvane starts the test with the password given, the item stays off,
+    // and the drives are read again once the test should have ended, without a tick.
+    void selfTestReadsAgainAtItsEnd() {
+        FormHarness harness;
+        harness.selfTestMinute = std::chrono::milliseconds(50);
+        harness.selfTestGrace = std::chrono::milliseconds(20);
+        harness.dialogs->confirmAnswers = {true};
+        StartedRefresh started(harness);
+        auto& [services, view, refresh] = started;
+
+        refresh.startSelfTest();
+
+        QCOMPARE(harness.tool->selfTests, QStringList{"/dev/sda=FIXTURE0001"});
+        QCOMPARE(harness.tool->passwords.last(), QByteArray("secret"));
+        QCOMPARE(view.shown, (QStringList{"self-test off", "self-test off",
+                                          "status: " + selfTestStartedLine("0")}));
+        QCOMPARE(harness.tool->runs, 1);
+        QTRY_COMPARE(harness.tool->runs, 2);
+        QCOMPARE(view.shown.last(), QStringLiteral("tray 41"));
+        QVERIFY(view.shown.contains(QStringLiteral("self-test on")));
+    }
+
+    // A notification picked on the desktop brings the window to the front on its drive.
+    void chosenAlertShowsItsDrive() {
+        FormHarness harness;
+        harness.tool->drives = twoDrives;
+        StartedRefresh started(harness);
+        auto& [services, view, refresh] = started;
+
+        harness.notifier->choose(alertSlot(*driveIdentity(refresh.reports().values, 1)));
+
+        QCOMPARE(refresh.shownDrive(), 1);
+        QCOMPARE(view.shown, (QStringList{"front", "clear", "self-test on",
+                                          "drive Second HDD of 2 at start-up"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(DriveRefreshTest)
+#include "test_driverefresh.moc"
