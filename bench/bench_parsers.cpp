@@ -81,8 +81,8 @@ std::optional<int> withFromCharsOnTheStack(const QString& text) {
 using korvane::DriveHistory;
 using korvane::HistoryPoint;
 
-constexpr int fieldCount = 9 + korvane::failureCounterCount;
-constexpr int countersFrom = 9;
+using korvane::historyline::countersFrom;
+using korvane::historyline::fieldCount;
 
 // A drive watched for three weeks: one point an hour, then one every five minutes for the last
 // 48 hours; the temperature follows the day, counters change now and then, writes grow.
@@ -121,19 +121,6 @@ const QByteArray& keptHistoryText() {
     return text;
 }
 
-// Each field's limits, as the history's reader holds them.
-constexpr std::pair<qint64, qint64> limitsOf(int field) {
-    if (field == 0)
-        return {0, 9999999999};
-    if (field <= 3)
-        return {-99, 999};
-    if (field <= 7)
-        return {0, 100};
-    if (field == 8)
-        return {0, 999999999999};
-    return {0, 999999999};
-}
-
 // Every field of every line after the header, with `read` (which leaves `at` after the field),
 // each value handed to `take`, as the history's reader walks a line: "=" in place of the
 // counters keeps the line before's, and ends the line.
@@ -147,7 +134,7 @@ bool readAllFields(const QByteArray& text, Read read, Take take) {
                 at += 2;
                 break;
             }
-            const auto [least, most] = limitsOf(f);
+            const auto [least, most] = korvane::historyline::fieldLimits[size_t(f)];
             std::optional<qint64> value;
             if (!read(at, end, least, most, value) || *at != (f == fieldCount - 1 ? '\n' : ' '))
                 return false;
@@ -219,7 +206,7 @@ template <typename Take> bool readBySplitting(const QByteArray& text, Take take)
             }
             bool ok = false;
             const qint64 value = fields[f].toLongLong(&ok);
-            const auto [least, most] = limitsOf(f);
+            const auto [least, most] = korvane::historyline::fieldLimits[size_t(f)];
             if (!ok || !inLimits(value, least, most))
                 return false;
             take(value);

@@ -1,10 +1,44 @@
 #pragma once
 
+#include "failurecounters.h"
+
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace korvane {
+
+// The fields of a kept history line, in their order: the time, the temperatures, health and
+// writes, then the failure counters.
+namespace historyline {
+
+constexpr int countersFrom = 9;
+constexpr int fieldCount = countersFrom + failureCounterCount;
+
+// The limits a kept figure is held within; beyond them no drive reports a true value.
+constexpr qint64 latestTime = 9999999999;      // 10 digits: the year 2286
+constexpr qint64 mostCounted = 999999999;      // 9 digits
+constexpr qint64 mostMegabytes = 999999999999; // 12 digits: an exabyte written
+constexpr int lowestDegrees = -99;
+constexpr int highestDegrees = 999;
+
+// The limits of each field, in their order.
+constexpr std::array<std::pair<qint64, qint64>, fieldCount> fieldLimits = [] {
+    std::array<std::pair<qint64, qint64>, fieldCount> limits{};
+    limits[0] = {0, latestTime};
+    for (int f = 1; f <= 3; ++f)
+        limits[f] = {lowestDegrees, highestDegrees};
+    for (int f = 4; f <= 7; ++f)
+        limits[f] = {0, 100};
+    limits[8] = {0, mostMegabytes};
+    for (int f = countersFrom; f < fieldCount; ++f)
+        limits[f] = {0, mostCounted};
+    return limits;
+}();
+
+} // namespace historyline
 
 // Reads one field of a kept history line at `at`, and leaves `at` on the character after it
 // (which the caller checks is the space or line end that ends a field). False when the field is
