@@ -100,7 +100,6 @@ public:
 
     const ReportData& reports() const { return reports_; }
     int shownDrive() const { return shownDrive_; }
-    CycleKind lastCycle() const { return lastCycle_; }
 
 private:
     void startUp();

@@ -163,6 +163,7 @@ void DisplayRulesTest::strToIntRejects_data() {
     QTest::newRow("question mark") << "?";
     QTest::newRow("unit attached") << "41 \u00B0C";
     QTest::newRow("leading blank") << " 41";
+    QTest::newRow("trailing blank") << "41 ";
     QTest::newRow("sign alone") << "-";
     QTest::newRow("hexadecimal") << "0x10";
     QTest::newRow("decimal point") << "4.5";

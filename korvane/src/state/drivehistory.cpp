@@ -1,5 +1,6 @@
 #include "drivehistory.h"
 
+#include "historyfield.h"
 #include "units.h"
 
 #include <QCryptographicHash>
@@ -19,17 +20,8 @@ namespace {
 const QByteArray header = QByteArrayLiteral("korvane-history 3 ");
 const QByteArray secondHeader = QByteArrayLiteral("korvane-history 2 ");
 const QByteArray firstHeader = QByteArrayLiteral("korvane-history 1 ");
-constexpr int countersFrom = 9; // the fields before are the time, temperatures, health, writes
-constexpr int fieldCount = countersFrom + failureCounterCount;
+using namespace historyline;
 constexpr int earlierFieldCount = fieldCount - 1; // versions 1 and 2: no error log count
-
-// The limits a kept figure is held within; beyond them no drive reports a true value.
-constexpr qint64 latestTime = 9999999999;      // 10 digits: the year 2286
-constexpr qint64 mostCounted = 999999999;      // 9 digits
-constexpr qint64 mostMegabytes = 999999999999; // 12 digits: an exabyte written
-constexpr int lowestDegrees = -99;
-constexpr int highestDegrees = 999;
-
 std::optional<int> lower(std::optional<int> a, std::optional<int> b) {
     if (!a || !b)
         return a ? a : b;
@@ -73,48 +65,6 @@ std::optional<qint64> heldCount(std::optional<double> value, qint64 most) {
         return std::nullopt;
     return std::clamp<qint64>(clampedInteger<qint64>(*value), 0, most);
 }
-
-// Reads one field of a kept line at `at`, and leaves `at` on the character after it (which the
-// caller checks is the space or line end that ends a field). False when the field is neither
-// "-" nor a whole number within the limits. By hand rather than with std::from_chars: a history
-// has thousands of lines, and the HTML run reads every drive's. The text ends with a line end,
-// where every field stops, so no end is checked.
-bool readField(const char*& at, qint64 least, qint64 most, std::optional<qint64>& out) {
-    const char* p = at;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    const char* const digits = p;
-    quint64 digitsValue = 0; // wraps harmlessly on a run of digits too long to be kept
-    while (unsigned(*p - '0') <= 9)
-        digitsValue = digitsValue * 10 + unsigned(*p++ - '0');
-    at = p;
-    if (p == digits) {
-        out.reset();
-        return negative;
-    }
-    if (p - digits > 18) // beyond every limit
-        return false;
-    const qint64 value = negative ? -qint64(digitsValue) : qint64(digitsValue);
-    if (value < least || value > most)
-        return false;
-    out = value;
-    return true;
-}
-
-// The limits of each field of a kept line, in their order.
-constexpr std::array<std::pair<qint64, qint64>, fieldCount> fieldLimits = [] {
-    std::array<std::pair<qint64, qint64>, fieldCount> limits{};
-    limits[0] = {0, latestTime};
-    for (int f = 1; f <= 3; ++f)
-        limits[f] = {lowestDegrees, highestDegrees};
-    for (int f = 4; f <= 7; ++f)
-        limits[f] = {0, 100};
-    limits[8] = {0, mostMegabytes};
-    for (int f = 9; f < fieldCount; ++f)
-        limits[f] = {0, mostCounted};
-    return limits;
-}();
 
 // The number of lines from begin to end.
 qsizetype lineCount(const char* begin, const char* end) {
@@ -247,7 +197,8 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
                     return true;
                 }
                 const auto [least, most] = fieldLimits[size_t(f)];
-                if (!readField(at, least, most, v[f]) || *at != (f == fields - 1 ? '\n' : ' '))
+                if (!readHistoryField(at, least, most, v[f]) ||
+                    *at != (f == fields - 1 ? '\n' : ' '))
                     return std::nullopt;
                 ++at;
             }

@@ -1,11 +1,11 @@
 #include "historycharts.h"
 
+#include "chartnumber.h"
 #include "sharedfacts.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -35,30 +35,17 @@ struct Scale {
     double y(double v) const { return top + (height - top - bottom) * (high - v) / (high - low); }
 };
 
-// A coordinate, rounded to a whole number as QString::number(value, 'f', 0) writes it. Into
-// bytes, without the general conversion: a chart has hundreds of coordinates.
-void appendNumber(std::string& out, double value) {
-    if (value >= 0 && value < 1e15) {
-        char digits[24];
-        const auto [end, error] =
-            std::to_chars(std::begin(digits), std::end(digits), std::llround(value));
-        out.append(digits, end - digits);
-    } else {
-        out += QString::number(value, 'f', 0).toStdString();
-    }
-}
-
 QString number(double value) {
     std::string out;
-    appendNumber(out, value);
+    appendChartNumber(out, value);
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 // "x,y" of a point of a chart.
 void appendPoint(std::string& out, double x, double y) {
-    appendNumber(out, x);
+    appendChartNumber(out, x);
     out += ',';
-    appendNumber(out, y);
+    appendChartNumber(out, y);
 }
 
 // One stretch of time, with the lowest, highest and last value of the points in it.

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "failurecounters.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace korvane {
+
+// The fields of a kept history line, in their order: the time, the temperatures, health and
+// writes, then the failure counters.
+namespace historyline {
+
+constexpr int countersFrom = 9;
+constexpr int fieldCount = countersFrom + failureCounterCount;
+
+// The limits a kept figure is held within; beyond them no drive reports a true value.
+constexpr qint64 latestTime = 9999999999;      // 10 digits: the year 2286
+constexpr qint64 mostCounted = 999999999;      // 9 digits
+constexpr qint64 mostMegabytes = 999999999999; // 12 digits: an exabyte written
+constexpr int lowestDegrees = -99;
+constexpr int highestDegrees = 999;
+
+// The limits of each field, in their order.
+constexpr std::array<std::pair<qint64, qint64>, fieldCount> fieldLimits = [] {
+    std::array<std::pair<qint64, qint64>, fieldCount> limits{};
+    limits[0] = {0, latestTime};
+    for (int f = 1; f <= 3; ++f)
+        limits[f] = {lowestDegrees, highestDegrees};
+    for (int f = 4; f <= 7; ++f)
+        limits[f] = {0, 100};
+    limits[8] = {0, mostMegabytes};
+    for (int f = countersFrom; f < fieldCount; ++f)
+        limits[f] = {0, mostCounted};
+    return limits;
+}();
+
+} // namespace historyline
+
+// Reads one field of a kept history line at `at`, and leaves `at` on the character after it
+// (which the caller checks is the space or line end that ends a field). False when the field is
+// neither "-" nor a whole number within least to most. The text ends with a line end, where
+// every field stops, so no end is checked.
+// By hand: a history has thousands of lines and the HTML run reads every drive's. Reading a kept
+// history's fields takes about a third fewer instructions than with std::from_chars and a third
+// of those std::strtoll takes (bench/bench_parsers: 76 against 118 and 246 per field under
+// callgrind; splitting the line for QByteArray::toLongLong, 1065).
+inline bool readHistoryField(const char*& at, qint64 least, qint64 most,
+                             std::optional<qint64>& out) {
+    const char* p = at;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    const char* const digits = p;
+    quint64 digitsValue = 0; // wraps harmlessly on a run of digits too long to be kept
+    while (unsigned(*p - '0') <= 9)
+        digitsValue = digitsValue * 10 + unsigned(*p++ - '0');
+    at = p;
+    if (p == digits) {
+        out.reset();
+        return negative;
+    }
+    if (p - digits > 18) // beyond every limit
+        return false;
+    const qint64 value = negative ? -qint64(digitsValue) : qint64(digitsValue);
+    if (value < least || value > most)
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace korvane
