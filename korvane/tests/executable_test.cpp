@@ -1,4 +1,5 @@
 #include "processes.h"
+#include "statelock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +241,79 @@ private slots:
         QFile after(report);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), earlierReport);
+    }
+
+    // A run waiting for another's state lock, or for smartctl before it has started any
+    // self-test, is ended by a signal like any run: it says why on the first line of standard
+    // error, where the window reads a failure, and leaves nothing behind. The lock wait is ten
+    // time limits: only the signal ends this one.
+    void aSignalEndsTheWait_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("waitingFor"); // "lock", or the fake-smartctl marker that hangs
+        QTest::addColumn<QString>("notDone");
+        QTest::newRow("self-test, SIGTERM, lock")
+            << QStringList{"-selftest", "short"} << int(SIGTERM) << "lock"
+            << "no self-test started";
+        QTest::newRow("self-test of one drive, SIGINT, lock")
+            << QStringList{"-selftest", "long", "/dev/sda=FHD2K00A1"} << int(SIGINT) << "lock"
+            << "no self-test started";
+        QTest::newRow("report, SIGHUP, lock") << QStringList{"-xml", "-r"} << int(SIGHUP) << "lock"
+                                              << "no report written";
+        QTest::newRow("self-test, SIGTERM, scan")
+            << QStringList{"-selftest", "short"} << int(SIGTERM) << "scan.hang"
+            << "no self-test started";
+        QTest::newRow("self-test, SIGTERM, a drive's answer")
+            << QStringList{"-selftest", "short"} << int(SIGTERM) << "sdb.hang"
+            << "no self-test started";
+    }
+    void aSignalEndsTheWait() {
+        if (::geteuid() != 0)
+            QSKIP("Korvane reads drives only as root");
+        QFETCH(QStringList, arguments);
+        QFETCH(int, signal);
+        QFETCH(QString, waitingFor);
+        QFETCH(QString, notDone);
+        Installed korvane;
+        korvane.put("scan.json",
+                    R"({"json_format_version":[1,0],"smartctl":{"version":[7,3],"exit_status":0},
+                        "devices":[{"name":"/dev/sda","type":"sat","protocol":"ATA"},
+                                   {"name":"/dev/sdb","type":"sat","protocol":"ATA"}]})");
+        QVERIFY(QDir().mkpath(korvane.stateDir()));
+        std::optional<StateLock> other;
+        if (waitingFor == "lock") {
+            other.emplace(korvane.stateDir(), std::chrono::milliseconds(0));
+            QCOMPARE(other->outcome(), StateLock::Outcome::Held);
+        } else {
+            korvane.put(waitingFor, "");
+        }
+
+        QProcess process;
+        korvane.start(process, arguments + QStringList{"--time-limit", "100"});
+        QVERIFY(process.waitForStarted());
+        const pid_t pid = pid_t(process.processId());
+        if (other)
+            QTRY_VERIFY_WITH_TIMEOUT(holdsOpen(pid, korvane.stateDir() + "/lock"), 10000);
+        else
+            QCOMPARE(korvane.hungProcesses(1).size(), 2);
+
+        QCOMPARE(::kill(pid, signal), 0);
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 128 + signal);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("Korvane: stopped by signal %1 (").arg(signal)),
+                 qPrintable(err));
+        QVERIFY2(err.endsWith(QStringLiteral("); %1\n").arg(notDone)), qPrintable(err));
+        QCOMPARE(err.count('\n'), 1);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(korvane.homeFiles(), QStringList{"Korvane"});
+        // Nothing was asked of smartctl while the lock was held, and no drive was asked to test.
+        QFile calls(korvane.caseDir() + "/calls.log");
+        if (other)
+            QVERIFY(!calls.exists());
+        else
+            QVERIFY(calls.open(QIODevice::ReadOnly) && !calls.readAll().contains(" -t "));
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <sys/types.h>
@@ -26,6 +28,19 @@ inline QList<pid_t> hungPids(const QString& caseDir) {
             if (!pid.isEmpty())
                 pids.append(pid_t(pid.toInt()));
     return pids;
+}
+
+// Whether the process holds `path` open: a run that has opened the state lock file is waiting
+// for the lock, or holds it.
+inline bool holdsOpen(pid_t pid, const QString& path) {
+    // The kernel names each open file by its path with every link resolved.
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const auto all = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    for (const QString& fd : QDir(fds).entryList(all))
+        if (QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget() == file)
+            return true;
+    return false;
 }
 
 } // namespace korvane

@@ -28,8 +28,6 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
-#include <cstring>
-
 namespace korvane {
 
 std::optional<FileOwner> sudoUser(const QString& uid, const QString& gid) {
@@ -47,12 +45,10 @@ namespace {
 // True, with the reason in problem, once Korvane has been asked to end: it then writes nothing
 // more, since readings cut short are no readings.
 bool askedToEnd(QString& problem) {
-    const int signal = terminationSignal();
-    if (signal == 0)
+    const QString stopped = stoppedBySignal(QStringLiteral("no report written"));
+    if (stopped.isEmpty())
         return false;
-    problem = QStringLiteral("stopped by signal %1 (%2); no report written")
-                  .arg(signal)
-                  .arg(QString::fromLocal8Bit(::strsignal(signal)));
+    problem = stopped;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "smartdata.h"
 #include "startedselftests.h"
 #include "statestore.h"
+#include "termination.h"
 #include "units.h"
 
 #include <QJsonDocument>
@@ -98,6 +99,16 @@ QString driveName(const DriveTarget& target, const QJsonObject& json) {
                            : QStringLiteral("%1 (%2)").arg(target.device, about.join(u", "));
 }
 
+// True, with the reason in problem, once Korvane has been asked to end. Asked only until the
+// first test starts: from then on each drive's line says what was started and what was not.
+bool askedToEndBeforeAnyTest(QString& problem) {
+    const QString stopped = stoppedBySignal(QStringLiteral("no self-test started"));
+    if (stopped.isEmpty())
+        return false;
+    problem = stopped;
+    return true;
+}
+
 struct Plan {
     DriveTarget target;
     bool named = false; // the user named it, rather than "every drive"
@@ -112,8 +123,12 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     // The state lock, as every run takes it: a report run never reads a drive's state halfway
     // through this run's record of the tests it started.
     RunOpening opening;
-    if (openRun(options, QStringLiteral("the tests started"), opening, outcome.messages, problem) !=
-        RunOpened::Ready) {
+    const RunOpened opened =
+        openRun(options, QStringLiteral("the tests started"), opening, outcome.messages, problem);
+    if (opened != RunOpened::Ready) {
+        // A wait for the lock that a signal cut short says so, as every run a signal ends does.
+        if (opened == RunOpened::LockNotHeld)
+            askedToEndBeforeAnyTest(problem);
         outcome.messages.append(problem);
         return outcome;
     }
@@ -121,7 +136,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
 
     ProcessSmartctlRunner runner(opening.smartctl, options.timeLimit);
     const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
-    if (!scan) {
+    if (askedToEndBeforeAnyTest(problem) || !scan) {
         outcome.messages.append(problem);
         return outcome;
     }
@@ -163,6 +178,12 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
                          serial.isEmpty() ? QStringLiteral("none") : serial));
             return outcome;
         }
+    }
+    // A signal while the drives were asked left some unanswered: the whole request stops, as it
+    // does for a swapped drive.
+    if (askedToEndBeforeAnyTest(problem)) {
+        outcome.messages.append(problem);
+        return outcome;
     }
 
     const SelfTestKind kind = *options.selfTest;

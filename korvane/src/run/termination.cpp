@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,6 +57,15 @@ int terminationSignal() {
 
 int terminationWakeFd() {
     return wakeReadEnd.load();
+}
+
+QString stoppedBySignal(const QString& notDone) {
+    const int signal = terminationSignal();
+    if (signal == 0)
+        return {};
+    return QStringLiteral("stopped by signal %1 (%2); %3")
+        .arg(signal)
+        .arg(QString::fromLocal8Bit(::strsignal(signal)), notDone);
 }
 
 } // namespace korvane

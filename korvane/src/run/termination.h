@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace korvane {
 
 // Ending Korvane from outside. The window program, when the user quits during a refresh, sends
@@ -22,5 +24,10 @@ int terminationSignal();
 
 // Readable once a termination signal has arrived; -1 when the signals are not caught.
 int terminationWakeFd();
+
+// What a run a signal ended says, as the first line of its failure (where the window reads
+// why): "stopped by signal 15 (Terminated); <notDone>", notDone naming what it left undone.
+// Empty while no signal has come.
+QString stoppedBySignal(const QString& notDone);
 
 } // namespace korvane
