@@ -45,11 +45,7 @@ namespace {
 // True, with the reason in problem, once Korvane has been asked to end: it then writes nothing
 // more, since readings cut short are no readings.
 bool askedToEnd(QString& problem) {
-    const QString stopped = stoppedBySignal(QStringLiteral("no report written"));
-    if (stopped.isEmpty())
-        return false;
-    problem = stopped;
-    return true;
+    return stoppedBySignal(QStringLiteral("no report written"), problem);
 }
 
 // This cycle's readings: those of a run a moment ago, or fresh ones. Empty when smartctl

@@ -102,11 +102,7 @@ QString driveName(const DriveTarget& target, const QJsonObject& json) {
 // True, with the reason in problem, once Korvane has been asked to end. Asked only until the
 // first test starts: from then on each drive's line says what was started and what was not.
 bool askedToEndBeforeAnyTest(QString& problem) {
-    const QString stopped = stoppedBySignal(QStringLiteral("no self-test started"));
-    if (stopped.isEmpty())
-        return false;
-    problem = stopped;
-    return true;
+    return stoppedBySignal(QStringLiteral("no self-test started"), problem);
 }
 
 struct Plan {

@@ -59,13 +59,14 @@ int terminationWakeFd() {
     return wakeReadEnd.load();
 }
 
-QString stoppedBySignal(const QString& notDone) {
+bool stoppedBySignal(const QString& notDone, QString& problem) {
     const int signal = terminationSignal();
     if (signal == 0)
-        return {};
-    return QStringLiteral("stopped by signal %1 (%2); %3")
-        .arg(signal)
-        .arg(QString::fromLocal8Bit(::strsignal(signal)), notDone);
+        return false;
+    problem = QStringLiteral("stopped by signal %1 (%2); %3")
+                  .arg(signal)
+                  .arg(QString::fromLocal8Bit(::strsignal(signal)), notDone);
+    return true;
 }
 
 } // namespace korvane

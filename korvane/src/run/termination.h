@@ -25,9 +25,9 @@ int terminationSignal();
 // Readable once a termination signal has arrived; -1 when the signals are not caught.
 int terminationWakeFd();
 
-// What a run a signal ended says, as the first line of its failure (where the window reads
-// why): "stopped by signal 15 (Terminated); <notDone>", notDone naming what it left undone.
-// Empty while no signal has come.
-QString stoppedBySignal(const QString& notDone);
+// True once a signal has asked Korvane to end, with what the run says then in problem, as the
+// first line of its failure (where the window reads why): "stopped by signal 15 (Terminated);
+// <notDone>", notDone naming what it left undone.
+bool stoppedBySignal(const QString& notDone, QString& problem);
 
 } // namespace korvane
