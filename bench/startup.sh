@@ -38,12 +38,7 @@ for report in xml html; do # the one-drive reports it copies into place
     cp "$root/tests/main/fixtures/solid-state-drive/report.$report" "$work/app/fixture-report.$report"
 done
 start_x_session
-dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" &
-pids+=($!)
-timeout 10 sh -c "until [ -s '$work/bus-address' ]; do sleep 0.05; done" ||
-    { echo "the session bus did not start" >&2; exit 2; }
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus-address")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus || exit 2
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of all threads so far, in ms: less swayed than wall time by other work on the machine.

@@ -12,6 +12,10 @@
 # window and appends both process ids to `pids`. Says why on standard error and returns 1 when
 # either does not come up.
 #
+# start_session_bus: after start_x_session, starts a session bus of the caller's own, as a desktop
+# session has one; exports DBUS_SESSION_BUS_ADDRESS and appends the bus's process id to `pids`.
+# Says why on standard error and returns 1 when it does not come up.
+#
 # start_user_session USER: after start_x_session, hands the session to USER (its XDG_RUNTIME_DIR)
 # and starts USER's own session bus, as a desktop session has one. Sets `as_user` to the words
 # that run a command as USER in the session, home $work/home; `bus_address` to the bus, which
@@ -44,6 +48,15 @@ start_x_session() {
     panel=$(timeout 10 xdotool search --sync --classname '^panel$') ||
         { echo "the tray host did not come up: $(cat "$work/trayer.log")" >&2; return 1; }
     panel=${panel%%$'\n'*}
+}
+
+start_session_bus() {
+    dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" &
+    pids+=($!)
+    timeout 10 sh -c "until [ -s '$work/bus-address' ]; do sleep 0.05; done" ||
+        { echo "the session bus did not start" >&2; return 1; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 start_user_session() {
