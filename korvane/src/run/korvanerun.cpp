@@ -42,10 +42,13 @@ std::optional<FileOwner> sudoUser(const QString& uid, const QString& gid) {
 
 namespace {
 
+// What a run a signal ends leaves undone.
+const QString notDone = QStringLiteral("no report written");
+
 // True, with the reason in problem, once Korvane has been asked to end: it then writes nothing
 // more, since readings cut short are no readings.
 bool askedToEnd(QString& problem) {
-    return stoppedBySignal(QStringLiteral("no report written"), problem);
+    return stoppedBySignal(notDone, problem);
 }
 
 // This cycle's readings: those of a run a moment ago, or fresh ones. Empty when smartctl
@@ -194,12 +197,8 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
     RunOpening opening;
-    const RunOpened opened =
-        openRun(options, QStringLiteral("earlier readings"), opening, outcome.messages, problem);
-    if (opened != RunOpened::Ready) {
-        // A wait for the lock that a signal cut short says so, as every run a signal ends does.
-        if (opened == RunOpened::LockNotHeld)
-            askedToEnd(problem);
+    if (!openRun(options, {QStringLiteral("earlier readings"), notDone}, opening, outcome.messages,
+                 problem)) {
         outcome.messages.append(problem);
         return outcome;
     }

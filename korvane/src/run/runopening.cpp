@@ -1,25 +1,27 @@
 #include "runopening.h"
 
 #include "smartctlsetup.h"
+#include "termination.h"
 
 namespace korvane {
 
-RunOpened openRun(const Options& options, const QString& unkept, RunOpening& opening,
-                  QStringList& messages, QString& problem) {
+bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
+             QStringList& messages, QString& problem) {
     opening.smartctl = findSmartctl(options, problem);
     if (opening.smartctl.isEmpty())
-        return RunOpened::NoSmartctl;
+        return false;
     // Only once smartctl is found: a run that cannot read anything makes no state directory.
     StateStore& state = opening.state.emplace(options.stateDirectory);
     if (!state.usable()) {
-        messages.append(QStringLiteral("%1 are not kept: %2").arg(unkept, state.problem()));
-        return RunOpened::Ready;
+        messages.append(QStringLiteral("%1 are not kept: %2").arg(words.unkept, state.problem()));
+        return true;
     }
     if (!lockStateFor(options, opening.lock)) {
-        problem = opening.lock->problem();
-        return RunOpened::LockNotHeld;
+        if (!stoppedBySignal(words.notDone, problem))
+            problem = opening.lock->problem();
+        return false;
     }
-    return RunOpened::Ready;
+    return true;
 }
 
 } // namespace korvane

@@ -20,16 +20,19 @@ struct RunOpening {
     std::optional<StateLock> lock;
 };
 
-enum class RunOpened {
-    Ready,
-    NoSmartctl,  // problem says why
-    LockNotHeld, // problem is lock->problem()
+// What a run names in its messages: what it stops keeping when the state cannot be used
+// ("earlier readings"), and what it leaves undone when a signal ends it ("no report written").
+struct RunWords {
+    QString unkept;
+    QString notDone;
 };
 
 // Every run's opening: finds smartctl, opens the state store in `opening` and takes its lock.
 // A store that cannot be used stops no run, which then keeps nothing: messages gets
-// "<unkept> are not kept: <why>", and no lock is taken, as there is no state to guard.
-RunOpened openRun(const Options& options, const QString& unkept, RunOpening& opening,
-                  QStringList& messages, QString& problem);
+// "<unkept> are not kept: <why>", and no lock is taken, as there is no state to guard. False,
+// with the reason in problem, when the run cannot go on: smartctl is missing, or the wait for
+// the lock failed (a wait a signal cut short says so, as every run a signal ends does).
+bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
+             QStringList& messages, QString& problem);
 
 } // namespace korvane

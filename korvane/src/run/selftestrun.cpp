@@ -99,10 +99,13 @@ QString driveName(const DriveTarget& target, const QJsonObject& json) {
                            : QStringLiteral("%1 (%2)").arg(target.device, about.join(u", "));
 }
 
+// What a run a signal ends leaves undone.
+const QString notDone = QStringLiteral("no self-test started");
+
 // True, with the reason in problem, once Korvane has been asked to end. Asked only until the
 // first test starts: from then on each drive's line says what was started and what was not.
 bool askedToEndBeforeAnyTest(QString& problem) {
-    return stoppedBySignal(QStringLiteral("no self-test started"), problem);
+    return stoppedBySignal(notDone, problem);
 }
 
 struct Plan {
@@ -119,12 +122,8 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     // The state lock, as every run takes it: a report run never reads a drive's state halfway
     // through this run's record of the tests it started.
     RunOpening opening;
-    const RunOpened opened =
-        openRun(options, QStringLiteral("the tests started"), opening, outcome.messages, problem);
-    if (opened != RunOpened::Ready) {
-        // A wait for the lock that a signal cut short says so, as every run a signal ends does.
-        if (opened == RunOpened::LockNotHeld)
-            askedToEndBeforeAnyTest(problem);
+    if (!openRun(options, {QStringLiteral("the tests started"), notDone}, opening, outcome.messages,
+                 problem)) {
         outcome.messages.append(problem);
         return outcome;
     }
