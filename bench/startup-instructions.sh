@@ -16,20 +16,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build}")
 program=$(realpath "${2:-$build/korvane-light}")
 
-for tool in valgrind Xvfb trayer xdotool dbus-daemon; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --tests)" >&2; exit 2; }
-done
-for built in "$build/bench/bare-window" "$program"; do
-    [ -x "$built" ] || { echo "$built is not built (scripts/build.sh --benchmarks)" >&2; exit 2; }
-done
-
-source "$root/tests/x-session.sh"
-make_work_folder
-
-mkdir "$work/app" && cp "$program" "$work/app/korvane-light"
-cp "$root/tests/e2e/stand-in-korvane" "$work/app/Korvane" && chmod +x "$work/app/Korvane"
-start_x_session
-start_session_bus || exit 2
+tools=(valgrind Xvfb trayer xdotool dbus-daemon)
+built=("$build/bench/bare-window" "$program")
+source "$root/bench/startup-session.sh"
 
 # The start-up's steps, each counted on its own run with all it calls (so the counts nest:
 # the form's controls include the font database, the prompt the icon theme's look-ups).

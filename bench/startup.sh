@@ -21,24 +21,12 @@ program=$(realpath "${2:-$build/korvane-light}")
 rounds=${BENCH_ROUNDS:-5}
 settle=3 # seconds between the main window's map and the memory reading
 
-for tool in Xvfb trayer xdotool dbus-daemon; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh --tests)" >&2; exit 2; }
-done
-for built in "$build/bench/wait-for-map" "$build/bench/bare-window" "$program"; do
-    [ -x "$built" ] || { echo "$built is not built (scripts/build.sh --benchmarks)" >&2; exit 2; }
-done
-
-source "$root/tests/x-session.sh"
-make_work_folder
-
-# Our program with a stand-in Korvane beside it, in a folder of their own.
-mkdir "$work/app" && cp "$program" "$work/app/korvane-light"
-cp "$root/tests/e2e/stand-in-korvane" "$work/app/Korvane" && chmod +x "$work/app/Korvane"
+tools=(Xvfb trayer xdotool dbus-daemon)
+built=("$build/bench/wait-for-map" "$build/bench/bare-window" "$program")
+source "$root/bench/startup-session.sh"
 for report in xml html; do # the one-drive reports it copies into place
     cp "$root/tests/main/fixtures/solid-state-drive/report.$report" "$work/app/fixture-report.$report"
 done
-start_x_session
-start_session_bus || exit 2
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of all threads so far, in ms: less swayed than wall time by other work on the machine.
