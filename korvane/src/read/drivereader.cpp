@@ -1,6 +1,7 @@
 #include "drivereader.h"
 
 #include "drivefacts.h"
+#include "smartctlarguments.h"
 #include "smartctlrunner.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
@@ -51,14 +52,10 @@ DriveReading DriveReader::read(const DriveTarget& target) {
         return reading;
     }
 
-    QStringList arguments{QStringLiteral("-x"), QStringLiteral("--json=c")};
-    if (!target.type.isEmpty())
-        arguments << QStringLiteral("-d") << target.type;
-    const QStringList politeArguments = QStringList(arguments)
-                                        << QStringLiteral("-n")
-                                        << QStringLiteral("standby,%1").arg(StandbyExitStatus)
-                                        << target.device;
-    SmartctlResult result = runner_.run(politeArguments);
+    const QStringList arguments =
+        QStringList{QStringLiteral("-x"), QStringLiteral("--json=c")} + typeArguments(target);
+    SmartctlResult result =
+        runner_.run(arguments + notWakingArguments() + QStringList{target.device});
 
     if (result.outcome == SmartctlResult::Outcome::Finished &&
         result.exitStatus == StandbyExitStatus) {
@@ -70,7 +67,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
         }
         // Never read before (or another drive sits at this name now): wake it this once, so
         // that there is a reading to fall back on from now on.
-        result = runner_.run(arguments << target.device);
+        result = runner_.run(arguments + QStringList{target.device});
     }
 
     if (result.outcome != SmartctlResult::Outcome::Finished) {

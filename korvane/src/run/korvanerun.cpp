@@ -197,11 +197,8 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
     RunOpening opening;
-    if (!openRun(options, {QStringLiteral("earlier readings"), notDone}, opening, outcome.messages,
-                 problem)) {
-        outcome.messages.append(problem);
+    if (!openRun(options, {QStringLiteral("earlier readings"), notDone}, opening, outcome.messages))
         return outcome;
-    }
     StateStore& state = *opening.state;
 
     bool reused = false; // the last run's readings: in the histories already

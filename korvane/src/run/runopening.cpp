@@ -6,10 +6,13 @@
 namespace korvane {
 
 bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
-             QStringList& messages, QString& problem) {
+             QStringList& messages) {
+    QString problem;
     opening.smartctl = findSmartctl(options, problem);
-    if (opening.smartctl.isEmpty())
+    if (opening.smartctl.isEmpty()) {
+        messages.append(problem);
         return false;
+    }
     // Only once smartctl is found: a run that cannot read anything makes no state directory.
     StateStore& state = opening.state.emplace(options.stateDirectory);
     if (!state.usable()) {
@@ -19,6 +22,7 @@ bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
     if (!lockStateFor(options, opening.lock)) {
         if (!stoppedBySignal(words.notDone, problem))
             problem = opening.lock->problem();
+        messages.append(problem);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "drivereport.h"
 #include "runopening.h"
 #include "selftestlog.h"
+#include "smartctlarguments.h"
 #include "smartctlrunner.h"
 #include "smartctlsetup.h"
 #include "smartctlstatus.h"
@@ -42,20 +43,11 @@ struct DriveAnswer {
     QJsonObject json;
 };
 
-QStringList typeArguments(const DriveTarget& target) {
-    return target.type.isEmpty() ? QStringList() : QStringList{QStringLiteral("-d"), target.type};
-}
-
-// "-n standby" on every call: a sleeping drive answers with StandbyExitStatus and is not woken.
-QStringList politeArguments() {
-    return {QStringLiteral("-n"), QStringLiteral("standby,%1").arg(StandbyExitStatus)};
-}
-
 DriveAnswer askDrive(const SmartctlRunner& runner, const DriveTarget& target) {
     DriveAnswer answer;
     const SmartctlResult result = runner.run(
         QStringList{QStringLiteral("--json=c"), QStringLiteral("-i"), QStringLiteral("-c")} +
-        typeArguments(target) + politeArguments() + QStringList{target.device});
+        typeArguments(target) + notWakingArguments() + QStringList{target.device});
     if (result.outcome != SmartctlResult::Outcome::Finished) {
         answer.failure = result.error;
         return answer;
@@ -122,11 +114,9 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     // The state lock, as every run takes it: a report run never reads a drive's state halfway
     // through this run's record of the tests it started.
     RunOpening opening;
-    if (!openRun(options, {QStringLiteral("the tests started"), notDone}, opening, outcome.messages,
-                 problem)) {
-        outcome.messages.append(problem);
+    if (!openRun(options, {QStringLiteral("the tests started"), notDone}, opening,
+                 outcome.messages))
         return outcome;
-    }
     StateStore& state = *opening.state;
 
     ProcessSmartctlRunner runner(opening.smartctl, options.timeLimit);
@@ -221,7 +211,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
             runner.run(QStringList{QStringLiteral("--json=c"), QStringLiteral("-t"),
                                    kind == SelfTestKind::Long ? QStringLiteral("long")
                                                               : QStringLiteral("short")} +
-                       typeArguments(target) + politeArguments() + QStringList{target.device});
+                       typeArguments(target) + notWakingArguments() + QStringList{target.device});
         if (result.outcome != SmartctlResult::Outcome::Finished) {
             skip(result.error);
             continue;
