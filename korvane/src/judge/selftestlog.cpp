@@ -160,13 +160,20 @@ void readNvme(const QJsonObject& json, DriveSelfTests& tests) {
 
 } // namespace
 
-std::optional<SelfTestEntry> DriveSelfTests::standingFailure() const {
-    for (const SelfTestEntry& entry : log) {
+std::optional<qsizetype> DriveSelfTests::standingFailureIndex() const {
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        const SelfTestEntry& entry = log.at(i);
         if (entry.outcome == SelfTestEntry::Outcome::Passed && entry.extended)
             return std::nullopt;
         if (entry.outcome == SelfTestEntry::Outcome::Failed)
-            return entry;
+            return i;
     }
+    return std::nullopt;
+}
+
+std::optional<SelfTestEntry> DriveSelfTests::standingFailure() const {
+    if (const std::optional<qsizetype> index = standingFailureIndex())
+        return log.at(*index);
     return std::nullopt;
 }
 

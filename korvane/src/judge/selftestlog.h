@@ -35,6 +35,8 @@ struct DriveSelfTests {
     // A short test reads only part of the surface, so only a whole-surface test that passed
     // after the failure clears it: the rule smartctl counts "error_count_outdated" by.
     std::optional<SelfTestEntry> standingFailure() const;
+    // Where that failure stands in the log.
+    std::optional<qsizetype> standingFailureIndex() const;
     // Failed tests that a later passed extended test outdates.
     int outdatedFailures() const;
     // Failed tests in the log, outdated or not.

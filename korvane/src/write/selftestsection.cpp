@@ -40,16 +40,14 @@ QString selfTestSection(const JudgedDrive& drive) {
     if (tests.log.isEmpty()) {
         html += QStringLiteral("<p class=\"none\">The drive has logged no self-test.</p>\n");
     } else {
-        const std::optional<SelfTestEntry> standing = tests.standingFailure();
+        const std::optional<qsizetype> standing = tests.standingFailureIndex();
         html += QStringLiteral("<table class=\"smart\">\n<tr><th>Self-test</th><th>Result</th>"
                                "<th>Power-on hours</th><th>First failing block</th>"
                                "<th>Verdict</th></tr>\n");
         for (qsizetype i = 0; i < tests.log.size() && i < shownTests; ++i) {
             const SelfTestEntry& e = tests.log.at(i);
             // The failure the verdict stands on is the newest one no later test outdates.
-            const bool counts = standing && e.outcome == SelfTestEntry::Outcome::Failed &&
-                                e.powerOnHours == standing->powerOnHours &&
-                                e.result == standing->result && e.kind == standing->kind;
+            const bool counts = standing == i;
             html += (counts ? QStringLiteral("<tr class=\"counts\">") : QStringLiteral("<tr>")) +
                     QStringLiteral("<td>%1</td><td>%2 (%3)</td>")
                         .arg(escapeMarkup(e.kind), escapeMarkup(e.result), outcomeWord(e.outcome)) +
