@@ -82,31 +82,32 @@ public:
         return calls;
     }
 
-    RunOutcome run(qint64 now, ReportFormat format = ReportFormat::Xml, bool toFile = false,
-                   int timeLimit = 60, const QString& promFile = {}) {
+    // The stand-in smartctl, this case's state directory and machine, as every run here uses.
+    Options machineOptions() const {
         Options options;
-        options.format = format;
-        options.toFile = toFile;
-        options.promFile = promFile;
         options.smartctl = smartctl;
         options.stateDirectory = stateDir();
         options.sysfs = sys.path();
         options.mountinfo = sys.mountinfo();
-        options.timeLimit = std::chrono::seconds(timeLimit);
         options.lockWait = lockWait;
+        return options;
+    }
+
+    RunOutcome run(qint64 now, ReportFormat format = ReportFormat::Xml, bool toFile = false,
+                   int timeLimit = 60, const QString& promFile = {}) {
+        Options options = machineOptions();
+        options.format = format;
+        options.toFile = toFile;
+        options.promFile = promFile;
+        options.timeLimit = std::chrono::seconds(timeLimit);
         return runKorvane(options, RunContext{now, reportDir(), std::nullopt});
     }
 
     RunOutcome selfTest(qint64 now, const QStringList& drives,
                         SelfTestKind kind = SelfTestKind::Short) {
-        Options options;
+        Options options = machineOptions();
         options.selfTest = kind;
         options.selfTestDrives = drives;
-        options.smartctl = smartctl;
-        options.stateDirectory = stateDir();
-        options.sysfs = sys.path();
-        options.mountinfo = sys.mountinfo();
-        options.lockWait = lockWait;
         return runSelfTests(options, RunContext{now, reportDir(), std::nullopt});
     }
 
