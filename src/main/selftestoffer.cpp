@@ -1,5 +1,7 @@
 #include "selftestoffer.h"
 
+#include "reportvalues.h"
+
 namespace korvanelight {
 
 QString SelfTestOffer::question() const {
@@ -19,9 +21,7 @@ SelfTestOffer selfTestOffer(const DiskValueLists& values, int drive) {
     offer.model = values.ModelIDBox.value(drive);
     // "2": minutes of a short test; "?": length not given; "R": running; "-": not possible.
     const QString state = values.SelfTestBox.value(drive);
-    bool isNumber = false;
-    const int minutes = state.toInt(&isNumber);
-    if (isNumber && minutes >= 0)
+    if (const std::optional<int> minutes = integerOf(state); minutes && *minutes >= 0)
         offer.minutes = minutes;
     offer.canTest = offer.minutes || state == QLatin1String("?");
     return offer;

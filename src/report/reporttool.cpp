@@ -127,11 +127,9 @@ void SudoReportTool::StartSelfTest(const QByteArray& password, const QString& dr
         runSudo(SudoPasswordOptions + QStringList{korvane, QStringLiteral("-selftest"),
                                                   QStringLiteral("short"), drive},
                 QFileInfo(korvane).path(), password);
-    if (outcome.crashed || outcome.exitCode != 0)
-        throw ToolRunFailed(
-            outcome.firstErrorLine.isEmpty()
-                ? QStringLiteral("Korvane ended with exit status %1").arg(outcome.exitCode)
-                : outcome.firstErrorLine);
+    // A self-test run replaces no report: any status but 0 is a failure.
+    if (const QString failure = korvaneFailure(outcome); !failure.isEmpty())
+        throw ToolRunFailed(failure);
 }
 
 bool SudoReportTool::passwordAccepted(const QByteArray& password) {
