@@ -33,4 +33,12 @@ inline constexpr QLatin1StringView warningColour("faffbe");
 inline constexpr QLatin1StringView criticalColour("ffbebe");
 inline constexpr QLatin1StringView unknownColour("dcdcdc");
 
+// The system-wide install: a system timer runs Korvane as root every refreshMinutes and it writes
+// report.xml and report.html into systemReportsFolder (root's, mode 0755), which every user's
+// window reads without a password. Reports older than two periods are stale: the timer has
+// stopped or the machine has just woken.
+inline constexpr int refreshMinutes = 5;
+inline constexpr QLatin1StringView systemReportsFolder("/var/lib/korvane/reports");
+inline constexpr qint64 systemReportsFreshFor = qint64(2 * refreshMinutes) * 60;
+
 } // namespace shared
