@@ -21,13 +21,18 @@ namespace {
 // with the password as its only line of input, so sudo itself never asks twice.
 constexpr int PasswordTries = 3;
 
-const QString SelfTestPasswordReason =
-    QStringLiteral("A drive tests itself only when root asks it to: Korvane starts the test "
-                   "through sudo. The password is used for this once and then forgotten.");
-const QString SelfTestRefusedLine =
-    QStringLiteral("The self-test was not started: sudo did not accept the password, or does "
-                   "not let you run Korvane.");
 } // namespace
+
+QString selfTestPasswordReason() {
+    return QStringLiteral("A drive tests itself only when root asks it to: Korvane starts the "
+                          "test through sudo. The password is used for this once and then "
+                          "forgotten.");
+}
+
+QString selfTestRefusedMessage() {
+    return QStringLiteral("The self-test was not started: sudo did not accept the password, or "
+                          "does not let you run Korvane.");
+}
 
 DriveRefresh::DriveRefresh(FormServices& services, RefreshView& view, QObject* parent)
     : QObject(parent), services_(services), view_(view) {
@@ -368,7 +373,7 @@ bool DriveRefresh::runSelfTest(const QString& drive) {
             return false;
         }
         // Only this test is refused: the refresh needs no password.
-        services_.dialogs->tell(view_.dialogParent(), SelfTestRefusedLine);
+        services_.dialogs->tell(view_.dialogParent(), selfTestRefusedMessage());
     } catch (const ToolRunAborted&) {
         cycleRunning_ = false;
         return false;
@@ -387,7 +392,7 @@ bool DriveRefresh::runSelfTest(const QString& drive) {
 // With the system's reports no password is held: it is asked for now, handed to this one run
 // and wiped however the run ends. Cancel or an empty answer runs nothing and tells nothing.
 bool DriveRefresh::startSelfTestAskingNow(const QString& drive) {
-    QString answer = services_.dialogs->askPasswordFor(SelfTestPasswordReason);
+    QString answer = services_.dialogs->askPasswordFor(selfTestPasswordReason());
     SudoPassword = answer.toUtf8();
     answer.fill(QChar(u'\0'));
     const auto forget = qScopeGuard([this] {

@@ -44,6 +44,11 @@ public:
     virtual QWidget* dialogParent() = 0;
 };
 
+// With the system's reports, File > Start Self-Test asks for the password with this reason, and
+// says this in one line when sudo refuses it.
+QString selfTestPasswordReason();
+QString selfTestRefusedMessage();
+
 // One refresh from start to end, without a widget: the password the user gives at start-up,
 // Korvane's runs through sudo (or, where the system's timer writes the reports as root, those
 // reports, with no password asked or held), the reports read, which drive is on screen, what the
