@@ -600,7 +600,7 @@ private slots:
         QVERIFY(values(after.report, "Description")
                     .first()
                     .startsWith(
-                        "The drive's own self-test (Extended offline) could not read part of it"));
+                        "The drive's own extended self-test could not read part of it"));
         // Then the idle rule holds again.
         machine.run(t0);
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
