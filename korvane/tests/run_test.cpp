@@ -5,6 +5,7 @@
 #include "processes.h"
 #include "selftestrun.h"
 #include "testsupport.h"
+#include "units.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -599,11 +600,39 @@ private slots:
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
         QVERIFY(values(after.report, "Description")
                     .first()
-                    .startsWith(
-                        "The drive's own extended self-test could not read part of it"));
+                    .startsWith("The drive's own extended self-test could not read part of it"));
         // Then the idle rule holds again.
         machine.run(t0);
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
+    }
+
+    // Right after a test is started the readings of a moment ago are used again: the reports
+    // say that a test was started, when, and when it should end, not that none was logged.
+    void aTestJustStartedIsTold() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        // A disk that can test itself and has logged no test yet.
+        QJsonObject json = fixture("sata-hdd-selftest-read-failure.json");
+        json.remove("ata_smart_self_test_log");
+        machine.driveJson("sda", json);
+        QCOMPARE(machine.run(t0 - 10).status, ExitStatus::AllRead);
+        QCOMPARE(machine.selfTest(t0 - 5, {"/dev/sda"}).status, ExitStatus::AllRead);
+        machine.takeCalls();
+        const QString told = "A short self-test was started at " + reportMinute(t0 - 5) +
+                             "; it should end at about " + reportMinute(t0 - 5 + 120) +
+                             ". These values are from before it; the first reading after its "
+                             "end gives its result.";
+        const RunOutcome xml = machine.run(t0);
+        QCOMPARE(machine.takeCalls(), QStringList()); // the readings of a moment ago
+        QVERIFY2(values(xml.report, "Description").first().contains(told),
+                 qPrintable(values(xml.report, "Description").first()));
+        const QString html = QString::fromUtf8(machine.run(t0 + 1, ReportFormat::Html).report);
+        QVERIFY2(html.contains("<p>" + told + "</p>"), qPrintable(html));
+        QVERIFY(!html.contains("The drive has logged no self-test."));
+        // Once the test should have ended, a fresh reading tells its result instead.
+        const RunOutcome later = machine.run(t0 + 300);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        QVERIFY(!values(later.report, "Description").first().contains("was started"));
     }
 
     // A damaged history is set aside with a warning; the run and its report go on.
