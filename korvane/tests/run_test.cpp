@@ -528,6 +528,9 @@ private slots:
             << "/dev/sda is not the drive the report showed there (serial FHD2K00A1, now "
                "FHD2K00F7): no test started"
             << false;
+        QTest::newRow("a name with a control character, shown escaped")
+            << QStringList{"/dev/sda\x01"} << int(SelfTestKind::Short) << 2
+            << "no drive /dev/sda\\x01 on this machine; no test started" << false;
         QTest::newRow("no such drive")
             << QStringList{"/dev/sdz"} << int(SelfTestKind::Short) << 2
             << "no drive /dev/sdz on this machine; no test started" << false;
@@ -849,6 +852,75 @@ private slots:
         QCOMPARE(result, 'y'); // the directory was locked; the lock file would not open
         QCOMPARE(outcome.messages, QStringList());
         QCOMPARE(outcome.status, ExitStatus::AllRead);
+    }
+
+    // A path option that names the wrong thing is refused (status 2) before anything is read
+    // or kept; a missing state directory is created, its last level only.
+    void pathOptions_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value"); // "ROOT" stands for the case's own directory
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the state directory a regular file")
+            << "state"
+            << "ROOT/file" << 2 << "--state-dir ROOT/file is not a directory";
+        QTest::newRow("the state directory's parent missing")
+            << "state"
+            << "ROOT/no/such/state" << 2
+            << "--state-dir ROOT/no/such/state: its parent ROOT/no/such is not a directory; "
+               "Korvane creates only the last level";
+        QTest::newRow("a new state directory in an existing one") << "state"
+                                                                  << "ROOT/new" << 0 << "";
+        QTest::newRow("sysfs missing")
+            << "sysfs"
+            << "/nonexistent" << 2 << "--sysfs /nonexistent is not a directory";
+        QTest::newRow("mountinfo missing")
+            << "mountinfo"
+            << "/nonexistent" << 2 << "--mountinfo /nonexistent is not a readable file";
+        QTest::newRow("smartctl not executable")
+            << "smartctl"
+            << "ROOT/file" << 2 << "the smartctl at ROOT/file is not executable";
+        QTest::newRow("smartctl a directory")
+            << "smartctl"
+            << "ROOT" << 2 << "the smartctl at ROOT is not a file";
+    }
+    void pathOptions() {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        machine.put("../file", "not a directory");
+        value.replace("ROOT", machine.root());
+        message.replace("ROOT", machine.root());
+        Options options = machine.machineOptions();
+        if (option == "state")
+            options.stateDirectory = value;
+        else if (option == "sysfs")
+            options.sysfs = value;
+        else if (option == "mountinfo")
+            options.mountinfo = value;
+        else
+            options.smartctl = value;
+        options.toFile = true;
+        const RunOutcome outcome =
+            runKorvane(options, RunContext{t0, machine.reportDir(), std::nullopt});
+        QCOMPARE(int(outcome.status), status);
+        QCOMPARE(outcome.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(QFile::exists(machine.reportDir() + "/report.xml"), status == 0);
+        if (status != 0) {
+            QCOMPARE(machine.takeCalls(), QStringList()); // no drive was asked
+            QVERIFY(!QFileInfo::exists(machine.root() + "/no"));
+            options.selfTest = SelfTestKind::Short;
+            const RunOutcome selfTest =
+                runSelfTests(options, RunContext{t0, machine.reportDir(), std::nullopt});
+            QCOMPARE(int(selfTest.status), 2);
+            QCOMPARE(selfTest.messages, QStringList{message});
+        } else {
+            QVERIFY(QFileInfo(value).isDir());
+        }
     }
 
     void exitStatus_data() {

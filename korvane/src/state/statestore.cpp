@@ -70,7 +70,8 @@ StateStore::StateStore(QString directory) : directory_(std::move(directory)) {
         return;
     }
     if (!QDir(directory_).exists()) {
-        if (!QDir().mkpath(directory_)) {
+        // Only the last level: a mistyped parent makes no tree of directories.
+        if (!QDir().mkdir(directory_)) {
             problem_ = QStringLiteral("cannot create the state directory %1").arg(directory_);
             return;
         }
