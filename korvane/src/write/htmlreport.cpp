@@ -28,10 +28,11 @@ th, td { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left; vertic
 th { background: #f2f2f2; font-weight: 600; }
 table.details th { width: 15em; font-weight: normal; color: #444; background: none; }
 td.number { text-align: right; font-variant-numeric: tabular-nums; }
+table.smart th, table.smart td { white-space: nowrap; }
 tr.counts td { background: #fff6d0; font-weight: 600; }
 .verdict { padding: 0.5em 0.8em; border: 1px solid #aaa; border-radius: 4px; }
 ul { margin: 0.3em 0 0.8em; padding-left: 1.4em; }
-li, p, td { overflow-wrap: anywhere; }
+li, p, table.overview td, table.details td { overflow-wrap: anywhere; }
 .none { color: #666; font-style: italic; }
 .charts { display: flex; flex-wrap: wrap; gap: 0.5em 2em; }
 .chart { max-width: 100%; height: auto; }
