@@ -165,6 +165,35 @@ private slots:
                  html.count("<td>Counts towards the verdict</td>"));
     }
 
+    // The page reads at a phone's width without scrolling sideways, with no script: every table
+    // sits in a box of its own that scrolls, the overview's rows become cards on a narrow
+    // screen, the charts shrink with the page; printed, every table shows whole.
+    // (scripts/report-screenshots.sh measures the laid-out page at 400 px.)
+    void theReportFitsANarrowScreen() {
+        const QList<HtmlDrive> pages =
+            pagesFor({"sata-hdd-selftest-read-failure.json", "nvme-healthy.json",
+                      "sas-hdd-uncorrected-errors.json", "usb-stick-without-smart.json"});
+        const QString html = QString::fromUtf8(renderHtmlReport(pages, "x", now));
+        QVERIFY(html.contains("<meta name=\"viewport\" content=\"width=device-width\">"));
+        const qsizetype tables = html.count("<table");
+        QCOMPARE(tables, 9); // the overview, three SMART tables, a self-test table, four details
+        QCOMPARE(html.count(QRegularExpression("<div class=\"wide\">\n?<table")), tables);
+        QVERIFY(html.contains(".wide { max-width: 100%; overflow-x: auto; }"));
+        const QString narrow =
+            html.section("@media screen and (max-width: 40em) {", 1).section("\n}\n", 0, 0);
+        QVERIFY(narrow.contains("table.overview, table.overview tbody, table.overview tr, "
+                                "table.overview td { display: block; }"));
+        for (const char* heading : {"Model", "Kind", "Temperature", "Health", "Verdict"})
+            QVERIFY2(
+                narrow.contains(
+                    QStringLiteral("::before { content: \"%1: \"; }").arg(QLatin1String(heading))),
+                heading);
+        QVERIFY(html.contains(".chart { max-width: 100%; height: auto; }"));
+        const QString print = html.section("@media print {", 1).section("\n}\n", 0, 0);
+        QVERIFY(print.contains(".wide { overflow: visible; }"));
+        QVERIFY(!html.contains("<script"));
+    }
+
     // A chart without readings in its time says so in its text alternative too.
     void aChartWithoutReadingsSaysSo() {
         const QString svg = temperatureChart(DriveHistory(), now - 3600, now);
