@@ -45,7 +45,7 @@ run -xml
 sleep 31 # past the time a run's readings are used again, so that the HTML run reads anew
 run -html
 mkdir -p "$out"
-for size in 400,4400 1280,3000; do
+for size in 400,4400 1280,4400; do
     width=${size%,*}
     chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
         --screenshot="$out/report-${width}px.png" --window-size="$size" \

@@ -36,7 +36,7 @@ QString testRow(const SelfTestEntry& e, bool counts) {
 
 QString testTable(const DriveSelfTests& tests) {
     const std::optional<qsizetype> standing = tests.standingFailureIndex();
-    QString html = QStringLiteral("<div class=\"wide\"><table class=\"smart\">\n<tr><th "
+    QString html = QStringLiteral("<div class=\"wide\"><table class=\"tests\">\n<tr><th "
                                   "scope=\"col\">Self-test</th><th scope=\"col\">Result</th>"
                                   "<th scope=\"col\">Power-on hours</th><th scope=\"col\">First "
                                   "failing block</th><th scope=\"col\">Verdict</th></tr>\n");
