@@ -87,6 +87,20 @@ private slots:
             << QStringList{"-xml", "/dev/sda"} << "drives are named with -selftest only";
         QTest::newRow("a drive that is no device path")
             << QStringList{"-selftest", "short", "sda"} << "unknown option sda";
+        QTest::newRow("an empty argument")
+            << QStringList{"-xml", ""} << "an empty argument is no option";
+        QTest::newRow("control characters in an option, shown escaped")
+            << QStringList{"-xml", "-x\x01\n"} << "unknown option -x\\x01\\n";
+        QTest::newRow("an empty serial")
+            << QStringList{"-selftest", "short", "/dev/sda="}
+            << "/dev/sda= names no serial number: give the one the report showed, or leave out "
+               "the \"=\"";
+        QTest::newRow("a drive named with and without a serial")
+            << QStringList{"-selftest", "short", "/dev/sda=A1", "/dev/sda"}
+            << "/dev/sda is named twice, as /dev/sda=A1 and /dev/sda: name it once";
+        QTest::newRow("a drive named with two serials")
+            << QStringList{"-selftest", "short", "/dev/sda=A1", "/dev/sda=B2"}
+            << "/dev/sda is named twice, as /dev/sda=A1 and /dev/sda=B2: name it once";
     }
     void refused() {
         QFETCH(QStringList, arguments);
@@ -106,6 +120,9 @@ private slots:
         QTest::newRow("two drives, one with its serial, long")
             << QStringList{"-selftest", "long", "/dev/sda=WD-123 45", "/dev/nvme0"}
             << int(SelfTestKind::Long) << QStringList{"/dev/sda=WD-123 45", "/dev/nvme0"};
+        QTest::newRow("a drive named twice alike: asked once")
+            << QStringList{"-selftest", "short", "/dev/sda", "/dev/sdb", "/dev/sda"}
+            << int(SelfTestKind::Short) << QStringList{"/dev/sda", "/dev/sdb"};
         QTest::newRow("options after the drives")
             << QStringList{"-selftest", "short", "/dev/sdb", "--state-dir", "/tmp/k"}
             << int(SelfTestKind::Short) << QStringList{"/dev/sdb"};
@@ -118,6 +135,31 @@ private slots:
         QVERIFY(options->selfTest);
         QTEST(int(*options->selfTest), "kind");
         QTEST(options->selfTestDrives, "drives");
+    }
+
+    // What messages show of an argument: every character that could hide or fake another
+    // escaped, the rest as given.
+    void printableArguments_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "/dev/sda"
+                               << "/dev/sda";
+        QTest::newRow("a control character") << "/dev/sda\x01"
+                                             << "/dev/sda\\x01";
+        QTest::newRow("a line break and a tab") << "a\nb\tc\r"
+                                                << "a\\nb\\tc\\r";
+        QTest::newRow("delete and a C1 control") << "x\x7f\u0085"
+                                                 << "x\\x7f\\x85";
+        QTest::newRow("an invisible direction mark") << "sda\u200e"
+                                                     << "sda\\u200e";
+        QTest::newRow("a backslash, doubled") << "a\\x01"
+                                              << "a\\\\x01";
+        QTest::newRow("letters beyond ASCII") << "/dev/disk-\u00e9"
+                                              << "/dev/disk-\u00e9";
+    }
+    void printableArguments() {
+        QFETCH(QString, argument);
+        QTEST(printable(argument), "shown");
     }
 
     // Options are read in order: help and version end the reading, an unknown option before

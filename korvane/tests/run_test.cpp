@@ -5,6 +5,7 @@
 #include "processes.h"
 #include "selftestrun.h"
 #include "testsupport.h"
+#include "units.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -527,6 +528,9 @@ private slots:
             << "/dev/sda is not the drive the report showed there (serial FHD2K00A1, now "
                "FHD2K00F7): no test started"
             << false;
+        QTest::newRow("a name with a control character, shown escaped")
+            << QStringList{"/dev/sda\x01"} << int(SelfTestKind::Short) << 2
+            << "no drive /dev/sda\\x01 on this machine; no test started" << false;
         QTest::newRow("no such drive")
             << QStringList{"/dev/sdz"} << int(SelfTestKind::Short) << 2
             << "no drive /dev/sdz on this machine; no test started" << false;
@@ -599,11 +603,39 @@ private slots:
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
         QVERIFY(values(after.report, "Description")
                     .first()
-                    .startsWith(
-                        "The drive's own self-test (Extended offline) could not read part of it"));
+                    .startsWith("The drive's own extended self-test could not read part of it"));
         // Then the idle rule holds again.
         machine.run(t0);
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
+    }
+
+    // Right after a test is started the readings of a moment ago are used again: the reports
+    // say that a test was started, when, and when it should end, not that none was logged.
+    void aTestJustStartedIsTold() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        // A disk that can test itself and has logged no test yet.
+        QJsonObject json = fixture("sata-hdd-selftest-read-failure.json");
+        json.remove("ata_smart_self_test_log");
+        machine.driveJson("sda", json);
+        QCOMPARE(machine.run(t0 - 10).status, ExitStatus::AllRead);
+        QCOMPARE(machine.selfTest(t0 - 5, {"/dev/sda"}).status, ExitStatus::AllRead);
+        machine.takeCalls();
+        const QString told = "A short self-test was started at " + reportMinute(t0 - 5) +
+                             "; it should end at about " + reportMinute(t0 - 5 + 120) +
+                             ". These values are from before it; the first reading after its "
+                             "end gives its result.";
+        const RunOutcome xml = machine.run(t0);
+        QCOMPARE(machine.takeCalls(), QStringList()); // the readings of a moment ago
+        QVERIFY2(values(xml.report, "Description").first().contains(told),
+                 qPrintable(values(xml.report, "Description").first()));
+        const QString html = QString::fromUtf8(machine.run(t0 + 1, ReportFormat::Html).report);
+        QVERIFY2(html.contains("<p>" + told + "</p>"), qPrintable(html));
+        QVERIFY(!html.contains("The drive has logged no self-test."));
+        // Once the test should have ended, a fresh reading tells its result instead.
+        const RunOutcome later = machine.run(t0 + 300);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        QVERIFY(!values(later.report, "Description").first().contains("was started"));
     }
 
     // A damaged history is set aside with a warning; the run and its report go on.
@@ -820,6 +852,75 @@ private slots:
         QCOMPARE(result, 'y'); // the directory was locked; the lock file would not open
         QCOMPARE(outcome.messages, QStringList());
         QCOMPARE(outcome.status, ExitStatus::AllRead);
+    }
+
+    // A path option that names the wrong thing is refused (status 2) before anything is read
+    // or kept; a missing state directory is created, its last level only.
+    void pathOptions_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value"); // "ROOT" stands for the case's own directory
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the state directory a regular file")
+            << "state"
+            << "ROOT/file" << 2 << "--state-dir ROOT/file is not a directory";
+        QTest::newRow("the state directory's parent missing")
+            << "state"
+            << "ROOT/no/such/state" << 2
+            << "--state-dir ROOT/no/such/state: its parent ROOT/no/such is not a directory; "
+               "Korvane creates only the last level";
+        QTest::newRow("a new state directory in an existing one") << "state"
+                                                                  << "ROOT/new" << 0 << "";
+        QTest::newRow("sysfs missing")
+            << "sysfs"
+            << "/nonexistent" << 2 << "--sysfs /nonexistent is not a directory";
+        QTest::newRow("mountinfo missing")
+            << "mountinfo"
+            << "/nonexistent" << 2 << "--mountinfo /nonexistent is not a readable file";
+        QTest::newRow("smartctl not executable")
+            << "smartctl"
+            << "ROOT/file" << 2 << "the smartctl at ROOT/file is not executable";
+        QTest::newRow("smartctl a directory")
+            << "smartctl"
+            << "ROOT" << 2 << "the smartctl at ROOT is not a file";
+    }
+    void pathOptions() {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        machine.put("../file", "not a directory");
+        value.replace("ROOT", machine.root());
+        message.replace("ROOT", machine.root());
+        Options options = machine.machineOptions();
+        if (option == "state")
+            options.stateDirectory = value;
+        else if (option == "sysfs")
+            options.sysfs = value;
+        else if (option == "mountinfo")
+            options.mountinfo = value;
+        else
+            options.smartctl = value;
+        options.toFile = true;
+        const RunOutcome outcome =
+            runKorvane(options, RunContext{t0, machine.reportDir(), std::nullopt});
+        QCOMPARE(int(outcome.status), status);
+        QCOMPARE(outcome.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(QFile::exists(machine.reportDir() + "/report.xml"), status == 0);
+        if (status != 0) {
+            QCOMPARE(machine.takeCalls(), QStringList()); // no drive was asked
+            QVERIFY(!QFileInfo::exists(machine.root() + "/no"));
+            options.selfTest = SelfTestKind::Short;
+            const RunOutcome selfTest =
+                runSelfTests(options, RunContext{t0, machine.reportDir(), std::nullopt});
+            QCOMPARE(int(selfTest.status), 2);
+            QCOMPARE(selfTest.messages, QStringList{message});
+        } else {
+            QVERIFY(QFileInfo(value).isDir());
+        }
     }
 
     void exitStatus_data() {

@@ -36,6 +36,27 @@ std::optional<ReportFormat> formatOption(const QString& argument) {
     return std::nullopt;
 }
 
+// Adds a drive named as "DEVICE" or "DEVICE=SERIAL"; the reason when it cannot be. A drive
+// named twice alike is taken once; named with two serial numbers, which one was meant is not
+// known. An empty serial would check nothing.
+std::optional<QString> addDrive(QStringList& drives, const QString& argument) {
+    const QString device = argument.section(QLatin1Char('='), 0, 0);
+    if (argument.endsWith(QLatin1Char('=')) &&
+        argument.indexOf(QLatin1Char('=')) == argument.size() - 1)
+        return QStringLiteral("%1 names no serial number: give the one the report showed, or "
+                              "leave out the \"=\"")
+            .arg(printable(argument));
+    for (const QString& named : drives) {
+        if (named == argument)
+            return std::nullopt;
+        if (named.section(QLatin1Char('='), 0, 0) == device)
+            return QStringLiteral("%1 is named twice, as %2 and %3: name it once")
+                .arg(printable(device), printable(named), printable(argument));
+    }
+    drives.append(argument);
+    return std::nullopt;
+}
+
 QString chooseOne() {
     return QStringLiteral("choose one of -xml, -html and -prom");
 }
@@ -72,11 +93,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 return UsageError{QStringLiteral("-selftest takes short or long")};
             continue;
         }
-        // The drives a self-test run names: device paths, never options.
+        // The drives a self-test run names: device paths, never options. Each drive once.
         if (argument.startsWith(QLatin1String("/dev/"))) {
-            options.selfTestDrives.append(argument);
+            if (const std::optional<QString> error = addDrive(options.selfTestDrives, argument))
+                return UsageError{*error};
             continue;
         }
+        if (argument.isEmpty())
+            return UsageError{QStringLiteral("an empty argument is no option")};
         QString value;
         QString error;
         if (takeValue(arguments, i, QStringLiteral("--smartctl"), value, error)) {
@@ -96,7 +120,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 error = QStringLiteral("--time-limit takes whole seconds from 1 to 3600");
             options.timeLimit = std::chrono::seconds(seconds);
         } else {
-            return UsageError{QStringLiteral("unknown option %1").arg(argument)};
+            return UsageError{QStringLiteral("unknown option %1").arg(printable(argument))};
         }
         if (!error.isEmpty())
             return UsageError{error};
@@ -121,6 +145,27 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (!formatGiven)
         return UsageError{chooseOne()};
     return options;
+}
+
+QString printable(const QString& argument) {
+    QString shown;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\\'))
+            shown += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            shown += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            shown += QLatin1String("\\t");
+        else if (c == QLatin1Char('\r'))
+            shown += QLatin1String("\\r");
+        else if (c.unicode() < 0x100 && !c.isPrint())
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (!c.isPrint() && !c.isSurrogate())
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 QString usageText() {

@@ -49,4 +49,9 @@ CommandLine parseCommandLine(const QStringList& arguments);
 
 QString usageText();
 
+// An argument as messages show it: control characters, line breaks and other unprintable
+// characters as escapes ("\x01", "\n"), so that a name is never shown as another one, and a
+// backslash doubled so that the escapes stay unambiguous.
+QString printable(const QString& argument);
+
 } // namespace korvane

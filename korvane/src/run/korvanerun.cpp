@@ -18,6 +18,7 @@
 #include "smartctlsetup.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
+#include "startedselftests.h"
 #include "statestore.h"
 #include "termination.h"
 
@@ -79,6 +80,23 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
     // fail must not be waited for again by the HTML run right after.
     state.saveLastRun({now + elapsed.elapsed() / 1000, readings});
     return readings;
+}
+
+// A test Korvane started after a reading used again (the readings of a run moments ago, or a
+// sleeping drive's) is not in that reading's log yet: the reading carries it, so that the
+// reports say that it was started and when it should end, rather than that none was logged.
+// Only for this run: the reading kept in the state stays as smartctl gave it.
+void noteTestsSinceReadings(QList<DriveReading>& readings, const StateStore& state, qint64 now) {
+    for (DriveReading& reading : readings) {
+        const std::optional<StartedSelfTest> test = startedSelfTest(state, reading.target);
+        if (!test || reading.takenAt >= test->startedAt)
+            continue;
+        // Past twice its length a test has ended, or was stopped: the next reading tells.
+        const qint64 duration = std::max<qint64>(test->expectedEnd - test->startedAt, 60);
+        if (now > test->startedAt + 2 * duration)
+            continue;
+        reading.smartctl.insert(QLatin1String(startedSinceReadingKey), test->toJson());
+    }
 }
 
 QString historyKeyOf(const JudgedDrive& drive) {
@@ -202,12 +220,13 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     StateStore& state = *opening.state;
 
     bool reused = false; // the last run's readings: in the histories already
-    const std::optional<QList<DriveReading>> readings =
+    std::optional<QList<DriveReading>> readings =
         cycleReadings(options, opening.smartctl, state, context.now, problem, reused);
     if (!readings) {
         outcome.messages.append(problem);
         return outcome;
     }
+    noteTestsSinceReadings(*readings, state, context.now);
     QStringList unread;
     QStringList historyWarnings;
     ReadHistories histories;

@@ -140,8 +140,8 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
             return t.device == name.device;
         });
         if (found == drives.end()) {
-            outcome.messages.append(
-                QStringLiteral("no drive %1 on this machine; no test started").arg(name.device));
+            outcome.messages.append(QStringLiteral("no drive %1 on this machine; no test started")
+                                        .arg(printable(name.device)));
             return outcome;
         }
         plans.append({*found, true, {}});
@@ -159,8 +159,8 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
             outcome.messages.append(
                 QStringLiteral("%1 is not the drive the report showed there (serial %2, now %3): "
                                "no test started")
-                    .arg(plan.target.device, expected,
-                         serial.isEmpty() ? QStringLiteral("none") : serial));
+                    .arg(plan.target.device, printable(expected),
+                         serial.isEmpty() ? QStringLiteral("none") : printable(serial)));
             return outcome;
         }
     }
