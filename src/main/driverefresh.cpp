@@ -128,6 +128,7 @@ void DriveRefresh::refresh() {
 bool DriveRefresh::runReportTool() {
     try {
         services_.reportTool->RunReportTool(SudoPassword);
+        standingLine_.clear();
         tell(alerts_.refreshWorked());
         return true;
     } catch (const PasswordRefused&) {
@@ -151,6 +152,7 @@ bool DriveRefresh::pauseWhileEventsFlow(std::chrono::milliseconds pause) {
 
 void DriveRefresh::showRefreshFailure(const QString& reason) {
     const QString line = refreshFailedLine(reason);
+    standingLine_ = line;
     view_.showStatusLine(line, true);
     tell(alerts_.refreshFailed(line));
 }
@@ -162,6 +164,7 @@ void DriveRefresh::stopRefreshing() {
     wipeBytes(SudoPassword);
     SudoPassword.clear();
     const QString line = refreshStoppedLine();
+    standingLine_ = line;
     view_.showStatusLine(line, true);
     tell(alerts_.refreshStopped(line));
 }
@@ -189,6 +192,11 @@ void DriveRefresh::displayDrive(CycleKind kind) {
         shownIdentity_ = identity;
     }
     view_.UpdateStatusDisplay(reports_, shownDrive_, kind);
+    // The readings of every drive are as old as the failed refresh left them: the reason stays
+    // in sight, whichever drive the user goes to.
+    if (!standingLine_.isEmpty()) {
+        view_.showStatusLine(standingLine_, true);
+    }
 }
 
 void DriveRefresh::ShowDrive(int index) {

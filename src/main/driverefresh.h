@@ -135,6 +135,9 @@ private:
     int openQuestions_ = 0;
     // sudo refused the password during a refresh: no tool run is made with it any more.
     bool refreshStopped_ = false;
+    // Why the last refresh failed or refreshing stopped: the status bar and the tray hint keep
+    // saying it until a refresh works again.
+    QString standingLine_;
 
     // Reads the drives again once a self-test started from the window should have ended.
     QTimer* selfTestRefresh_ = nullptr;
