@@ -6,6 +6,7 @@
 
 #include "apperror.h"
 #include "selftestoffer.h"
+#include "sharedfacts.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -257,7 +258,7 @@ void DriveRefresh::startSelfTest() {
             return;
         }
         const std::chrono::milliseconds testTime =
-            offer.minutes.value_or(unknownTestMinutes) * services_.selfTestMinute;
+            shared::expectedTestMinutes(offer.minutes, false) * services_.selfTestMinute;
         selfTestsRunning_.insert(offer.drive,
                                  QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
         updateSelfTestItem();

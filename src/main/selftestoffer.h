@@ -8,9 +8,6 @@
 
 namespace korvanelight {
 
-// How long the item assumes a short test takes when the drive does not say.
-inline constexpr int unknownTestMinutes = 2;
-
 // What File > Start Self-Test offers for one drive of the report: whether the drive can be
 // asked now, how it is named to Korvane, and the question the user is asked.
 struct SelfTestOffer {
