@@ -111,6 +111,10 @@ void DriveRefresh::Timer1Timer() {
     cycleRunning_ = true;
     runHandler([this] { refresh(); });
     cycleRunning_ = false;
+    if (queuedSelfTest_) {
+        // From the event loop rather than from this tick, which may itself run under a wait.
+        QTimer::singleShot(0, this, &DriveRefresh::startQueuedSelfTest);
+    }
 }
 
 void DriveRefresh::refresh() {
@@ -237,16 +241,35 @@ void DriveRefresh::showChosen(const QString& slot) {
 // --- The self-test started from the window -----------------------------------------------
 
 void DriveRefresh::updateSelfTestItem() {
-    const SelfTestOffer offer = selfTestOffer(reports_.values, shownDrive_);
-    const bool startedHere =
-        offer.available() && selfTestsRunning_.value(offer.drive) > QDateTime::currentDateTimeUtc();
-    view_.enableSelfTest(offer.available() && !startedHere);
+    const QString whyNot = selfTestWhyNot(selfTestOffer(reports_.values, shownDrive_));
+    view_.enableSelfTest(whyNot.isEmpty(), whyNot);
+}
+
+// Why File > Start Self-Test cannot be chosen now: one of the window's own requests is on its
+// way, or the report's reason for the drive; empty when it can.
+QString DriveRefresh::selfTestWhyNot(const SelfTestOffer& offer) const {
+    if (queuedSelfTest_) {
+        return selfTestQueuedLine(queuedSelfTest_->number);
+    }
+    if (!startingSelfTest_.isEmpty()) {
+        return QStringLiteral("Korvane is starting the self-test of Disk %1.")
+            .arg(startingSelfTest_);
+    }
+    if (!offer.available()) {
+        return offer.whyNot();
+    }
+    const QDateTime end = selfTestsRunning_.value(offer.drive);
+    if (end > QDateTime::currentDateTimeUtc()) {
+        return QStringLiteral("Disk %1 is testing itself; the drives are read again at about %2.")
+            .arg(offer.number, end.toLocalTime().toString(QStringLiteral("HH:mm")));
+    }
+    return {};
 }
 
 void DriveRefresh::startSelfTest() {
     runHandler([this] {
         const SelfTestOffer offer = selfTestOffer(reports_.values, shownDrive_);
-        if (!offer.available() || cycleRunning_) {
+        if (!selfTestWhyNot(offer).isEmpty()) {
             return; // the item is off then; a click that came before it went off does nothing
         }
         bool yes = false;
@@ -254,43 +277,97 @@ void DriveRefresh::startSelfTest() {
             const QuestionOpen open = questionOpen();
             yes = services_.dialogs->confirm(view_.dialogParent(), offer.question());
         }
-        if (!yes || ending_ || !runSelfTest(offer.drive)) {
+        if (!yes || ending_) {
             return;
         }
-        const std::chrono::milliseconds testTime =
-            shared::expectedTestMinutes(offer.minutes, false) * services_.selfTestMinute;
-        selfTestsRunning_.insert(offer.drive,
-                                 QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
-        updateSelfTestItem();
-        selfTestRefresh_->start(testTime + services_.selfTestGrace);
-        view_.showStatusLine(selfTestStartedLine(offer.number), false);
+        // A refresh on its way goes first (the question may even have been asked in its middle,
+        // the refresh waiting under it): Korvane's two runs would take turns at its state lock
+        // anyway, and the window would read reports half way. The test starts once it has ended.
+        if (cycleRunning_) {
+            queuedSelfTest_ = offer;
+            updateSelfTestItem();
+            view_.showStatusLine(selfTestQueuedLine(offer.number), false);
+            return;
+        }
+        beginSelfTest(offer);
     });
+}
+
+// The test asked for during a refresh, once that refresh has ended: for the same drive (known
+// by the name and serial Korvane takes back), if the new report still offers it a test.
+void DriveRefresh::startQueuedSelfTest() {
+    if (!queuedSelfTest_ || cycleRunning_) {
+        return; // a refresh that began meanwhile starts it when it ends
+    }
+    runHandler([this] {
+        const SelfTestOffer asked = *queuedSelfTest_;
+        queuedSelfTest_.reset();
+        if (ending_) {
+            return;
+        }
+        const std::optional<int> drive = selfTestDriveIndex(reports_.values, asked.drive);
+        const SelfTestOffer offer =
+            drive ? selfTestOffer(reports_.values, *drive) : SelfTestOffer{};
+        const QString whyNot =
+            refreshStopped_ ? refreshStoppedLine()
+            : !drive ? QStringLiteral("Disk %1 is no longer in the report.").arg(asked.number)
+                     : selfTestWhyNot(offer);
+        if (whyNot.isEmpty()) {
+            beginSelfTest(offer);
+            return;
+        }
+        updateSelfTestItem();
+        const QuestionOpen open = questionOpen();
+        services_.dialogs->tell(view_.dialogParent(),
+                                QStringLiteral("The self-test of Disk %1 was not started: %2")
+                                    .arg(asked.number, whyNot));
+    });
+}
+
+// Has Korvane start the test, and reads the drives again once it should have ended.
+void DriveRefresh::beginSelfTest(const SelfTestOffer& offer) {
+    if (!runSelfTest(offer)) {
+        return;
+    }
+    const std::chrono::milliseconds testTime =
+        shared::expectedTestMinutes(offer.minutes, false) * services_.selfTestMinute;
+    selfTestsRunning_.insert(offer.drive,
+                             QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
+    updateSelfTestItem();
+    selfTestRefresh_->start(testTime + services_.selfTestGrace);
+    view_.showStatusLine(selfTestStartedLine(offer.number), false);
 }
 
 // Runs Korvane's self-test through sudo with the password already given, as a refresh runs it;
 // the event loop goes on meanwhile. False when no test was started; the user is told why.
-bool DriveRefresh::runSelfTest(const QString& drive) {
+bool DriveRefresh::runSelfTest(const SelfTestOffer& offer) {
     // No refresh starts while Korvane starts the test: the two would take turns at Korvane's
     // state lock anyway, and the window would read reports half way.
     cycleRunning_ = true;
-    view_.enableSelfTest(false);
+    startingSelfTest_ = offer.number;
+    updateSelfTestItem();
+    const auto done = [this] {
+        cycleRunning_ = false;
+        startingSelfTest_.clear();
+    };
     bool started = false;
     try {
-        services_.reportTool->StartSelfTest(SudoPassword, drive);
+        services_.reportTool->StartSelfTest(SudoPassword, offer.drive);
         started = true;
     } catch (const PasswordRefused&) {
-        cycleRunning_ = false;
+        done();
         stopRefreshing();
+        updateSelfTestItem();
         return false;
     } catch (const ToolRunAborted&) {
-        cycleRunning_ = false;
+        done();
         return false;
     } catch (const ToolRunFailed& failure) {
         services_.dialogs->tell(
             view_.dialogParent(),
             QStringLiteral("The self-test was not started: %1").arg(failure.message()));
     }
-    cycleRunning_ = false;
+    done();
     if (!started) {
         updateSelfTestItem();
     }

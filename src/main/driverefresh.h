@@ -4,6 +4,7 @@
 #include "formservices.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
+#include "selftestoffer.h"
 #include "statusdisplay.h"
 
 #include <QByteArray>
@@ -33,8 +34,8 @@ public:
     // A status bar line that is not a scan's: a refresh that gave no reports, refreshing that
     // stopped (both also as the tray hint: trayHintToo), a self-test that started.
     virtual void showStatusLine(const QString& line, bool trayHintToo) = 0;
-    // Whether File > Start Self-Test can be chosen.
-    virtual void enableSelfTest(bool enabled) = 0;
+    // Whether File > Start Self-Test can be chosen, and why not when it cannot.
+    virtual void enableSelfTest(bool enabled, const QString& whyNot) = 0;
     // An alert the desktop has no notification service for.
     virtual void showAlertInTray(const Alert& alert) = 0;
     // The window to the front, as the tray's Show does.
@@ -72,7 +73,8 @@ public:
     // when the report still holds it.
     void showChosen(const QString& slot);
     // File > Start Self-Test: asks, has the drive on screen test itself, and reads the drives
-    // again once its test should have ended.
+    // again once its test should have ended. Asked during a refresh, the test starts once the
+    // refresh has ended.
     void startSelfTest();
 
     // Ends the program: no tool run starts any more, a run on its way stops at its wait, the
@@ -113,7 +115,10 @@ private:
     void stopRefreshing();
     void tell(const QList<Alert>& alerts);
     void updateSelfTestItem();
-    bool runSelfTest(const QString& drive);
+    QString selfTestWhyNot(const SelfTestOffer& offer) const;
+    void startQueuedSelfTest();
+    void beginSelfTest(const SelfTestOffer& offer);
+    bool runSelfTest(const SelfTestOffer& offer);
     void reportHandlerError(const QString& message);
 
     FormServices& services_;
@@ -144,6 +149,10 @@ private:
     // The drives asked to test themselves (as the report names them for that), with when
     // their test should end: the item stays off for them until then.
     QHash<QString, QDateTime> selfTestsRunning_;
+    // The test the user asked for while a refresh ran, which starts once it has ended.
+    std::optional<SelfTestOffer> queuedSelfTest_;
+    // The disk number whose test Korvane is starting now; empty when none.
+    QString startingSelfTest_;
 };
 
 } // namespace korvanelight

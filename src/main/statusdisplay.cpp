@@ -344,6 +344,11 @@ QString selfTestStartedLine(const QString& disk) {
         .arg(disk);
 }
 
+QString selfTestQueuedLine(const QString& disk) {
+    return QStringLiteral("The self-test of Disk %1 starts once the drives have been read.")
+        .arg(disk);
+}
+
 void StatusDisplay::showStatusLine(const QString& line, bool trayHintToo) {
     c_.statusPanel.setText(line);
     if (trayHintToo) {

@@ -89,6 +89,7 @@ QString scannedStatusLine(const QString& lastUpdate, int drive, int drives);
 QString refreshFailedLine(const QString& reason);
 QString refreshStoppedLine();
 QString selfTestStartedLine(const QString& disk);
+QString selfTestQueuedLine(const QString& disk);
 
 // One line for each drive whose verdict is a warning or worse, the first drive too: the
 // verdict's word, its number, model and the first sentence of its description ("Critical: Disk

@@ -4,8 +4,14 @@
 
 #include "formharness.h"
 #include "selftestoffer.h"
+#include "statusdisplay.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace korvanelight;
@@ -17,6 +23,37 @@ QAction* selfTestItem(const TForm1& form) {
     if (!item)
         qFatal("no MenuItem7");
     return item;
+}
+
+QString statusPanel(const TForm1& form) {
+    return form.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text();
+}
+
+// What the status bar shows over its line while a menu item is highlighted.
+QString statusMessage(const TForm1& form) {
+    return form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->currentMessage();
+}
+
+// File > Start Self-Test as the user chooses it: Alt+F and S, or two clicks.
+void chooseSelfTest(TForm1& form, bool byKeyboard) {
+    if (byKeyboard) {
+        QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+    } else {
+        QMenuBar* bar = form.menuBar();
+        const QMenu* file = form.findChild<QMenu*>(QStringLiteral("MenuItem1"));
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
+    }
+    QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) {
+        qFatal("the File menu did not open");
+    }
+    if (byKeyboard) {
+        QTest::keyClick(popup, Qt::Key_S);
+    } else {
+        QTest::mouseClick(popup, Qt::LeftButton, {},
+                          popup->actionGeometry(selfTestItem(form)).center());
+    }
 }
 
 } // namespace
@@ -53,6 +90,106 @@ private slots:
         QVERIFY(harness.dialogs->errors.isEmpty());
     }
 
+    // Chosen while a slow refresh runs (Korvane takes its time over each drive), by keyboard or
+    // mouse: the question is asked at once, and the test starts once the refresh has ended, for
+    // the same drive; if the new report no longer offers it a test, the user is told why.
+    void askedDuringASlowRefresh_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<QString>("stateAfter"); // the drive's self-test field in the new report
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("keyboard") << true << "2" << QStringList{};
+        QTest::newRow("mouse") << false << "2" << QStringList{};
+        QTest::newRow("testing by then")
+            << true << "R"
+            << QStringList{"The self-test of Disk 0 was not started: Disk 0 is testing itself "
+                           "now; its result is told once the test has ended."};
+    }
+    void askedDuringASlowRefresh() {
+        QFETCH(bool, byKeyboard);
+        QFETCH(QString, stateAfter);
+        QFETCH(QStringList, told);
+        FormHarness harness;
+        harness.dialogs->confirmAnswers = {true};
+        const auto form = harness.startShown();
+        harness.tool->runTime = std::chrono::milliseconds(400);
+        harness.tool->drives[0].selfTest = stateAfter;
+        const int runsBefore = harness.tool->runs;
+
+        struct During {
+            int running = -1;
+            qsizetype questions = -1;
+            qsizetype selfTests = -1;
+            QString status;
+            bool itemEnabled = true;
+            QString itemTip;
+        } during;
+        QTimer::singleShot(0, form.get(), [&] { form->Timer1Timer(); });
+        QTimer::singleShot(150, form.get(), [&] {
+            during.running = harness.tool->running;
+            chooseSelfTest(*form, byKeyboard);
+            during.questions = harness.dialogs->questions.size();
+            during.selfTests = harness.tool->selfTests.size();
+            during.status = statusPanel(*form);
+            during.itemEnabled = selfTestItem(*form)->isEnabled();
+            during.itemTip = selfTestItem(*form)->statusTip();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(harness.tool->runs, runsBefore + 1, 5000);
+        QCOMPARE(during.running, 1); // chosen while Korvane read the drives
+        QCOMPARE(during.questions, 1);
+        QCOMPARE(during.selfTests, 0);
+        QCOMPARE(during.status, selfTestQueuedLine("0"));
+        QVERIFY(!during.itemEnabled);
+        QCOMPARE(during.itemTip, selfTestQueuedLine("0"));
+
+        if (told.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(harness.tool->selfTests, QStringList{"/dev/sda=FIXTURE0001"},
+                                      5000);
+            QTRY_COMPARE(statusPanel(*form), selfTestStartedLine("0"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(harness.dialogs->told, told, 5000);
+            QVERIFY(harness.tool->selfTests.isEmpty());
+        }
+        QCOMPARE(harness.dialogs->questions.size(), 1);
+        QCOMPARE(harness.tool->mostRunningAtOnce, 1);
+        QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
+    // The greyed item says why where the user looks: highlighted in the open File menu, the
+    // status bar gives the reason, and the menu shows it as a tooltip.
+    void greyedItemSaysWhyInTheMenu() {
+        FormHarness harness;
+        harness.tool->drives = {FixtureDrive::usbStick()};
+        const auto form = harness.startShown();
+        QVERIFY(!selfTestItem(*form)->isEnabled());
+        QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+        QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QVERIFY(popup->toolTipsVisible());
+        // By keyboard: the arrow keys stop on the greyed item (the third; the menu opens on the
+        // first), and Return on it does nothing.
+        QCOMPARE(popup->activeAction()->objectName(), QStringLiteral("MenuItem2"));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->activeAction(), selfTestItem(*form));
+        QCOMPARE(statusMessage(*form), selfTestItem(*form)->statusTip());
+        QVERIFY(statusMessage(*form).startsWith("Disk 0 cannot be asked"));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(harness.dialogs->questions.isEmpty());
+        if (QApplication::activePopupWidget()) {
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        }
+        // By mouse: pointing at it.
+        QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QTest::mouseMove(popup, popup->actionGeometry(selfTestItem(*form)).center());
+        QTRY_COMPARE(statusMessage(*form), selfTestItem(*form)->statusTip());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        // Closed, the menu leaves the status line as it was.
+        QTRY_VERIFY(statusMessage(*form).isEmpty());
+        QVERIFY(statusPanel(*form).startsWith("Status last updated: "));
+    }
+
     // No: nothing runs, now or later.
     void noRunsNothing() {
         FormHarness harness;
@@ -75,26 +212,40 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("drive");
         QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("whyNot"); // the greyed item's tooltip and status tip
         QTest::newRow("a short test of 2 minutes") << "2"
-                                                   << "/dev/sda=S1" << true;
+                                                   << "/dev/sda=S1" << true << QString();
         QTest::newRow("length not given") << "?"
-                                          << "/dev/sda=S1" << true;
-        QTest::newRow("testing now") << "R"
-                                     << "/dev/sda=S1" << false;
-        QTest::newRow("cannot test itself") << "-"
-                                            << "" << false;
-        QTest::newRow("an older report without the fields") << ""
-                                                            << "" << false;
+                                          << "/dev/sda=S1" << true << QString();
+        QTest::newRow("testing now")
+            << "R"
+            << "/dev/sda=S1" << false
+            << "Disk 0 is testing itself now; its result is told once the test has ended.";
+        QTest::newRow("cannot test itself (an NVMe drive with smartctl 7.3)")
+            << "-"
+            << "" << false
+            << "Disk 0 cannot be asked to test itself: Korvane found no self-test it can start "
+               "on it (a USB stick, say, or an NVMe drive with smartctl 7.3).";
+        QTest::newRow("an older report without the fields")
+            << ""
+            << "" << false
+            << "The report does not say whether Disk 0 can test itself: it comes from an older "
+               "Korvane.";
     }
     void itemFollowsTheReport() {
         QFETCH(QString, state);
         QFETCH(QString, drive);
         QFETCH(bool, enabled);
+        QFETCH(QString, whyNot);
         FormHarness harness;
         harness.tool->drives[0].selfTest = state;
         harness.tool->drives[0].selfTestDrive = drive;
         const auto form = harness.start();
         QCOMPARE(selfTestItem(*form)->isEnabled(), enabled);
+        QCOMPARE(selfTestItem(*form)->statusTip(), whyNot);
+        // Without a reason, the tooltip is the item's own text.
+        QCOMPARE(selfTestItem(*form)->toolTip(),
+                 whyNot.isEmpty() ? QStringLiteral("Start Self-Test") : whyNot);
         // A click that comes anyway (before the item went off) asks nothing and runs nothing.
         selfTestItem(*form)->trigger();
         QCOMPARE(harness.dialogs->questions.isEmpty(), !enabled);
