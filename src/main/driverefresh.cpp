@@ -182,12 +182,22 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     ScanReports(reports_, services_.reportDirectory());
     // Told before the display, whose errors concern the drive on screen only.
     tell(alerts_.afterScan(driveReadings(reports_.values)));
+    const QList<EndedSelfTest> endedTests = selfTestNews_.afterScan(reports_.values);
+    for (const EndedSelfTest& ended : endedTests) {
+        if (ended.startedHere) {
+            tell({endedSelfTestAlert(ended)});
+        }
+    }
     const std::optional<int> kept = kind == CycleKind::Refresh && shownIdentity_
                                         ? findDrive(reports_.values, *shownIdentity_)
                                         : std::nullopt;
     shownDrive_ = kept.value_or(0);
     lastCycle_ = kind;
     displayDrive(kind);
+    // Said once, over the line of the scan; the next drive shown or refresh has its own.
+    if (!endedTests.isEmpty()) {
+        view_.showStatusLine(endedSelfTestsLine(endedTests), false);
+    }
     view_.RenderTrayTemperatureIcon(reports_);
 }
 
@@ -231,7 +241,7 @@ void DriveRefresh::showChosen(const QString& slot) {
     view_.bringToFront();
     for (int drive = 0; drive < reportDriveCount(reports_.values); ++drive) {
         const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, drive);
-        if (identity && alertSlot(*identity) == slot) {
+        if (identity && (alertSlot(*identity) == slot || selfTestSlot(*identity) == slot)) {
             ShowDrive(drive);
             return;
         }
@@ -331,6 +341,7 @@ void DriveRefresh::beginSelfTest(const SelfTestOffer& offer) {
     }
     const std::chrono::milliseconds testTime =
         shared::expectedTestMinutes(offer.minutes, false) * services_.selfTestMinute;
+    selfTestNews_.startedHere(DriveIdentity{offer.number, offer.model});
     selfTestsRunning_.insert(offer.drive,
                              QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
     updateSelfTestItem();

@@ -4,6 +4,7 @@
 #include "formservices.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
+#include "selftestnews.h"
 #include "selftestoffer.h"
 #include "statusdisplay.h"
 
@@ -128,6 +129,7 @@ private:
     QByteArray SudoPassword;
     ReportData reports_;
     DriveAlerts alerts_;
+    SelfTestNews selfTestNews_;
     // The drive on screen, and what tells it apart when a refresh brings a new report.
     int shownDrive_ = 0;
     std::optional<DriveIdentity> shownIdentity_;

@@ -26,6 +26,7 @@ struct DiskValueLists {
     QStringList LifetimeBox;
     QStringList SelfTestBox;
     QStringList SelfTestDriveBox;
+    QStringList LastSelfTestBox;
 
     void clear();
 };
@@ -36,7 +37,7 @@ struct DiskValueListRow {
     QStringList DiskValueLists::*list;
     const char* name;
 };
-extern const std::array<DiskValueListRow, 15> diskValueListTable;
+extern const std::array<DiskValueListRow, 16> diskValueListTable;
 
 // The name of one of the value lists.
 const char* diskValueListName(QStringList DiskValueLists::*list);

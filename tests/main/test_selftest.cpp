@@ -190,6 +190,79 @@ private slots:
         QVERIFY(statusPanel(*form).startsWith("Status last updated: "));
     }
 
+    // A self-test that has ended since the refresh before is said once in the status bar, in
+    // Korvane's words, whether it passed or how it failed; one started from this window is also
+    // told as a normal notification. A drive's old test at start-up, or a test that has not
+    // changed, is not news.
+    void anEndedTestIsToldOnce_data() {
+        QTest::addColumn<bool>("startedHere");
+        QTest::addColumn<QString>("before");   // the newest ended test at start-up
+        QTest::addColumn<bool>("seenRunning"); // a refresh in between found the drive testing
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("told");
+        const QString older = "Short self-test passed (power-on hour 1200).";
+        const QString passed = "Short self-test passed (power-on hour 1234).";
+        const QString failed =
+            "Short self-test failed: could not read part of the drive (power-on hour 1234).";
+        QTest::newRow("passed, started here") << true << older << false << passed << true;
+        QTest::newRow("failed, started here") << true << older << false << failed << true;
+        QTest::newRow("the first test, started here") << true << "" << false << passed << true;
+        QTest::newRow("passed, started elsewhere") << false << older << false << passed << true;
+        QTest::newRow("seen running, same words after") << false << older << true << older << true;
+        QTest::newRow("nothing new") << false << older << false << older << false;
+        QTest::newRow("no test logged") << false << "" << false << "" << false;
+    }
+    void anEndedTestIsToldOnce() {
+        QFETCH(bool, startedHere);
+        QFETCH(QString, before);
+        QFETCH(bool, seenRunning);
+        QFETCH(QString, after);
+        QFETCH(bool, told);
+        FormHarness harness;
+        harness.selfTestMinute = std::chrono::milliseconds(20);
+        harness.selfTestGrace = std::chrono::milliseconds(20);
+        harness.dialogs->confirmAnswers = {true};
+        harness.tool->drives[0].lastSelfTest = before;
+        const auto form = harness.startShown();
+        const QString scanned = statusPanel(*form);
+        if (seenRunning) {
+            harness.tool->drives[0].selfTest = QStringLiteral("R");
+            form->Timer1Timer();
+            QCOMPARE(statusPanel(*form), scanned);
+            harness.tool->drives[0].selfTest = QStringLiteral("2");
+        }
+        harness.desktop->alerts.clear();
+        harness.tool->drives[0].lastSelfTest = after;
+        const int runsBefore = harness.tool->runs;
+        if (startedHere) {
+            chooseSelfTest(*form, true);
+            QTRY_COMPARE_WITH_TIMEOUT(harness.tool->runs, runsBefore + 1, 5000);
+        } else {
+            form->Timer1Timer();
+        }
+
+        const QString line = "Disk 0: " + after;
+        QCOMPARE(statusPanel(*form), told ? line : scanned);
+        const QList<Alert> alerts = harness.desktop->alerts;
+        if (startedHere) {
+            QCOMPARE(alerts.size(), 1);
+            QCOMPARE(alerts.first().summary,
+                     QStringLiteral("Disk 0, Fixture SSD 512GB: its self-test has ended"));
+            QCOMPARE(alerts.first().body, after);
+            QCOMPARE(alerts.first().urgency, Alert::Urgency::Normal);
+            // A click on it shows the window on that drive.
+            harness.notifier->choose(alerts.first().slot);
+            QCOMPARE(form->shownDrive(), 0);
+        } else {
+            QVERIFY(alerts.isEmpty());
+        }
+        // Once: the next refresh has its own line again, and tells nothing more.
+        form->Timer1Timer();
+        QCOMPARE(statusPanel(*form), scanned);
+        QCOMPARE(harness.desktop->alerts.size(), alerts.size());
+        QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
     // No: nothing runs, now or later.
     void noRunsNothing() {
         FormHarness harness;
