@@ -61,7 +61,7 @@ QByteArrayList splitReportLines(const QByteArray& content);
 // Reads a whole report file into lines. Throws AppError naming the path when it cannot be opened.
 QByteArrayList loadReportLines(const QString& path);
 
-// Runs the fourteen scan rules over the loaded lines, appending to data.values and
+// Runs the scan rules (scanrules.h) over the loaded lines, appending to data.values and
 // setting data.LastUpdateText from the last date line. Each value cut is decoded as XML text
 // (decodeXmlText): "A&amp;B" becomes "A&B".
 void scanReportLines(ReportData& data);
