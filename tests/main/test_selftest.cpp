@@ -3,6 +3,7 @@
 // refresh at the test's expected end.
 
 #include "formharness.h"
+#include "selftestnews.h"
 #include "selftestoffer.h"
 #include "statusdisplay.h"
 
@@ -261,6 +262,39 @@ private slots:
         QCOMPARE(statusPanel(*form), scanned);
         QCOMPARE(harness.desktop->alerts.size(), alerts.size());
         QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
+    // A report of a Korvane that does not write the last test, or whose lists are out of step,
+    // tells nothing, however often it is read.
+    void noNewsWithoutTheField_data() {
+        QTest::addColumn<QStringList>("lastTests");
+        QTest::newRow("an older Korvane's report") << QStringList{};
+        QTest::newRow("lists out of step") << QStringList{"Short self-test passed."};
+    }
+    void noNewsWithoutTheField() {
+        QFETCH(QStringList, lastTests);
+        DiskValueLists values;
+        values.DiskNumberBox = {"0", "1"};
+        values.ModelIDBox = {"A", "B"};
+        values.SelfTestBox = {"2", "2"};
+        values.LastSelfTestBox = lastTests;
+        SelfTestNews news;
+        news.startedHere({"0", "A"});
+        QVERIFY(news.afterScan(values).isEmpty());
+        values.SelfTestBox = {"R", "R"};
+        QVERIFY(news.afterScan(values).isEmpty());
+        values.SelfTestBox = {"2", "2"};
+        QVERIFY(news.afterScan(values).isEmpty());
+        // The same reports with the field in step: the test seen running is told now.
+        values.LastSelfTestBox = {"Short self-test passed.", ""};
+        values.SelfTestBox = {"R", "2"};
+        QVERIFY(news.afterScan(values).isEmpty());
+        values.SelfTestBox = {"2", "2"};
+        const QList<EndedSelfTest> ended = news.afterScan(values);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().words, QStringLiteral("Short self-test passed."));
+        QVERIFY(ended.first().startedHere);
+        QCOMPARE(endedSelfTestsLine(ended), QStringLiteral("Disk 0: Short self-test passed."));
     }
 
     // No: nothing runs, now or later.
