@@ -28,8 +28,8 @@ static void initResources() {
 namespace korvanelight {
 
 namespace {
-// The application's style, with greyed menu items that can be highlighted. Without a base of its
-// own, a proxy style follows the application's style.
+// Greyed menu items that can be highlighted. Without a base of its own, a proxy style draws as
+// the desktop's own style, which the application's style wraps as well.
 class GreyedItemsReachableStyle : public QProxyStyle {
 public:
     explicit GreyedItemsReachableStyle(QObject* owner) { setParent(owner); }
