@@ -4,6 +4,7 @@
 #include "korvanerun.h"
 #include "processes.h"
 #include "selftestrun.h"
+#include "sharedfacts.h"
 #include "testsupport.h"
 #include "units.h"
 
@@ -335,6 +336,9 @@ private slots:
         QTest::newRow("hard disk, used since") << "sata-hdd-healthy.json" << 10 << true << true;
         QTest::newRow("solid-state drive, idle")
             << "sata-ssd-device-statistics.json" << 10 << false << true;
+        // Testing itself at its last reading (a test started by other means): busy, not idle.
+        QTest::newRow("hard disk testing itself, no reads counted")
+            << "sata-hdd-selftest-running.json" << 10 << false << true;
     }
     void anIdleHardDiskIsLeftAlone() {
         QFETCH(QString, fixture);
@@ -360,6 +364,9 @@ private slots:
                              QDateTime::fromSecsSinceEpoch(readAt).toString("yyyy-MM-dd HH:mm:ss");
         const QString description = values(outcome.report, "Description").first();
         QVERIFY2(description.contains(note) == !asked, qPrintable(description));
+        // A drive testing itself is never called idle.
+        QVERIFY2(!(description.contains("idle") && description.contains("is running")),
+                 qPrintable(description));
         QCOMPARE(
             values(outcome.report, "Reading_Time").first(),
             QDateTime::fromSecsSinceEpoch(asked ? t0 : readAt).toString("yyyy-MM-dd HH:mm:ss"));
@@ -636,6 +643,46 @@ private slots:
         const RunOutcome later = machine.run(t0 + 300);
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
         QVERIFY(!values(later.report, "Description").first().contains("was started"));
+    }
+
+    // A drive that gives no length for its test: a short one is taken to end after the minutes
+    // the window waits too, an extended one after an hour; until then an idle disk is read.
+    void aTestOfUnknownLengthIsReadAgainAtTheSharedTime_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("minutes"); // after which the idle rule holds again
+        QTest::newRow("short") << int(SelfTestKind::Short) << shared::shortTestMinutesNotGiven;
+        QTest::newRow("extended") << int(SelfTestKind::Long) << shared::extendedTestMinutesNotGiven;
+    }
+    void aTestOfUnknownLengthIsReadAgainAtTheSharedTime() {
+        QFETCH(int, kind);
+        QFETCH(int, minutes);
+        QCOMPARE(shared::expectedTestMinutes(std::nullopt, kind == int(SelfTestKind::Long)),
+                 minutes);
+        QCOMPARE(shared::expectedTestMinutes(7, kind == int(SelfTestKind::Long)), 7);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        QJsonObject json =
+            QJsonDocument::fromJson(fixtureBytes("sata-hdd-selftest-read-failure.json")).object();
+        QJsonObject smartData = json.value("ata_smart_data").toObject();
+        QJsonObject selfTest = smartData.value("self_test").toObject();
+        selfTest.remove("polling_minutes");
+        smartData.insert("self_test", selfTest);
+        json.insert("ata_smart_data", smartData);
+        machine.driveJson("sda", json);
+        machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
+        QCOMPARE(machine.run(t0 - 600).status, ExitStatus::AllRead);
+        const RunOutcome started = machine.selfTest(t0, {"/dev/sda"}, SelfTestKind(kind));
+        QVERIFY2(started.report.contains("the drive does not say how long it takes"),
+                 started.report.constData());
+        machine.takeCalls();
+        // Read before the expected end, though idle; a reading after it shows the result...
+        machine.run(t0 + 60 * minutes - 30);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        machine.run(t0 + 60 * minutes + 30);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        // ...and then the idle disk is left alone again.
+        machine.run(t0 + 60 * minutes + 90);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
     }
 
     // A damaged history is set aside with a warning; the run and its report go on.

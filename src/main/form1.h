@@ -65,6 +65,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,7 +85,7 @@ private:
     void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) override;
     void RenderTrayTemperatureIcon(const ReportData& reports) override;
     void showStatusLine(const QString& line, bool trayHintToo) override;
-    void enableSelfTest(bool enabled) override;
+    void enableSelfTest(bool enabled, const QString& whyNot) override;
     void showAlertInTray(const Alert& alert) override;
     void bringToFront() override;
     QWidget* dialogParent() override { return this; }

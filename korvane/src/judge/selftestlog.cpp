@@ -303,6 +303,38 @@ QString startedTestText(const DriveSelfTests& tests) {
         .arg(started.kind, reportMinute(started.at), reportMinute(started.expectedEnd));
 }
 
+QString lastSelfTestText(const DriveSelfTests& tests) {
+    for (const SelfTestEntry& entry : tests.log) {
+        // Some drives log the test that runs now, which has not ended.
+        if (entry.result.contains(QLatin1String("progress"), Qt::CaseInsensitive))
+            continue;
+        const QString test = entry.extended ? QStringLiteral("Extended self-test")
+                             : entry.kind.contains(QLatin1String("short"), Qt::CaseInsensitive)
+                                 ? QStringLiteral("Short self-test")
+                                 : QStringLiteral("Self-test");
+        QString what;
+        switch (entry.outcome) {
+        case SelfTestEntry::Outcome::Passed:
+            what = QStringLiteral("passed");
+            break;
+        case SelfTestEntry::Outcome::Failed:
+            what = entry.result.contains(QLatin1String("read"), Qt::CaseInsensitive)
+                       ? QStringLiteral("failed: could not read part of the drive")
+                       : QStringLiteral("failed: found a fault in the drive");
+            break;
+        case SelfTestEntry::Outcome::NotFinished:
+            what = QStringLiteral("stopped before its end");
+            break;
+        }
+        const QString when = entry.powerOnHours
+                                 ? QStringLiteral(" (power-on hour %1)")
+                                       .arg(clampedInteger<qlonglong>(*entry.powerOnHours))
+                                 : QString();
+        return QStringLiteral("%1 %2%3.").arg(test, what, when);
+    }
+    return {};
+}
+
 DriveSelfTests parseSelfTests(const QJsonObject& json) {
     DriveSelfTests tests;
     const QString protocol = objectAt(json, "device").value(QLatin1String("protocol")).toString();

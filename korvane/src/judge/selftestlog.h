@@ -77,6 +77,12 @@ QString startedTestText(const DriveSelfTests& tests);
 // DriveSelfTests::startedSinceReading); never kept in the state.
 inline constexpr char startedSinceReadingKey[] = "korvane_self_test_started_since_reading";
 
+// The newest self-test that has ended, in words short enough for the window's status bar:
+// "Short self-test passed (power-on hour 1234)."; "Extended self-test failed: could not read
+// part of the drive (power-on hour 1234)."; empty when the log holds none. The power-on hour tells
+// one test from the next, so a reader that keeps the text sees when a new one has ended.
+QString lastSelfTestText(const DriveSelfTests& tests);
+
 // The self-test and error log sections of smartctl's answer, as Korvane keeps them: the
 // self-test logs whole, the error log's count without its table of register dumps.
 void keepSelfTestSections(const QJsonObject& json, QJsonObject& kept);

@@ -5,6 +5,7 @@
 #include "drivereport.h"
 #include "runopening.h"
 #include "selftestlog.h"
+#include "sharedfacts.h"
 #include "smartctlarguments.h"
 #include "smartctlrunner.h"
 #include "smartctlsetup.h"
@@ -233,8 +234,9 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
         started.identity = target.identity;
         started.kind = kind;
         started.startedAt = context.now;
-        // A test of unknown length is looked at again after an hour.
-        started.expectedEnd = context.now + qint64(minutes.value_or(60)) * 60;
+        started.expectedEnd =
+            context.now +
+            qint64(shared::expectedTestMinutes(minutes, kind == SelfTestKind::Long)) * 60;
         if (state.usable())
             noteStartedSelfTest(state, target, started);
         lines.append(

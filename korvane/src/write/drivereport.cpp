@@ -1,5 +1,6 @@
 #include "drivereport.h"
 
+#include "selftestlog.h"
 #include "units.h"
 
 #include <QDateTime>
@@ -50,6 +51,8 @@ QString kindText(DriveKind kind) {
 // What the window's File > Start Self-Test offers for the drive.
 void describeSelfTest(const DriveReading& reading, const SmartData& data, DriveReport& report) {
     const DriveSelfTests& tests = data.selfTests;
+    if (data.hasSmart && reading.failure.isEmpty())
+        report.lastSelfTest = lastSelfTestText(tests);
     if (!data.hasSmart || !tests.supported || !reading.failure.isEmpty()) {
         report.selfTest = QStringLiteral("Not possible [-]");
         return;
