@@ -45,9 +45,14 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 copy=$scratch/korvane-light-$version
 mkdir "$copy"
-# The checkout without git's data, build folders and earlier packages.
-tar -C "$root" --exclude=./.git --exclude='./build*' --exclude=./dist --exclude=./.cache -cf - . |
-    tar -C "$copy" -xf -
+# The project's files: those git tracks or would track (no build folders, no earlier packages).
+if git -C "$root" rev-parse --show-toplevel >/dev/null 2>&1; then
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d "" file; do if [ -e "$file" ] || [ -L "$file" ]; then printf "%s\0" "$file"; fi; done |
+        tar --null -T - -cf -) | tar -C "$copy" -xf -
+else
+    tar -C "$root" --exclude='./build*' --exclude=./dist -cf - . | tar -C "$copy" -xf -
+fi
 
 # The tests run from the source tree (scripts/test.sh), not in the package build.
 (cd "$copy" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc) ${DEB_BUILD_OPTIONS-}" \
