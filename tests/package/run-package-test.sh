@@ -8,7 +8,8 @@
 # and purge, which leaves nothing.
 #
 # usage: run-package-test.sh <build dir>
-# The package lands in <build dir>/package. Installing and purging hold the machine's lock for
+# The package lands in <build dir>/package; KORVANE_TEST_DEB=<file.deb> tests that package instead
+# of building one (to try the test itself again quickly). Installing and purging hold the machine's lock for
 # such tests (/tmp/korvane-e2e.lock), and whatever happens the machine is left as it was found:
 # the package purged, an earlier /var/lib/korvane and metrics file put back.
 set -euo pipefail
@@ -44,10 +45,14 @@ reports=$(sed -n 's/.*systemReportsFolder("\([^"]*\)");.*/\1/p' "$facts")
 [ -n "$version" ] && [ -n "$minutes" ] && [ -n "$reports" ] || fail "cannot read the project's facts"
 
 # --- build, and lintian
-"$root/scripts/build-deb.sh" --output "$build/package" >"$build/package-build.log" 2>&1 ||
-    fail "scripts/build-deb.sh failed; its output: $build/package-build.log
+if [ -n "${KORVANE_TEST_DEB-}" ]; then
+    deb=$(realpath "$KORVANE_TEST_DEB")
+else
+    "$root/scripts/build-deb.sh" --output "$build/package" >"$build/package-build.log" 2>&1 ||
+        fail "scripts/build-deb.sh failed; its output: $build/package-build.log
 $(tail -n 30 "$build/package-build.log")"
-deb=$build/package/${package}_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+    deb=$build/package/${package}_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+fi
 [ -f "$deb" ] || fail "no $deb after the build"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 lintian --display-info "$deb" >"$build/package-lintian.log" 2>&1 || true
