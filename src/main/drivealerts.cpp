@@ -136,12 +136,20 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
 }
 
 QList<Alert> DriveAlerts::refreshFailed(const QString& statusLine) {
+    return firstOfAFailingRun(QStringLiteral("Korvane light: the readings are not renewed"),
+                              statusLine);
+}
+
+QList<Alert> DriveAlerts::reportsStale(const QString& statusLine) {
+    return firstOfAFailingRun(QStringLiteral("Korvane light: the readings are old"), statusLine);
+}
+
+QList<Alert> DriveAlerts::firstOfAFailingRun(const QString& summary, const QString& statusLine) {
     if (refreshFailing_) {
         return {};
     }
     refreshFailing_ = refreshShown_ = true;
-    return {
-        refreshAlert(QStringLiteral("Korvane light: the readings are not renewed"), statusLine)};
+    return {refreshAlert(summary, statusLine)};
 }
 
 QList<Alert> DriveAlerts::refreshStopped(const QString& statusLine) {

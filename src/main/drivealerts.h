@@ -63,10 +63,16 @@ public:
     QList<Alert> refreshFailed(const QString& statusLine);
     // sudo refused the password, and no refresh runs any more.
     QList<Alert> refreshStopped(const QString& statusLine);
+    // The system's reports were read, but they are old: told once, as a failure is, for a run
+    // of refreshes that gave no new readings.
+    QList<Alert> reportsStale(const QString& statusLine);
     // A refresh gave reports again: the failure told before is withdrawn.
     QList<Alert> refreshWorked();
 
 private:
+    // Old or missing readings are one trouble: told once until a refresh gives new readings.
+    QList<Alert> firstOfAFailingRun(const QString& summary, const QString& statusLine);
+
     struct DriveState {
         Verdict verdict = Verdict::Good;
         bool hot = false;

@@ -1,6 +1,6 @@
 // One refresh, top-down: start-up and its password, the timer's tick, Korvane's run and its
-// failures, the reports read and the drive shown, what the user is told, the self-test started
-// from the window, and the program's end.
+// failures (or the system's reports, read without a password), the reports read and the drive
+// shown, what the user is told, the self-test started from the window, and the program's end.
 
 #include "driverefresh.h"
 
@@ -8,7 +8,9 @@
 #include "selftestoffer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
 
@@ -18,7 +20,19 @@ namespace {
 // Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
 // with the password as its only line of input, so sudo itself never asks twice.
 constexpr int PasswordTries = 3;
+
 } // namespace
+
+QString selfTestPasswordReason() {
+    return QStringLiteral("A drive tests itself only when root asks it to: Korvane starts the "
+                          "test through sudo. The password is used for this once and then "
+                          "forgotten.");
+}
+
+QString selfTestRefusedMessage() {
+    return QStringLiteral("The self-test was not started: sudo did not accept the password, or "
+                          "does not let you run Korvane.");
+}
 
 DriveRefresh::DriveRefresh(FormServices& services, RefreshView& view, QObject* parent)
     : QObject(parent), services_(services), view_(view) {
@@ -28,6 +42,7 @@ DriveRefresh::DriveRefresh(FormServices& services, RefreshView& view, QObject* p
     connect(Timer1, &QTimer::timeout, this, &DriveRefresh::Timer1Timer);
 
     selfTestRefresh_ = new QTimer(this);
+    selfTestRefresh_->setObjectName(QStringLiteral("selfTestRefresh"));
     selfTestRefresh_->setSingleShot(true);
     // The early refresh is a refresh like the timer's: it waits its turn the same way.
     connect(selfTestRefresh_, &QTimer::timeout, this, &DriveRefresh::Timer1Timer);
@@ -58,6 +73,14 @@ void DriveRefresh::startUp() {
     // The window is not on screen before the prompt has been answered, so the cleared state may
     // come first: a password check that cannot even start sudo then leaves no readings.
     view_.ClearValueDisplay();
+
+    // The system's timer has Korvane read the drives as root: nothing to ask, nothing to hold.
+    // Reports it has stopped renewing are still the drives' latest readings, shown as old.
+    if (useSystemReports()) {
+        Timer1->start();
+        runCycleBody(CycleKind::StartUp);
+        return;
+    }
 
     SudoPassword = askForAcceptedPassword();
 
@@ -113,8 +136,13 @@ void DriveRefresh::Timer1Timer() {
 }
 
 void DriveRefresh::refresh() {
-    // The pause gives the tool's files a moment to settle before they are read.
-    if (!runReportTool() || !pauseWhileEventsFlow(services_.toolSettlePause)) {
+    // The pause gives the tool's files a moment to settle before they are read. The system's
+    // reports need none: each is replaced whole, by a rename.
+    if (systemMode_) {
+        if (!systemReportsReadable()) {
+            return;
+        }
+    } else if (!runReportTool() || !pauseWhileEventsFlow(services_.toolSettlePause)) {
         return;
     }
     view_.ClearValueDisplay();
@@ -139,6 +167,48 @@ bool DriveRefresh::runReportTool() {
         showRefreshFailure(failure.message());
     }
     return false;
+}
+
+// Decides at start-up whether the system's reports stand in for our own runs: when they are
+// there and only root can have written them, fresh or not.
+bool DriveRefresh::useSystemReports() {
+    const QString folder =
+        services_.systemReportsFolder ? services_.systemReportsFolder() : QString();
+    if (folder.isEmpty()) {
+        return false;
+    }
+    const SystemReports found = checkSystemReports(folder, QDateTime::currentDateTimeUtc());
+    if (!found.usable()) {
+        return false;
+    }
+    systemMode_ = true;
+    systemFolder_ = QDir::cleanPath(folder) + QLatin1Char('/');
+    systemReports_ = found;
+    return true;
+}
+
+// Looks at the system's reports again before a refresh reads them: reports that are gone, or
+// that another user could have written meanwhile, are not read; the readings on screen stay
+// and the status bar and the tray hint say why.
+bool DriveRefresh::systemReportsReadable() {
+    const SystemReports found = checkSystemReports(systemFolder_, QDateTime::currentDateTimeUtc());
+    if (!found.usable()) {
+        showRefreshFailure(systemReportsUnusable(found.reason));
+        return false;
+    }
+    systemReports_ = found;
+    if (found.state == SystemReports::State::Fresh) {
+        tell(alerts_.refreshWorked());
+    }
+    return true;
+}
+
+bool DriveRefresh::readingsOld() const {
+    return systemMode_ && systemReports_.state == SystemReports::State::Stale;
+}
+
+QString DriveRefresh::reportDirectory() const {
+    return systemMode_ ? systemFolder_ : services_.reportDirectory();
 }
 
 // Returns false when the program is ending meanwhile.
@@ -171,7 +241,7 @@ void DriveRefresh::stopRefreshing() {
 // A refresh keeps the drive on screen when the new report still holds it, and otherwise
 // shows the first.
 void DriveRefresh::runCycleBody(CycleKind kind) {
-    ScanReports(reports_, services_.reportDirectory());
+    ScanReports(reports_, reportDirectory());
     // Told before the display, whose errors concern the drive on screen only.
     tell(alerts_.afterScan(driveReadings(reports_.values)));
     const std::optional<int> kept = kind == CycleKind::Refresh && shownIdentity_
@@ -181,6 +251,9 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     lastCycle_ = kind;
     displayDrive(kind);
     view_.RenderTrayTemperatureIcon(reports_);
+    if (readingsOld()) {
+        tell(alerts_.reportsStale(staleReportsLine(systemReports_.ageSeconds)));
+    }
 }
 
 void DriveRefresh::displayDrive(CycleKind kind) {
@@ -189,6 +262,10 @@ void DriveRefresh::displayDrive(CycleKind kind) {
         shownIdentity_ = identity;
     }
     view_.UpdateStatusDisplay(reports_, shownDrive_, kind);
+    // Old readings stay marked as old, whichever drive is shown.
+    if (readingsOld()) {
+        view_.showStatusLine(staleReportsLine(systemReports_.ageSeconds), true);
+    }
 }
 
 void DriveRefresh::ShowDrive(int index) {
@@ -253,13 +330,29 @@ void DriveRefresh::startSelfTest() {
         selfTestsRunning_.insert(offer.drive,
                                  QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
         updateSelfTestItem();
-        selfTestRefresh_->start(testTime + services_.selfTestGrace);
+        selfTestRefresh_->start(untilReadAfterSelfTest(testTime));
         view_.showStatusLine(selfTestStartedLine(offer.number), false);
     });
 }
 
-// Runs Korvane's self-test through sudo with the password already given, as a refresh runs it;
-// the event loop goes on meanwhile. False when no test was started; the user is told why.
+// From now until the drives can be read with the test's result: the test's time and a grace
+// after it; with the system's reports, until the system's first run that ends past the test's
+// end, and the grace, since the timer's runs go on their own beat. The last report tells that
+// beat: the runs come a whole number of periods after it.
+std::chrono::milliseconds
+DriveRefresh::untilReadAfterSelfTest(std::chrono::milliseconds testTime) const {
+    if (!systemMode_) {
+        return testTime + services_.selfTestGrace;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime readable = systemRunAfter(
+        systemReports_.written, now.addMSecs(testTime.count()), services_.systemRefreshPeriod);
+    return std::chrono::milliseconds(now.msecsTo(readable)) + services_.selfTestGrace;
+}
+
+// Runs Korvane's self-test through sudo with the password already given, as a refresh runs it
+// (with the system's reports: with the password asked for now); the event loop goes on
+// meanwhile. False when no test was started; the user is told why.
 bool DriveRefresh::runSelfTest(const QString& drive) {
     // No refresh starts while Korvane starts the test: the two would take turns at Korvane's
     // state lock anyway, and the window would read reports half way.
@@ -267,12 +360,20 @@ bool DriveRefresh::runSelfTest(const QString& drive) {
     view_.enableSelfTest(false);
     bool started = false;
     try {
-        services_.reportTool->StartSelfTest(SudoPassword, drive);
-        started = true;
+        if (systemMode_) {
+            started = startSelfTestAskingNow(drive);
+        } else {
+            services_.reportTool->StartSelfTest(SudoPassword, drive);
+            started = true;
+        }
     } catch (const PasswordRefused&) {
         cycleRunning_ = false;
-        stopRefreshing();
-        return false;
+        if (!systemMode_) {
+            stopRefreshing();
+            return false;
+        }
+        // Only this test is refused: the refresh needs no password.
+        services_.dialogs->tell(view_.dialogParent(), selfTestRefusedMessage());
     } catch (const ToolRunAborted&) {
         cycleRunning_ = false;
         return false;
@@ -286,6 +387,23 @@ bool DriveRefresh::runSelfTest(const QString& drive) {
         updateSelfTestItem();
     }
     return started;
+}
+
+// With the system's reports no password is held: it is asked for now, handed to this one run
+// and wiped however the run ends. Cancel or an empty answer runs nothing and tells nothing.
+bool DriveRefresh::startSelfTestAskingNow(const QString& drive) {
+    QString answer = services_.dialogs->askPasswordFor(selfTestPasswordReason());
+    SudoPassword = answer.toUtf8();
+    answer.fill(QChar(u'\0'));
+    const auto forget = qScopeGuard([this] {
+        wipeBytes(SudoPassword);
+        SudoPassword.clear();
+    });
+    if (SudoPassword.isEmpty() || ending_) {
+        return false;
+    }
+    services_.reportTool->StartSelfTest(SudoPassword, drive);
+    return true;
 }
 
 // --- The program's end, and errors -------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "reportscanner.h"
 #include "reportvalues.h"
 #include "statusdisplay.h"
+#include "systemreports.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -43,10 +44,16 @@ public:
     virtual QWidget* dialogParent() = 0;
 };
 
+// With the system's reports, File > Start Self-Test asks for the password with this reason, and
+// says this in one line when sudo refuses it.
+QString selfTestPasswordReason();
+QString selfTestRefusedMessage();
+
 // One refresh from start to end, without a widget: the password the user gives at start-up,
-// Korvane's runs through sudo, the reports read, which drive is on screen, what the user is told
-// when a drive gets worse or a refresh fails, the stop once sudo refuses the password, the
-// five-minute timer and the early refresh after a self-test. It also owns the program's end,
+// Korvane's runs through sudo (or, where the system's timer writes the reports as root, those
+// reports, with no password asked or held), the reports read, which drive is on screen, what the
+// user is told when a drive gets worse or a refresh fails, the stop once sudo refuses the password,
+// the five-minute timer and the early refresh after a self-test. It also owns the program's end,
 // which stops any run on its way, and the guard that reports a handler's error.
 //
 // A refresh waits for Korvane with the event loop running, so the user's commands, a question
@@ -60,7 +67,8 @@ public:
 
     // Start-up: the password prompt, Korvane's first run, the first drive, the timer. Cancel,
     // an empty password or three refused ones end the program, after the reports found on disk
-    // have been shown.
+    // have been shown. Where the system's reports can be trusted, they are read instead, and
+    // nothing is asked.
     void FormCreate();
     // One tick of the timer: Korvane runs and the drives are read again.
     void Timer1Timer();
@@ -72,7 +80,9 @@ public:
     // when the report still holds it.
     void showChosen(const QString& slot);
     // File > Start Self-Test: asks, has the drive on screen test itself, and reads the drives
-    // again once its test should have ended.
+    // again once its test should have ended (with the system's reports: once the system's
+    // timer has read them past that end). With the system's reports the password is asked for
+    // then, used for that one run and wiped.
     void startSelfTest();
 
     // Ends the program: no tool run starts any more, a run on its way stops at its wait, the
@@ -100,12 +110,22 @@ public:
 
     const ReportData& reports() const { return reports_; }
     int shownDrive() const { return shownDrive_; }
+    // Where the reports shown are read from, with its trailing "/": the system's folder when
+    // its reports are read, else the program's own.
+    QString reportDirectory() const;
+    // Whether the system's reports are read instead of Korvane's runs of our own.
+    bool readsSystemReports() const { return systemMode_; }
+    // Whether a sudo password is in memory.
+    bool holdsPassword() const { return !SudoPassword.isEmpty(); }
 
 private:
     void startUp();
     QByteArray askForAcceptedPassword();
     void refresh();
     bool runReportTool();
+    bool useSystemReports();
+    bool systemReportsReadable();
+    bool readingsOld() const;
     bool pauseWhileEventsFlow(std::chrono::milliseconds pause);
     void runCycleBody(CycleKind kind);
     void displayDrive(CycleKind kind);
@@ -114,6 +134,8 @@ private:
     void tell(const QList<Alert>& alerts);
     void updateSelfTestItem();
     bool runSelfTest(const QString& drive);
+    bool startSelfTestAskingNow(const QString& drive);
+    std::chrono::milliseconds untilReadAfterSelfTest(std::chrono::milliseconds testTime) const;
     void reportHandlerError(const QString& message);
 
     FormServices& services_;
@@ -135,6 +157,12 @@ private:
     int openQuestions_ = 0;
     // sudo refused the password during a refresh: no tool run is made with it any more.
     bool refreshStopped_ = false;
+
+    // The system's reports are read instead of running Korvane: decided once at start-up.
+    bool systemMode_ = false;
+    // Their folder, with its trailing "/", and what the last look at them found usable.
+    QString systemFolder_;
+    SystemReports systemReports_;
 
     // Reads the drives again once a self-test started from the window should have ended.
     QTimer* selfTestRefresh_ = nullptr;

@@ -51,11 +51,12 @@ void TForm1::MenuItem5Click() {
     });
 }
 
-// Korvane's HTML report in the user's browser. The browser runs as the user, like this program:
+// Korvane's HTML report in the user's browser, from where the drives are read (the system's
+// report when the window reads the system's). The browser runs as the user, like this program:
 // the report is only read.
 void TForm1::MenuItem6Click() {
     runHandler([this] {
-        const QString report = services_.reportDirectory() + QStringLiteral("report.html");
+        const QString report = refresh_->reportDirectory() + QStringLiteral("report.html");
         const QString shownPath = QDir::toNativeSeparators(report);
         if (!QFileInfo(report).isFile()) {
             services_.dialogs->tell(

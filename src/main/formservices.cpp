@@ -2,6 +2,7 @@
 
 #include "desktopnotifier.h"
 #include "executabledirectory.h"
+#include "sharedfacts.h"
 
 #include <QDesktopServices>
 #include <QSystemTrayIcon>
@@ -13,6 +14,7 @@ FormServices FormServices::real() {
     services.dialogs = std::make_unique<QtUserDialogs>();
     services.reportTool = std::make_unique<SudoReportTool>(shared::executableDirectory);
     services.reportDirectory = shared::executableDirectory;
+    services.systemReportsFolder = [] { return QString(shared::systemReportsFolder); };
     services.notifier = std::make_unique<DesktopNotifier>();
     services.openInBrowser = &QDesktopServices::openUrl;
     services.systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;

@@ -2,6 +2,7 @@
 
 #include "notifier.h"
 #include "reporttool.h"
+#include "sharedfacts.h"
 #include "userdialogs.h"
 
 #include <QString>
@@ -19,6 +20,10 @@ struct FormServices {
     std::unique_ptr<ReportTool> reportTool;
     // Where "report.xml" and "report.html" are read from, asked anew in every cycle.
     std::function<QString()> reportDirectory;
+    // Where the system's timer leaves the reports it has Korvane write as root. When they are
+    // there and only root can have written them, the window reads those and runs no tool: no
+    // password is asked for or held. Not set: the window always runs Korvane itself.
+    std::function<QString()> systemReportsFolder;
     // Tells the user of drives that got worse and of refreshes that failed or stopped.
     std::unique_ptr<Notifier> notifier;
     // Opens a file in the user's browser, as the user; false when it could not.
@@ -28,7 +33,9 @@ struct FormServices {
     // The pause between the tool runs and reading the reports, and the time between
     // refreshes. The program keeps these; tests shorten them.
     std::chrono::milliseconds toolSettlePause{1000};
-    std::chrono::milliseconds refreshInterval{300000};
+    std::chrono::milliseconds refreshInterval{std::chrono::minutes(shared::refreshMinutes)};
+    // How often the system's timer renews its reports, for the read after a self-test.
+    std::chrono::milliseconds systemRefreshPeriod{std::chrono::minutes(shared::refreshMinutes)};
     // A self-test's minute (tests shorten it), and how long after a test's expected end the
     // drives are read again: drives often run a little past the time they give.
     std::chrono::milliseconds selfTestMinute{60000};

@@ -3,6 +3,7 @@
 #include "formgeometry.h"
 #include "lampshape.h"
 #include "reportvalues.h"
+#include "systemreports.h"
 #include "traytemperatureicon.h"
 #include "ui_form1.h"
 
@@ -339,6 +340,16 @@ QString selfTestStartedLine(const QString& disk) {
     return QStringLiteral("A short self-test of Disk %1 started; the drives are read again when "
                           "it should have ended.")
         .arg(disk);
+}
+
+QString staleReportsLine(qint64 ageSeconds) {
+    return QStringLiteral("Old readings, from %1 ago: the system's reports are not renewed. Check "
+                          "that %2 runs (systemctl status %2).")
+        .arg(ageWords(ageSeconds), SystemTimerUnit);
+}
+
+QString systemReportsUnusable(const QString& why) {
+    return QStringLiteral("the system's reports cannot be used: ") + why;
 }
 
 void StatusDisplay::showStatusLine(const QString& line, bool trayHintToo) {

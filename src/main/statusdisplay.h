@@ -83,12 +83,18 @@ private:
 
 // The status bar's text, each form of it in one place: after a scan (the report's date, and
 // which drive is shown when there are several), after a refresh that failed, once refreshing
-// has stopped because sudo refused the password, and once the drive of this number began a
-// self-test.
+// has stopped because sudo refused the password, once the drive of this number began a
+// self-test, and while the system's reports are old or cannot be used.
 QString scannedStatusLine(const QString& lastUpdate, int drive, int drives);
 QString refreshFailedLine(const QString& reason);
 QString refreshStoppedLine();
 QString selfTestStartedLine(const QString& disk);
+// The system's reports, read without a password, are older than they should be: how old, and
+// what to check. The readings on screen are these old ones.
+QString staleReportsLine(qint64 ageSeconds);
+// Why a refresh failed when the system's reports cannot be used any more (gone, or no longer
+// root's alone), for refreshFailedLine.
+QString systemReportsUnusable(const QString& why);
 
 // One line for each drive after the first whose verdict is a warning or worse: its number,
 // model and the first sentence of its description; none when the lists do not line up.

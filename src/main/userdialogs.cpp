@@ -26,6 +26,10 @@ QString QtUserDialogs::askPasswordAgain() {
                              PasswordPrompt);
 }
 
+QString QtUserDialogs::askPasswordFor(const QString& reason) {
+    return promptForPassword(reason + QLatin1Char('\n') + PasswordPrompt);
+}
+
 UserDialogs::ExitAnswer QtUserDialogs::confirmExit(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Exit the application!"),
                     QStringLiteral("Are you sure you want to close the application?"),

@@ -19,6 +19,12 @@ public:
     // The same prompt once sudo refused the last answer, with a line that says so. Dialogs
     // that have no such line ask as the first time.
     virtual QString askPasswordAgain() { return askPassword(); }
+    // The same prompt for one command that needs root, with a line that says why first.
+    // Dialogs that have no such line ask as the first time.
+    virtual QString askPasswordFor(const QString& reason) {
+        Q_UNUSED(reason);
+        return askPassword();
+    }
     // "Are you sure you want to close the application?", with No as the default.
     virtual ExitAnswer confirmExit(QWidget* parent) = 0;
     // A handler failed: show the message and let the user go on or end the program.
@@ -39,6 +45,7 @@ class QtUserDialogs : public UserDialogs {
 public:
     QString askPassword() override;
     QString askPasswordAgain() override;
+    QString askPasswordFor(const QString& reason) override;
     ExitAnswer confirmExit(QWidget* parent) override;
     ErrorChoice reportError(QWidget* parent, const QString& message) override;
     bool confirm(QWidget* parent, const QString& question) override;

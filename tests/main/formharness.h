@@ -28,6 +28,9 @@ struct DialogScript {
     QList<UserDialogs::ExitAnswer> exitAnswers;
     UserDialogs::ErrorChoice errorChoice = UserDialogs::ErrorChoice::GoOn;
     int passwordRepeats = 0;
+    // Every password prompt, the first included; and the reasons given by prompts for one command.
+    int passwordPrompts = 0;
+    QStringList passwordReasons;
     int exitQuestions = 0;
     QStringList errors;
     // The messages the user was told.
@@ -56,8 +59,12 @@ inline bool spinEventLoop(std::chrono::milliseconds time) {
 class ScriptedDialogs : public UserDialogs {
 public:
     explicit ScriptedDialogs(std::shared_ptr<DialogScript> script) : script_(std::move(script)) {}
-    QString askPassword() override { return script_->password; }
+    QString askPassword() override {
+        ++script_->passwordPrompts;
+        return script_->password;
+    }
     QString askPasswordAgain() override {
+        ++script_->passwordPrompts;
         ++script_->passwordRepeats;
         return script_->laterPasswords.isEmpty() ? QString() : script_->laterPasswords.takeFirst();
     }
@@ -72,6 +79,10 @@ public:
         if (script_->whileOpen)
             script_->whileOpen();
         return script_->errorChoice;
+    }
+    QString askPasswordFor(const QString& reason) override {
+        script_->passwordReasons << reason;
+        return askPassword();
     }
     bool confirm(QWidget*, const QString& question) override {
         script_->questions << question;
@@ -185,11 +196,14 @@ struct FormHarness {
     // The notifier of the last window started, to act as the desktop does.
     RecordingNotifier* notifier = nullptr;
     bool trayAvailable = true;
+    // The system's report folder the window looks at; none when empty.
+    QString systemReportsFolder;
     // Short, so that the tests need not wait; the program keeps a second and five minutes.
     std::chrono::milliseconds toolSettlePause{10};
     std::chrono::milliseconds refreshInterval{300000};
     std::chrono::milliseconds selfTestMinute{60000};
     std::chrono::milliseconds selfTestGrace{30000};
+    std::chrono::milliseconds systemRefreshPeriod{300000};
 
     FormHarness() {
         tool->directory = directory.path();
@@ -213,6 +227,7 @@ struct FormHarness {
         const QString reportDirectory = directory.path() + QLatin1Char('/');
         services.reportDirectory = [reportDirectory] { return reportDirectory; };
         services.systemTrayAvailable = [tray = trayAvailable] { return tray; };
+        services.systemReportsFolder = [folder = systemReportsFolder] { return folder; };
         auto recording = std::make_unique<RecordingNotifier>(desktop);
         notifier = recording.get();
         services.notifier = std::move(recording);
@@ -224,6 +239,7 @@ struct FormHarness {
         services.refreshInterval = refreshInterval;
         services.selfTestMinute = selfTestMinute;
         services.selfTestGrace = selfTestGrace;
+        services.systemRefreshPeriod = systemRefreshPeriod;
         return services;
     }
 

@@ -5,6 +5,7 @@
 
 #include "driverefresh.h"
 #include "formharness.h"
+#include "recordingview.h"
 
 #include <QTest>
 #include <QTimer>
@@ -12,33 +13,6 @@
 using namespace korvanelight;
 
 namespace {
-
-// Records each thing the refresh asks the window to show, one line each.
-class RecordingView : public RefreshView {
-public:
-    QStringList shown;
-
-    void ClearValueDisplay() override { shown << QStringLiteral("clear"); }
-    void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) override {
-        shown << QStringLiteral("drive %1 of %2%3")
-                     .arg(reports.values.ModelIDBox.value(drive))
-                     .arg(reports.values.ModelIDBox.size())
-                     .arg(kind == CycleKind::StartUp ? QStringLiteral(" at start-up") : QString());
-    }
-    void RenderTrayTemperatureIcon(const ReportData& reports) override {
-        shown << QStringLiteral("tray %1").arg(reports.values.CurrentTempBox.value(0));
-    }
-    void showStatusLine(const QString& line, bool trayHintToo) override {
-        shown << (trayHintToo ? QStringLiteral("status and hint: ") : QStringLiteral("status: ")) +
-                     line;
-    }
-    void enableSelfTest(bool enabled) override {
-        shown << (enabled ? QStringLiteral("self-test on") : QStringLiteral("self-test off"));
-    }
-    void showAlertInTray(const Alert& alert) override { shown << "tray message " + alert.summary; }
-    void bringToFront() override { shown << QStringLiteral("front"); }
-    QWidget* dialogParent() override { return nullptr; }
-};
 
 FixtureDrive drive(const QString& number, const QString& model, const QString& temperature) {
     FixtureDrive fixture;
