@@ -54,8 +54,9 @@ else
     tar -C "$root" --exclude='./build*' --exclude=./dist -cf - . | tar -C "$copy" -xf -
 fi
 
-# The tests run from the source tree (scripts/test.sh), not in the package build.
-(cd "$copy" && DEB_BUILD_OPTIONS="nocheck parallel=$(nproc) ${DEB_BUILD_OPTIONS-}" \
+# The tests run from the source tree (scripts/test.sh), not in the package build; no debug
+# symbols package beside it.
+(cd "$copy" && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(nproc) ${DEB_BUILD_OPTIONS-}" \
     dpkg-buildpackage -b -us -uc)
 
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)

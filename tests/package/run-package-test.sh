@@ -20,7 +20,7 @@ root=$(cd "$here/../.." && pwd)
 package=korvane-light
 state=/var/lib/korvane
 textfiles=/var/lib/prometheus/node-exporter # node_exporter's textfile folder on Debian
-units=(korvane-reports.service korvane-reports.timer korvane-selftest.service korvane-selftest.timer)
+units=(korvane.service korvane.timer korvane-selftest.service korvane-selftest.timer)
 
 fail() {
     echo "package test FAIL: $*" >&2
@@ -28,7 +28,8 @@ fail() {
 }
 step() { echo "package test: $*"; }
 
-for tool in dpkg-buildpackage dh lintian systemd-analyze apt-get; do
+for tool in dpkg-buildpackage dh lintian systemd-analyze apt-get Xvfb trayer xdotool xwininfo import \
+    convert useradd setpriv dbus-daemon /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
 done
 if [ "$(id -u)" -ne 0 ]; then
@@ -104,9 +105,14 @@ if package_known; then
     fail "$package is on this machine already: the test leaves it alone"
 fi
 
-# Whatever happens from here on, the machine is left as it was.
-work=$(mktemp -d)
-cleanup() {
+# Whatever happens from here on, the machine is left as it was: x-session.sh ends the processes
+# the test started, then at_exit puts the machine back, then the work folder goes.
+source "$root/tests/x-session.sh"
+make_work_folder
+at_exit() {
+    if [ -n "${user-}" ] && id "$user" >/dev/null 2>&1; then
+        userdel --force "$user" 2>/dev/null || true
+    fi
     if package_known; then
         DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null 2>&1 ||
             dpkg --purge "$package" >/dev/null 2>&1 || true
@@ -114,9 +120,8 @@ cleanup() {
     rm -rf "$state" "$textfiles/korvane.prom"
     [ -e "$work/saved-state" ] && mv "$work/saved-state" "$state"
     [ -e "$work/saved-metrics" ] && mv "$work/saved-metrics" "$textfiles/korvane.prom"
-    rm -rf "$work"
+    return 0
 }
-trap cleanup EXIT
 # Korvane's state from earlier runs on this machine, and metrics another Korvane writes, set
 # aside: a purge would take the first, the service replace the second.
 [ -e "$state" ] && mv "$state" "$work/saved-state"
@@ -129,8 +134,8 @@ dpkg -L "$package" | sort >"$work/files"
 step "installed with apt-get"
 
 # The five-minute timer enabled, the weekly self-test not.
-[ -L /etc/systemd/system/timers.target.wants/korvane-reports.timer ] ||
-    fail "korvane-reports.timer is not enabled"
+[ -L /etc/systemd/system/timers.target.wants/korvane.timer ] ||
+    fail "korvane.timer is not enabled"
 [ ! -e /etc/systemd/system/timers.target.wants/korvane-selftest.timer ] ||
     fail "korvane-selftest.timer is enabled, but should wait for the administrator"
 installed_units=()
@@ -138,8 +143,8 @@ for unit in "${units[@]}"; do installed_units+=("/lib/systemd/system/$unit"); do
 systemd-analyze verify "${installed_units[@]}" >"$work/verify.log" 2>&1 ||
     fail "systemd-analyze verify: $(cat "$work/verify.log")"
 [ ! -s "$work/verify.log" ] || fail "systemd-analyze verify complains: $(cat "$work/verify.log")"
-service=/lib/systemd/system/korvane-reports.service
-timer=/lib/systemd/system/korvane-reports.timer
+service=/lib/systemd/system/korvane.service
+timer=/lib/systemd/system/korvane.timer
 grep -qx "OnUnitActiveSec=${minutes}min" "$timer" ||
     fail "the timer's period is not the windows' $minutes minutes"
 step "units verified; the report timer enabled every $minutes minutes, the self-test timer not"
@@ -203,6 +208,93 @@ else
     step "reports root's and 0644 in a 0755 folder; no $textfiles, so no metrics"
 fi
 
+# --- the window, as a user sees it who may not use sudo: no password asked, the drives of the
+# system's reports, the tray; then, with the reports no longer renewed, the stale notice.
+user=klpkg$$
+useradd --no-create-home --home-dir "$work/home" --shell /usr/sbin/nologin "$user"
+sudo -n -l -U "$user" 2>&1 | grep -q "is not allowed to run sudo" ||
+    fail "the test user $user may use sudo: $(sudo -n -l -U "$user" 2>&1)"
+chmod 0755 "$work" # the user's home and session folders lie in it
+install -d -m 0700 -o "$user" "$work/home" "$work/bus"
+cp "$root/tests/e2e/stand-in-notification-service" "$work/stand-in-notification-service"
+chmod 0755 "$work/stand-in-notification-service"
+start_x_session || fail "no X session with a tray host"
+start_user_session "$user" || fail "the test user's session bus did not start"
+notifications=$work/bus/notifications.log
+install -m 0644 -o "$user" /dev/null "$notifications"
+"${as_user[@]}" "$work/stand-in-notification-service" "$notifications" &
+pids+=($!)
+timeout 10 sh -c "until grep -q '^ready' '$notifications'; do sleep 0.1; done" ||
+    fail "the stand-in notification service did not start"
+
+# The drives as the system's report lists them, first to last.
+mapfile -t models < <(sed -n 's|.*<Hard_Disk_Model_ID>\(.*\)</Hard_Disk_Model_ID>.*|\1|p' "$reports/report.xml")
+[ ${#models[@]} -ge 2 ] || fail "report.xml lists ${#models[@]} drives"
+title() { echo "Disk Information - Disk: $1, ${models[$1]}"; }
+
+# start_window: the installed program as the user starts it from the menu, in their session.
+start_window() {
+    : >"$work/program.log"
+    (cd "$work/home" && exec "${as_user[@]}" /usr/bin/korvane-light) </dev/null >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+}
+window_fail() {
+    fail "$* (windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|');
+program output: $(cat "$work/program.log"); notifications: $(cat "$notifications"))"
+}
+
+start_window
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$(title 0)\$" | head -n1) ||
+    window_fail "no window \"$(title 0)\""
+! xdotool search --onlyvisible --name '^Korvane light$' >/dev/null 2>&1 ||
+    window_fail "a password prompt is shown"
+[ -z "$(pgrep -P "$program_pid")" ] || window_fail "the window started a process: $(pgrep -a -P "$program_pid")"
+step "the window shows \"$(title 0)\" with no password prompt and no process started"
+xdotool windowfocus --sync "$window"
+for ((drive = 1; drive < ${#models[@]}; drive++)); do
+    xdotool key Page_Down
+    timeout 5 xdotool search --sync --onlyvisible --name "^$(title "$drive")\$" >/dev/null ||
+        window_fail "Page Down did not show \"$(title "$drive")\""
+done
+step "Page Down went through all ${#models[@]} drives of the system's report"
+
+# The tray: the icon embedded in the tray host, its picture the first drive's temperature, a
+# number on a square of its level's colour: mostly the square's colour, with other pixels for
+# the digits (the number's value itself is not read off the picture).
+for _ in $(seq 50); do
+    xwininfo -tree -id "$panel" | grep -q '"korvane-light"' && break
+    sleep 0.1
+done
+icon=$(xwininfo -tree -id "$panel" | awk '/"korvane-light"/ { print $1; exit }')
+[ -n "$icon" ] || window_fail "the tray icon is not embedded: $(xwininfo -tree -id "$panel")"
+import -window "$icon" "$work/tray.png"
+colours=$(convert "$work/tray.png" -format %c histogram:info:- | sort -rn)
+[ "$(wc -l <<<"$colours")" -ge 2 ] || window_fail "the tray picture is one colour: $colours"
+step "the tray icon is embedded and shows a number on its square"
+grep -q 'summary=Korvane light' "$notifications" &&
+    window_fail "fresh reports brought a notification: $(cat "$notifications")"
+
+# The timer stops renewing the reports: the next start finds them twenty minutes old.
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+touch -d '20 minutes ago' "$reports/report.xml" "$reports/report.html"
+start_window
+timeout 30 xdotool search --sync --onlyvisible --name "^$(title 0)\$" >/dev/null ||
+    window_fail "with old reports: no window \"$(title 0)\""
+! xdotool search --onlyvisible --name '^Korvane light$' >/dev/null 2>&1 ||
+    window_fail "with old reports: a password prompt is shown"
+timeout 10 sh -c "until grep -q 'summary=Korvane light: the readings are old' '$notifications'; do sleep 0.1; done" ||
+    window_fail "no notification that the readings are old"
+grep -q 'body=Old readings, from 20 minutes ago: .*korvane\.timer' "$notifications" ||
+    window_fail "the stale notice does not give the age and the timer to check"
+[ "$(grep -c 'summary=Korvane light' "$notifications")" -eq 1 ] || window_fail "told more than once"
+step "old reports: told once, with their age and the timer to check, no password asked"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+end_processes
+pids=()
+
 # --- removal takes the reports, which would only grow old; Korvane's state stays until purge.
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >"$work/remove.log" 2>&1 </dev/null ||
     fail "apt-get remove failed: $(cat "$work/remove.log")"
@@ -222,7 +314,7 @@ while IFS= read -r path; do
     [ ! -e "$path" ] && [ ! -L "$path" ] || fail "left after purge: $path"
 done <"$work/files"
 [ ! -e "$state" ] || fail "left after purge: $state"
-[ ! -e /etc/systemd/system/timers.target.wants/korvane-reports.timer ] || fail "the timer stays enabled"
+[ ! -e /etc/systemd/system/timers.target.wants/korvane.timer ] || fail "the timer stays enabled"
 [ ! -e /usr/lib/korvane-light ] || fail "left after purge: /usr/lib/korvane-light"
 step "purged: nothing of it is left"
 echo "package test: PASS"
