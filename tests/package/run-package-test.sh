@@ -309,12 +309,14 @@ DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >"$work/purge.log
 ! package_known || fail "$package is still known to dpkg: $(dpkg-query -W -f='${Status}' "$package")"
 ! dpkg -L "$package" >/dev/null 2>&1 || fail "dpkg still lists the files of $package"
 while IFS= read -r path; do
-    # Folders the package shares with others (/usr, /usr/share/man...) stay.
-    [ -d "$path" ] && [ ! -L "$path" ] && continue
+    # Folders the package shares with others (/usr, /usr/share/man, /lib...) stay.
+    [ -d "$path" ] && continue
     [ ! -e "$path" ] && [ ! -L "$path" ] || fail "left after purge: $path"
 done <"$work/files"
 [ ! -e "$state" ] || fail "left after purge: $state"
 [ ! -e /etc/systemd/system/timers.target.wants/korvane.timer ] || fail "the timer stays enabled"
-[ ! -e /usr/lib/korvane-light ] || fail "left after purge: /usr/lib/korvane-light"
+for folder in /usr/lib/korvane-light /usr/share/doc/korvane-light; do
+    [ ! -e "$folder" ] || fail "left after purge: $folder"
+done
 step "purged: nothing of it is left"
 echo "package test: PASS"
