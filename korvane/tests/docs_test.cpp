@@ -68,6 +68,10 @@ private slots:
                                         "current temperature reaches %1 \u00B0C (the red "
                                         "band of the temperature lamp)")
                                         .arg(hotFrom);
+        QTest::newRow("old system reports")
+            << notifications
+            << QStringLiteral("older than %1 minutes, two of the system timer's periods")
+                   .arg(systemReportsFreshFor / 60);
         QTest::newRow("cooled")
             << notifications
             << QStringLiteral("cooled below %1 \u00B0C (the green\n  band)").arg(warmFrom);

@@ -20,7 +20,6 @@ namespace {
 // Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
 // with the password as its only line of input, so sudo itself never asks twice.
 constexpr int PasswordTries = 3;
-
 } // namespace
 
 QString selfTestPasswordReason() {
@@ -178,6 +177,12 @@ bool DriveRefresh::useSystemReports() {
         return false;
     }
     const SystemReports found = checkSystemReports(folder, QDateTime::currentDateTimeUtc());
+    if (found.state == SystemReports::State::Untrusted) {
+        // Said where whoever set the folder up looks, since the window then asks for the
+        // password as if there were none.
+        QTextStream(stderr) << "korvane-light: the system's reports are not read: " << found.reason
+                            << Qt::endl;
+    }
     if (!found.usable()) {
         return false;
     }

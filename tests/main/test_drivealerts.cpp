@@ -136,6 +136,13 @@ void DriveAlertsTest::refreshTrouble_data() {
         << QStringList{"refresh show normal", "refresh show normal"};
     QTest::newRow("stopped at once")
         << QStringList{"stopped"} << QStringList{"refresh show normal"};
+    QTest::newRow("old reports are told once over many refreshes")
+        << QStringList{"stale", "stale", "stale"} << QStringList{"refresh show normal", "", ""};
+    QTest::newRow("fresh reports again withdraw, old again is told again")
+        << QStringList{"stale", "worked", "stale"}
+        << QStringList{"refresh show normal", "refresh withdraw", "refresh show normal"};
+    QTest::newRow("old, then failing, is one trouble")
+        << QStringList{"stale", "failed", "stale"} << QStringList{"refresh show normal", "", ""};
 }
 
 void DriveAlertsTest::refreshTrouble() {
@@ -147,6 +154,7 @@ void DriveAlertsTest::refreshTrouble() {
     for (qsizetype i = 0; i < events.size(); ++i) {
         QList<Alert> told = events[i] == QLatin1String("failed")    ? alerts.refreshFailed(line)
                             : events[i] == QLatin1String("stopped") ? alerts.refreshStopped(line)
+                            : events[i] == QLatin1String("stale")   ? alerts.reportsStale(line)
                                                                     : alerts.refreshWorked();
         QCOMPARE(described(told), expected[i]);
         for (const Alert& alert : told) {

@@ -460,7 +460,8 @@ private slots:
         auto& [services, view, refresh] = started;
         bool heldDuringTheRun = false;
         harness.tool->runTime = std::chrono::milliseconds(20);
-        QTimer::singleShot(5, &refresh, [&] { heldDuringTheRun = refresh.holdsPassword(); });
+        QTimer::singleShot(5, &refresh,
+                           [&] { heldDuringTheRun = started.refresh.holdsPassword(); });
 
         refresh.startSelfTest();
 
