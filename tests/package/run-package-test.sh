@@ -4,8 +4,10 @@
 # as root; then the five-minute service's own command line, read from the installed unit, run
 # as systemd runs it (this machine runs no systemd), with a stand-in smartctl answering from
 # Korvane's test fixtures (the one word the test adds: the machine's drives may have no SMART);
-# the folders and reports it leaves, their owners and modes; removal, which takes the reports,
-# and purge, which leaves nothing.
+# the folders and reports it leaves, their owners and modes; the installed window on a real X
+# server, started by a user who may not use sudo: no password prompt, every drive of the
+# system's report, the tray icon; the same window on reports made twenty minutes old: the stale
+# notice, once; removal, which takes the reports, and purge, which leaves nothing.
 #
 # usage: run-package-test.sh <build dir>
 # The package lands in <build dir>/package; KORVANE_TEST_DEB=<file.deb> tests that package instead
@@ -259,9 +261,9 @@ for ((drive = 1; drive < ${#models[@]}; drive++)); do
 done
 step "Page Down went through all ${#models[@]} drives of the system's report"
 
-# The tray: the icon embedded in the tray host, its picture the first drive's temperature, a
-# number on a square of its level's colour: mostly the square's colour, with other pixels for
-# the digits (the number's value itself is not read off the picture).
+# The tray: the icon embedded in the tray host, its picture the first drive's temperature in
+# black on a square of its band's colour (lime below warmFrom, yellow below hotFrom, else red):
+# mostly that colour, with black digits. The number's value itself is not read off the picture.
 for _ in $(seq 50); do
     xwininfo -tree -id "$panel" | grep -q '"korvane-light"' && break
     sleep 0.1
@@ -269,9 +271,19 @@ done
 icon=$(xwininfo -tree -id "$panel" | awk '/"korvane-light"/ { print $1; exit }')
 [ -n "$icon" ] || window_fail "the tray icon is not embedded: $(xwininfo -tree -id "$panel")"
 import -window "$icon" "$work/tray.png"
+temperature=$(sed -n 's|.*<Current_Temperature>\([0-9]*\) °C</Current_Temperature>.*|\1|p' "$reports/report.xml" | head -n1)
+warm_from=$(sed -n 's/.*int warmFrom = \([0-9]*\);.*/\1/p' "$facts")
+hot_from=$(sed -n 's/.*int hotFrom = \([0-9]*\);.*/\1/p' "$facts")
+[ -n "$temperature" ] && [ -n "$warm_from" ] && [ -n "$hot_from" ] ||
+    fail "cannot read the first drive's temperature or the bands"
+if [ "$temperature" -lt "$warm_from" ]; then band='#00FF00'
+elif [ "$temperature" -lt "$hot_from" ]; then band='#FFFF00'
+else band='#FF0000'; fi
 colours=$(convert "$work/tray.png" -format %c histogram:info:- | sort -rn)
-[ "$(wc -l <<<"$colours")" -ge 2 ] || window_fail "the tray picture is one colour: $colours"
-step "the tray icon is embedded and shows a number on its square"
+grep -q " $band" <<<"$(head -n1 <<<"$colours")" ||
+    window_fail "the tray picture of $temperature °C is not mostly $band: $colours"
+grep -q ' #000000' <<<"$colours" || window_fail "the tray picture has no black digits: $colours"
+step "the tray icon is embedded: $temperature °C in black on $band"
 grep -q 'summary=Korvane light' "$notifications" &&
     window_fail "fresh reports brought a notification: $(cat "$notifications")"
 
