@@ -101,6 +101,25 @@ private slots:
         QTest::newRow("a drive named with two serials")
             << QStringList{"-selftest", "short", "/dev/sda=A1", "/dev/sda=B2"}
             << "/dev/sda is named twice, as /dev/sda=A1 and /dev/sda=B2: name it once";
+        const QString bothReports = "--report-dir writes both reports: leave out -xml, -html, "
+                                    "-prom, -r and --prom-file";
+        QTest::newRow("the report folder and a report kind")
+            << QStringList{"--report-dir", "/var/lib/korvane/reports", "-html"} << bothReports;
+        QTest::newRow("the report folder and -r")
+            << QStringList{"-r", "--report-dir", "/var/lib/korvane/reports"} << bothReports;
+        QTest::newRow("the report folder and a metrics file")
+            << QStringList{"--report-dir=/r", "--prom-file", "/tmp/k.prom"} << bothReports;
+        QTest::newRow("a metrics folder alone")
+            << QStringList{"--metrics-dir", "/var/lib/prometheus/node-exporter"}
+            << "--metrics-dir goes with --report-dir only";
+        QTest::newRow("a metrics folder with a report kind")
+            << QStringList{"-prom", "--metrics-dir", "/m"}
+            << "--metrics-dir goes with --report-dir only";
+        QTest::newRow("a self-test into the report folder")
+            << QStringList{"-selftest", "short", "--report-dir", "/r"}
+            << "-selftest writes no report: leave out --report-dir and --metrics-dir";
+        QTest::newRow("an empty report folder")
+            << QStringList{"--report-dir="} << "option --report-dir needs a value";
     }
     void refused() {
         QFETCH(QStringList, arguments);
@@ -108,6 +127,31 @@ private slots:
         const UsageError* error = std::get_if<UsageError>(&parsed);
         QVERIFY(error);
         QTEST(error->message, "message");
+    }
+
+    // --report-dir asks for both reports without a report kind; --metrics-dir rides along.
+    void systemReportArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reportFolder");
+        QTest::addColumn<QString>("metricsFolder");
+        QTest::newRow("the system timer's run")
+            << QStringList{"--report-dir", "/var/lib/korvane/reports", "--metrics-dir",
+                           "/var/lib/prometheus/node-exporter"}
+            << "/var/lib/korvane/reports"
+            << "/var/lib/prometheus/node-exporter";
+        QTest::newRow("reports only, with a test's smartctl")
+            << QStringList{"--report-dir=/srv/r", "--smartctl", "/opt/s"} << "/srv/r" << QString();
+    }
+    void systemReportArguments() {
+        QFETCH(QStringList, arguments);
+        const CommandLine parsed = parseCommandLine(arguments);
+        const Options* options = std::get_if<Options>(&parsed);
+        QVERIFY(options);
+        QTEST(options->reportFolder, "reportFolder");
+        QTEST(options->metricsFolder, "metricsFolder");
+        QVERIFY(!options->toFile);
+        QVERIFY(options->promFile.isEmpty());
+        QVERIFY(!options->selfTest);
     }
 
     // -selftest: the kind, and the drives each as their own argument, serial and all.

@@ -764,6 +764,101 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("korvane_last_run_timestamp_seconds %1\n").arg(t0)));
     }
 
+    // The system timer's run (--report-dir): both reports and, when node_exporter's folder is
+    // there, the metrics, from one reading of the drives, each replaced whole, the runner's and
+    // readable by all. A folder another user could write, or a link, is refused before any
+    // drive is asked, and nothing is written.
+    void systemReports_data() {
+        QTest::addColumn<QString>("folder");      // what lies at the report folder's path
+        QTest::addColumn<bool>("metricsFolder");  // node_exporter's folder exists
+        QTest::addColumn<QStringList>("written"); // the files the run leaves, both folders
+        QTest::addColumn<QString>("refusal");     // empty: the run reads the drives
+        QTest::newRow("the package's folder, with node_exporter")
+            << "folder 0755" << true
+            << QStringList{"metrics/korvane.prom", "system/report.html", "system/report.xml"}
+            << QString();
+        QTest::newRow("without node_exporter: no metrics")
+            << "folder 0755" << false << QStringList{"system/report.html", "system/report.xml"}
+            << QString();
+        QTest::newRow("the folder made on the first run")
+            << "nothing" << false << QStringList{"system/report.html", "system/report.xml"}
+            << QString();
+        QTest::newRow("a folder every user can write")
+            << "folder 0777" << true << QStringList{} << "other users can write to it (mode 0777)";
+        QTest::newRow("a link to a folder") << "link" << true << QStringList{} << "it is a link";
+    }
+    void systemReports() {
+        QFETCH(QString, folder);
+        QFETCH(bool, metricsFolder);
+        QFETCH(QString, refusal);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        const QString reports = machine.root() + "/system";
+        const QString metrics = machine.root() + "/metrics";
+        if (folder.startsWith("folder ")) {
+            QVERIFY(QDir().mkdir(reports));
+            QCOMPARE(
+                ::chmod(QFile::encodeName(reports).constData(), folder.mid(7).toUInt(nullptr, 8)),
+                0);
+        } else if (folder == "link") {
+            QVERIFY(QFile::link(machine.reportDir(), reports));
+        }
+        if (metricsFolder)
+            QVERIFY(QDir().mkdir(metrics));
+        Options options = machine.machineOptions();
+        options.reportFolder = reports;
+        options.metricsFolder = metrics;
+        // Through sudo too, the system's reports stay root's: the user behind sudo gets none.
+        const FileOwner someone{::geteuid() + 1, ::getegid() + 1};
+
+        const RunOutcome outcome =
+            runKorvane(options, RunContext{t0, machine.reportDir(), someone});
+        QVERIFY(outcome.report.isEmpty());
+        QStringList written;
+        for (const QString sub : {"metrics", "system"})
+            for (const QString& name :
+                 QDir(machine.root() + '/' + sub).entryList(QDir::Files | QDir::Hidden))
+                written.append(sub + '/' + name);
+        QTEST(written, "written");
+        QVERIFY(contents(machine.reportDir()).isEmpty()); // nothing beside the program
+        if (!refusal.isEmpty()) {
+            QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+            QCOMPARE(outcome.messages.size(), 1);
+            QVERIFY2(outcome.messages.first().endsWith(refusal),
+                     qPrintable(outcome.messages.first()));
+            QCOMPARE(machine.takeCalls(), QStringList());
+            return;
+        }
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        // One pass over the drives for all three files.
+        QCOMPARE(machine.takeCalls(),
+                 (QStringList{"--scan-open --json", "-x --json=c -d sat -n standby,3 /dev/sda"}));
+        for (const QString& file : written) {
+            struct stat info {};
+            QCOMPARE(::lstat(QFile::encodeName(machine.root() + '/' + file).constData(), &info), 0);
+            QVERIFY(S_ISREG(info.st_mode));
+            QCOMPARE(info.st_mode & 07777, mode_t(0644));
+            QCOMPARE(info.st_uid, ::geteuid());
+        }
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(reports).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0755));
+        const auto files = contents(reports);
+        QCOMPARE(values(files.value("report.xml"), "Hard_Disk_Model_ID"),
+                 QStringList{"Ferrum HD2000"});
+        QVERIFY(files.value("report.html").contains("Ferrum HD2000"));
+        if (metricsFolder) {
+            QVERIFY(contents(metrics)
+                        .value("korvane.prom")
+                        .contains(QByteArray("korvane_last_run_timestamp_seconds ") +
+                                  QByteArray::number(t0) + '\n'));
+        } else {
+            QVERIFY(!QFileInfo::exists(metrics));
+        }
+    }
+
     // A second run waits for the first; past its limit it ends with status 2 and has read and
     // written nothing: no smartctl call, the report and the state as they were.
     void aRunWaitsForAnotherAndGivesUp() {

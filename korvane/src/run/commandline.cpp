@@ -111,6 +111,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             options.sysfs = value;
         } else if (takeValue(arguments, i, QStringLiteral("--prom-file"), value, error)) {
             options.promFile = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--report-dir"), value, error)) {
+            options.reportFolder = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--metrics-dir"), value, error)) {
+            options.metricsFolder = value;
         } else if (takeValue(arguments, i, QStringLiteral("--mountinfo"), value, error)) {
             options.mountinfo = value;
         } else if (takeValue(arguments, i, QStringLiteral("--time-limit"), value, error)) {
@@ -125,7 +129,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (!error.isEmpty())
             return UsageError{error};
     }
+    const bool systemReports = !options.reportFolder.isEmpty() || !options.metricsFolder.isEmpty();
     if (options.selfTest) {
+        if (systemReports)
+            return UsageError{QStringLiteral(
+                "-selftest writes no report: leave out --report-dir and --metrics-dir")};
         if (formatGiven || options.toFile || !options.promFile.isEmpty())
             return UsageError{QStringLiteral("-selftest writes no report: leave out -xml, -html, "
                                              "-prom, -r and --prom-file")};
@@ -133,6 +141,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (!options.selfTestDrives.isEmpty())
         return UsageError{QStringLiteral("drives are named with -selftest only")};
+    if (systemReports) {
+        if (options.reportFolder.isEmpty())
+            return UsageError{QStringLiteral("--metrics-dir goes with --report-dir only")};
+        if (formatGiven || options.toFile || !options.promFile.isEmpty())
+            return UsageError{QStringLiteral("--report-dir writes both reports: leave out -xml, "
+                                             "-html, -prom, -r and --prom-file")};
+        return options;
+    }
     // --prom-file says which output is meant; -r would name a second place for it.
     if (!options.promFile.isEmpty()) {
         if (formatGiven && options.format != ReportFormat::Prometheus)
@@ -172,6 +188,7 @@ QString usageText() {
     return QStringLiteral(
         "Usage: Korvane (-xml | -html | -prom) [-r] [options]\n"
         "       Korvane --prom-file PATH [options]\n"
+        "       Korvane --report-dir DIR [--metrics-dir DIR] [options]\n"
         "       Korvane -selftest (short | long) [DEVICE[=SERIAL]...] [options]\n"
         "Reads the health of this machine's drives through smartctl and writes a report, or\n"
         "asks drives to test themselves.\n"
@@ -183,6 +200,11 @@ QString usageText() {
         "                        program instead of standard output\n"
         "  --prom-file PATH      write the metrics to PATH (for node_exporter's textfile\n"
         "                        collector)\n"
+        "  --report-dir DIR      write report.xml and report.html into DIR, root's and\n"
+        "                        writable by no other user (made, mode 0755, if missing):\n"
+        "                        the system-wide reports every user's window reads\n"
+        "  --metrics-dir DIR     with --report-dir: also write korvane.prom into DIR when\n"
+        "                        DIR exists (node_exporter's textfile collector folder)\n"
         "  -selftest short|long  ask each drive named (default: every drive) to start its\n"
         "                        own short or extended self-test, and end at once; a drive\n"
         "                        that sleeps is not woken; with =SERIAL a drive that now\n"
@@ -197,7 +219,8 @@ QString usageText() {
         "  --version             show Korvane's version\n"
         "\n"
         "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
-        "drive could not be read or no drive was found; 2 nothing was written. With -selftest:\n"
+        "drive could not be read or no drive was found; 2 nothing was written (with\n"
+        "--report-dir: a file could not be written). With -selftest:\n"
         "0 each drive named is testing itself; 1 some could not start a test; 2 none was\n"
         "started (usage, a drive not found or swapped, smartctl or the state unusable).\n");
 }
