@@ -103,7 +103,8 @@ QString historyKeyOf(const JudgedDrive& drive) {
     return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
-// The histories read while judging, by key, so that adding the new readings reads none twice.
+// The histories read while judging or added to, by key, so that adding the new readings and
+// the HTML report's charts read none twice: a long history is the largest thing a run reads.
 using ReadHistories = QHash<QString, DriveHistory>;
 
 // The error log count a rise is measured from; only a drive that keeps an error log needs its
@@ -162,11 +163,12 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
         if (history.append(point, now))
             state.saveHistory(key, history);
+        histories.insert(key, std::move(history));
     }
 }
 
 QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateStore& state,
-                  qint64 now) {
+                  ReadHistories& histories, qint64 now) {
     if (format == ReportFormat::Prometheus)
         return renderPrometheusMetrics(drives, now);
     QList<DriveReport> reports;
@@ -181,9 +183,10 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
         const JudgedDrive& drive = drives.at(i);
         std::function<DriveHistory()> history;
         if (drive.assessment.health)
-            history = [&state, key = historyKeyOf(drive), now] {
+            history = [&state, &histories, key = historyKeyOf(drive), now] {
                 QString warning; // given once already, by updateHistories
-                DriveHistory kept = state.history(key, warning);
+                DriveHistory kept =
+                    histories.contains(key) ? histories.take(key) : state.history(key, warning);
                 kept.compact(now);
                 return kept;
             };
@@ -244,7 +247,7 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         outcome.messages.append(
             QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
 
-    outcome.report = render(options.format, drives, state, context.now);
+    outcome.report = render(options.format, drives, state, histories, context.now);
     if (askedToEnd(problem)) {
         outcome.messages.append(problem);
         outcome.report.clear();
