@@ -14,7 +14,7 @@
 # and the size of the state the HTML run reads; then, under valgrind's callgrind (counts repeat
 # from run to run where times do not), the instructions of the HTML run with the history and of
 # the same run without it (a fresh state directory: the XML run's one reading each), and their
-# ratio.
+# ratio (KEEP_CALLGRIND=path keeps the two profiles as path.yes and path.no).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=${KORVANE:-$root/build/Korvane}
