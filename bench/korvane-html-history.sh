@@ -11,7 +11,10 @@
 #   XML run             Korvane -xml -r with a fresh state directory: every drive is read
 #   HTML run            Korvane -html -r right after: readings reused, no smartctl call
 #   HTML run, processor its processor time (user + system)
-# and the size of the state the HTML run reads.
+# and the size of the state the HTML run reads; then, under valgrind's callgrind (counts repeat
+# from run to run where times do not), the instructions of the HTML run with the history and of
+# the same run without it (a fresh state directory: the XML run's one reading each), and their
+# ratio (KEEP_CALLGRIND=path keeps the two profiles as path.yes and path.no).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=${KORVANE:-$root/build/Korvane}
@@ -97,3 +100,22 @@ printf '%-20s %8s KB\n' "last run kept" "$(( $(stat -c %s "$work/state/last-run.
 printf '%-20s %8s KB\n' "history, all drives" \
     "$(( $(cat "$work/state"/history-* 2>/dev/null | wc -c) / 1000 ))"
 printf '%-20s %8s KB\n' "report.html" "$(( $(stat -c %s "$work/reports/report.html") / 1000 ))"
+
+# Instructions, when valgrind is there: the HTML run with the seeded history, and without.
+command -v valgrind >/dev/null || { echo "no valgrind: no instruction counts" >&2; exit 0; }
+html_instructions() { # with_history: the HTML run's instructions after an XML run
+    rm -rf "$work/state"
+    mkdir -m 0700 "$work/state"
+    [ "$1" = yes ] && cp "$work/history"/* "$work/state/" 2>/dev/null
+    korvane_run -xml >/dev/null 2>&1 || true
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+        "$work/reports/Korvane" -html -r --smartctl "$standin" --state-dir "$work/state" \
+        --sysfs "$work/sys" --mountinfo "$work/mountinfo" >/dev/null 2>&1 || true
+    [ -n "${KEEP_CALLGRIND:-}" ] && cp "$work/callgrind.out" "$KEEP_CALLGRIND.$1"
+    awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind.out"
+}
+with=$(html_instructions yes)
+without=$(html_instructions no)
+awk -v w="$with" -v wo="$without" -v d="$days" 'BEGIN {
+    printf "HTML run, instructions: %d days of history %d, none %d, ratio %.2fx\n", d, w, wo, w / wo
+}'

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Instructions from exec to the first window mapped, counted by valgrind's callgrind: our password
-# prompt against the bare Qt window with a tray icon, in the same session as bench/startup.sh
-# (Xvfb at 96 dpi, a tray host, a session bus of its own). Counts repeat from run to run even on a
-# busy machine, where times do not, so a change to the start-up shows here first.
+# Instructions from exec to the first paint of the first window (the end of the first image put
+# on the X server of at least 100x60, so never the tray icon), counted by valgrind's callgrind:
+# our password prompt against the floor, Qt's own password prompt with a tray icon (bench/
+# floor_prompt.cpp: the same pixels), in the same session as bench/startup.sh (Xvfb at 96 dpi, a
+# tray host, a session bus of its own). Counts repeat from run to run even on a busy machine,
+# where times do not, so a change to the start-up shows here first. For comparison with earlier
+# figures, also the first window mapped, ours against the bare Qt window with a tray icon (which
+# maps before it lays out any text).
 # Then the count of each of our start-up's steps, from a run of its own, so that an extra cost can
 # be told apart: QApplication, the one-program check on the bus, the form's controls and the font
 # database they build (once, for the first text measured), the window font, the pictures, the tray
@@ -10,6 +14,7 @@
 #
 # usage: bench/startup-instructions.sh [build dir, default build/] [korvane-light to measure
 #        instead of the build's]
+# NO_STEPS=1 leaves out the steps (the totals alone take a minute; the steps ten).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +22,8 @@ build=$(realpath "${1:-$root/build}")
 program=$(realpath "${2:-$build/korvane-light}")
 
 tools=(valgrind Xvfb trayer xdotool dbus-daemon)
-built=("$build/bench/bare-window" "$program")
+built=("$build/bench/bare-window" "$build/bench/floor-prompt" "$build/bench/first-paint-marker.so"
+    "$program")
 source "$root/bench/startup-session.sh"
 
 # The start-up's steps, each counted on its own run with all it calls (so the counts nest:
@@ -46,13 +52,42 @@ counted() {
     awk '/^totals:/ { print $2 }' "$dumps"/out.*.1
 }
 
-ours=$(counted "Korvane light" ./korvane-light)
-bare=$(counted "Bare window" "$build/bench/bare-window")
-awk -v o="$ours" -v b="$bare" 'BEGIN {
+# painted <window title> <program>: the instructions the program runs until the end of its first
+# paint of a window (the dump callgrind takes then, marked by first-paint-marker.so).
+painted() {
+    local title=$1 program=$2 pid dumps
+    dumps=$(mktemp -d "$work/callgrind.XXXXXX")
+    (cd "$work/app" && LD_PRELOAD="$build/bench/first-paint-marker.so" exec valgrind \
+        --tool=callgrind --dump-before=korvane_bench_first_paint \
+        --callgrind-out-file="$dumps/out.%p" "$program" 2>"$dumps/log") &
+    pid=$!
+    timeout 120 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
+        { echo "no window \"$title\" (see $dumps/log)" >&2; kill "$pid"; exit 1; }
+    for _ in $(seq 600); do
+        compgen -G "$dumps/out.*.1" >/dev/null && break
+        sleep 0.1
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    awk '/^totals:/ { print $2 }' "$dumps"/out.*.1
+}
+
+ours=$(painted "Korvane light" ./korvane-light)
+floor=$(painted "Korvane light" "$build/bench/floor-prompt")
+awk -v o="$ours" -v f="$floor" 'BEGIN {
+    printf "instructions to the first paint: korvane-light %d, Qt'"'"'s password prompt %d, ratio %.2fx\n",
+        o, f, o / f
+}'
+ours_map=$(counted "Korvane light" ./korvane-light)
+bare_map=$(counted "Bare window" "$build/bench/bare-window")
+bare_paint=$(painted "Bare window" "$build/bench/bare-window")
+awk -v o="$ours_map" -v b="$bare_map" -v bp="$bare_paint" 'BEGIN {
     printf "instructions to the first window mapped: korvane-light %d, bare window %d, ratio %.2fx\n",
         o, b, o / b
+    printf "  (the bare window'"'"'s first paint: %d)\n", bp
 }'
 echo "korvane-light's steps until then, each with all it calls:"
+[ -n "${NO_STEPS:-}" ] && exit 0
 for step in "${steps[@]}"; do
     printf "%12d  %s\n" "$(counted "Korvane light" ./korvane-light --collect-atstart=no \
         --toggle-collect="$step")" "${step%(*}"

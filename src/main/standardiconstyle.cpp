@@ -3,6 +3,7 @@
 #include "pictures.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QStyleOption>
 
 namespace korvanelight {
@@ -22,9 +23,19 @@ QIcon qtPictures(const QString& name, std::initializer_list<int> sizes) {
     return icon;
 }
 
-// The icon theme's icon by the first of `names` it has, as Qt's own style asks for it.
+// The theme every icon theme falls back to, and the one Qt names where the desktop sets none.
+// It holds the icons programs install for themselves, never the buttons' stock icons; looking
+// through it for them reads and parses its whole index (a third of the start-up's instructions)
+// only to find nothing.
+const QLatin1String FallbackTheme("hicolor");
+
+// The icon theme's icon by the first of `names` it has, as Qt's own style asks for it, where the
+// desktop sets an icon theme of its own.
 QIcon themeIcon(std::initializer_list<const char*> names) {
     if (!QGuiApplication::desktopSettingsAware())
+        return {};
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == FallbackTheme)
         return {};
     for (const char* name : names) {
         const QIcon icon = QIcon::fromTheme(QLatin1String(name));

@@ -8,6 +8,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace korvanelight {
 
 namespace {
@@ -99,11 +101,12 @@ SudoReportTool::SudoReportTool(std::function<QString()> toolDirectory, QString s
     : toolDirectory_(std::move(toolDirectory)), sudoProgram_(std::move(sudoProgram)) {}
 
 void SudoReportTool::RunReportTool(const QByteArray& password) {
+    const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = korvaneBeside(toolDirectory_());
     // Asked apart from the runs, so that a refused password is told by sudo's exit status and
     // not by its messages, which change with the language; and it costs one failed attempt, not
     // one per run.
-    if (!passwordAccepted(password))
+    if (!passwordTaken(password, checkedJustNow))
         throw PasswordRefused();
     // Each run is waited for, so the two never run side by side; a failed XML run leaves
     // nothing for the HTML run to add.
@@ -118,8 +121,9 @@ void ReportTool::StartSelfTest(const QByteArray& password, const QString& drive)
 }
 
 void SudoReportTool::StartSelfTest(const QByteArray& password, const QString& drive) {
+    const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = korvaneBeside(toolDirectory_());
-    if (!passwordAccepted(password))
+    if (!passwordTaken(password, checkedJustNow))
         throw PasswordRefused();
     // The drive's name comes from the report: an argument of its own, never through a shell,
     // and Korvane checks it against the drives it finds.
@@ -133,10 +137,24 @@ void SudoReportTool::StartSelfTest(const QByteArray& password, const QString& dr
 }
 
 bool SudoReportTool::passwordAccepted(const QByteArray& password) {
+    acceptedJustNow_ = false;
     // -v: check the password and run nothing.
     const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{QStringLiteral("-v")},
                                     QDir::rootPath(), password);
-    return !outcome.crashed && outcome.exitCode == 0;
+    acceptedJustNow_ = !outcome.crashed && outcome.exitCode == 0;
+    return acceptedJustNow_;
+}
+
+bool SudoReportTool::passwordTaken(const QByteArray& password, bool checkedJustNow) {
+    // The prompt's check, made a moment ago, is not made again before the run it let start:
+    // one sudo run less between the password and the window. The runs read the password
+    // themselves all the same (-k), so a run handed another password would still be refused;
+    // the check only lets a refusal be told by sudo's exit status.
+    if (checkedJustNow)
+        return true;
+    const bool accepted = passwordAccepted(password);
+    acceptedJustNow_ = false;
+    return accepted;
 }
 
 void SudoReportTool::runKorvane(const QString& korvane, const QString& reportOption,

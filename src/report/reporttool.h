@@ -82,6 +82,9 @@ public:
     void RunReportTool(const QByteArray& password) override;
     // "<directory>/Korvane -selftest short DRIVE" through sudo, the drive as one argument.
     void StartSelfTest(const QByteArray& password, const QString& drive) override;
+    // A check that sudo takes the password stands for the check of the one run (of both
+    // reports, or a self-test) that comes next with that password, so that the run after the
+    // prompt starts without a second check.
     bool passwordAccepted(const QByteArray& password) override;
 
     // What one sudo run ended with.
@@ -99,8 +102,14 @@ private:
     void runKorvane(const QString& korvane, const QString& reportOption,
                     const QByteArray& password) const;
 
+    // The password check a run starts with, unless passwordAccepted made it at the call just
+    // before (checkedJustNow, taken from acceptedJustNow_ as the run begins).
+    bool passwordTaken(const QByteArray& password, bool checkedJustNow);
+
     std::function<QString()> toolDirectory_;
     QString sudoProgram_;
+    // sudo took the password at the last call, a passwordAccepted with nothing since.
+    bool acceptedJustNow_ = false;
 };
 
 // The Korvane that runs for a report directory; throws ToolNotStarted naming the path when

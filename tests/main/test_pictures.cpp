@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace korvanelight;
@@ -24,6 +25,8 @@ private slots:
     void drivePictureReadWhenShown();
     void standardIconsAsQtDrawsThem_data();
     void standardIconsAsQtDrawsThem();
+    void desktopIconThemeStillUsed_data();
+    void desktopIconThemeStillUsed();
 };
 
 // Runs first, before anything in this test loads an image the general way.
@@ -120,6 +123,59 @@ void PicturesTest::standardIconsAsQtDrawsThem() {
     for (const int size : {16, 32}) {
         QCOMPARE(ourIcon.pixmap(size, size).toImage(), qtIcon.pixmap(size, size).toImage());
     }
+}
+
+void PicturesTest::desktopIconThemeStillUsed_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("themesPicture");
+    QTest::newRow("a desktop's theme") << QStringLiteral("korvane-test-theme") << true;
+    // The fallback theme is not looked through, even where it holds the icon.
+    QTest::newRow("the fallback theme alone") << QStringLiteral("hicolor") << false;
+    QTest::newRow("no theme") << QString() << false;
+}
+
+// The OK button's icon: the icon theme's where the desktop sets one that has it, else Qt's own
+// picture.
+void PicturesTest::desktopIconThemeStillUsed() {
+    QFETCH(QString, theme);
+    QFETCH(bool, themesPicture);
+    // A theme of our own drawing: one size, one plain icon, in each theme directory.
+    QTemporaryDir themes;
+    QVERIFY(themes.isValid());
+    QImage themed(16, 16, QImage::Format_ARGB32);
+    themed.fill(Qt::magenta);
+    for (const QString name : {QStringLiteral("korvane-test-theme"), QStringLiteral("hicolor")}) {
+        QDir dir(themes.filePath(name));
+        QVERIFY(dir.mkpath(QStringLiteral("16x16/actions")));
+        QFile index(dir.filePath(QStringLiteral("index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Test\nDirectories=16x16/actions\n\n"
+                    "[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.close();
+        QVERIFY(themed.save(dir.filePath(QStringLiteral("16x16/actions/dialog-ok.png")), "PNG"));
+    }
+    // Qt's own picture, as Qt's style draws it where no theme is set (as in this test's session).
+    QVERIFY(QIcon::themeName().isEmpty());
+    const std::unique_ptr<QStyle> qts(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QImage qtsOwn = qts->standardIcon(QStyle::SP_DialogOkButton)
+                              .pixmap(16, 16)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(theme);
+
+    StandardIconStyle ours(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QImage shown = ours.standardIcon(QStyle::SP_DialogOkButton)
+                             .pixmap(16, 16)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(themeName);
+
+    QVERIFY(!qtsOwn.isNull());
+    QCOMPARE(shown, themesPicture ? themed : qtsOwn);
 }
 
 QTEST_MAIN(PicturesTest)

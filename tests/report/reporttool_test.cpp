@@ -45,6 +45,8 @@ private slots:
     void runsBothReportsThroughSudo_data();
     void runsBothReportsThroughSudo();
     void failedStartThrowsBeforeTheHtmlRun();
+    void acceptedPasswordIsNotCheckedAgainBeforeTheRun_data();
+    void acceptedPasswordIsNotCheckedAgainBeforeTheRun();
     void korvaneExitIsJudged_data();
     void korvaneExitIsJudged();
     void sudoUnableToRunKorvaneIsAFailure();
@@ -144,6 +146,66 @@ void ReportToolTest::failedStartThrowsBeforeTheHtmlRun() {
             qPrintable(error.message()));
     }
     QVERIFY(!QFile::exists(workDir_->filePath("runs.log")));
+}
+
+void ReportToolTest::acceptedPasswordIsNotCheckedAgainBeforeTheRun_data() {
+    // Calls made in order: "accepted"/"refused" is passwordAccepted with the right or a wrong
+    // password and the result it must give, "run" a RunReportTool with the right one,
+    // "refused run" one that must throw PasswordRefused. What sudo ran: "check" for -v,
+    // "xml"/"html" for Korvane's runs.
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("sudoRuns");
+    QTest::newRow("run after the prompt's check")
+        << QStringList{"accepted", "run"} << QStringList{"check", "xml", "html"};
+    QTest::newRow("run without a check before")
+        << QStringList{"run"} << QStringList{"check", "xml", "html"};
+    QTest::newRow("the check counts for one run only")
+        << QStringList{"accepted", "run", "run"}
+        << QStringList{"check", "xml", "html", "check", "xml", "html"};
+    QTest::newRow("a refused check counts for nothing")
+        << QStringList{"refused", "run"} << QStringList{"check", "check", "xml", "html"};
+    QTest::newRow("a check counts only for the call right after it")
+        << QStringList{"accepted", "accepted", "run"}
+        << QStringList{"check", "check", "xml", "html"};
+    QTest::newRow("a refused check after an accepted one")
+        << QStringList{"accepted", "refused", "refused run"}
+        << QStringList{"check", "check", "check"};
+}
+
+void ReportToolTest::acceptedPasswordIsNotCheckedAgainBeforeTheRun() {
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, sudoRuns);
+    // A stand-in for sudo (we do not own it): it logs what it is asked to run, takes the
+    // password line and accepts only "right"; -v then ends, anything else runs the stand-in
+    // Korvane.
+    const QString sudo = workDir_->filePath("stand-in-sudo");
+    writeFile(sudo, "#!/bin/sh\n"
+                    "log=\"$(dirname \"$0\")/sudo.log\"\n"
+                    "IFS= read -r password\n"
+                    "[ \"$password\" = right ] || { echo refused >> \"$log\"; exit 1; }\n"
+                    "while [ $# -gt 0 ]; do case \"$1\" in\n"
+                    "-k | -S) shift ;; -p) shift 2 ;;\n"
+                    "-v) echo check >> \"$log\"; exit 0 ;;\n"
+                    "*) break ;; esac; done\n"
+                    "echo \"${2#-}\" >> \"$log\"\n"
+                    "exec \"$@\" </dev/null\n");
+    QVERIFY(QFile::setPermissions(sudo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    SudoReportTool tool = toolIn(*workDir_, sudo);
+    for (const QString& call : calls) {
+        if (call == "accepted" || call == "refused") {
+            QCOMPARE(tool.passwordAccepted(call == "accepted" ? "right" : "wrong"),
+                     call == "accepted");
+        } else if (call == "run") {
+            tool.RunReportTool("right");
+        } else {
+            QVERIFY_THROWS_EXCEPTION(PasswordRefused, tool.RunReportTool("wrong"));
+        }
+    }
+    // A refused password is told apart from a check that ran.
+    QStringList ran =
+        QString::fromUtf8(readFile(workDir_->filePath("sudo.log"))).split('\n', Qt::SkipEmptyParts);
+    ran.replaceInStrings("refused", "check");
+    QCOMPARE(ran, sudoRuns);
 }
 
 void ReportToolTest::korvaneExitIsJudged_data() {

@@ -106,7 +106,8 @@ QString historyKeyOf(const JudgedDrive& drive) {
     return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
-// The histories read while judging, by key, so that adding the new readings reads none twice.
+// The histories read while judging or added to, by key, so that adding the new readings and
+// the HTML report's charts read none twice: a long history is the largest thing a run reads.
 using ReadHistories = QHash<QString, DriveHistory>;
 
 // The error log count a rise is measured from; only a drive that keeps an error log needs its
@@ -165,11 +166,12 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
         if (history.append(point, now))
             state.saveHistory(key, history);
+        histories.insert(key, std::move(history));
     }
 }
 
 QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateStore& state,
-                  qint64 now) {
+                  ReadHistories& histories, qint64 now) {
     if (format == ReportFormat::Prometheus)
         return renderPrometheusMetrics(drives, now);
     QList<DriveReport> reports;
@@ -184,9 +186,10 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
         const JudgedDrive& drive = drives.at(i);
         std::function<DriveHistory()> history;
         if (drive.assessment.health)
-            history = [&state, key = historyKeyOf(drive), now] {
+            history = [&state, &histories, key = historyKeyOf(drive), now] {
                 QString warning; // given once already, by updateHistories
-                DriveHistory kept = state.history(key, warning);
+                DriveHistory kept =
+                    histories.contains(key) ? histories.take(key) : state.history(key, warning);
                 kept.compact(now);
                 return kept;
             };
@@ -222,14 +225,15 @@ struct OutputFile {
 // What a --report-dir run writes: both reports, and the metrics when node_exporter's folder is
 // there. Each is replaced on its own: a window reading between two sees one old, one new.
 QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>& drives,
-                                StateStore& state, qint64 now) {
+                                StateStore& state, ReadHistories& histories, qint64 now) {
     const QString& folder = options.reportFolder;
-    QList<OutputFile> files{
-        {folder, QStringLiteral("report.xml"), render(ReportFormat::Xml, drives, state, now)},
-        {folder, QStringLiteral("report.html"), render(ReportFormat::Html, drives, state, now)}};
+    QList<OutputFile> files{{folder, QStringLiteral("report.xml"),
+                             render(ReportFormat::Xml, drives, state, histories, now)},
+                            {folder, QStringLiteral("report.html"),
+                             render(ReportFormat::Html, drives, state, histories, now)}};
     if (!options.metricsFolder.isEmpty() && QFileInfo(options.metricsFolder).isDir())
         files.append({options.metricsFolder, QStringLiteral("korvane.prom"),
-                      render(ReportFormat::Prometheus, drives, state, now)});
+                      render(ReportFormat::Prometheus, drives, state, histories, now)});
     return files;
 }
 
@@ -281,10 +285,10 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     // them for that.
     std::optional<FileOwner> owner = context.owner;
     if (!options.reportFolder.isEmpty()) {
-        files = systemReports(options, drives, state, context.now);
+        files = systemReports(options, drives, state, histories, context.now);
         owner.reset();
     } else {
-        outcome.report = render(options.format, drives, state, context.now);
+        outcome.report = render(options.format, drives, state, histories, context.now);
         if (options.toFile || !options.promFile.isEmpty()) {
             const auto [directory, fileName] = outputFile(options, context.reportDirectory);
             files.append({directory, fileName, outcome.report});

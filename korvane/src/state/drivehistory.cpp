@@ -76,8 +76,8 @@ qsizetype lineCount(const char* begin, const char* end) {
     return lines;
 }
 
-std::optional<int> asInt(std::optional<qint64> value) {
-    return value ? std::optional<int>(int(*value)) : std::nullopt;
+std::optional<int> asInt(qint64 value) {
+    return value == unknownHistoryValue ? std::nullopt : std::optional<int>(int(value));
 }
 
 } // namespace
@@ -185,30 +185,33 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
     const char* at = text.constData() + header.size() + keyLine.size();
     const char* const textEnd = text.constData() + text.size();
     history.points_.reserve(lineCount(at, textEnd));
+    // Every field but the last of a line ends with a space; a line is damaged where a field
+    // does not, or is no figure within its limits.
+    const auto readFields = [&at](qint64* v, int from, int to, char last) {
+        for (int f = from; f < to; ++f) {
+            const auto [least, most] = fieldLimits[size_t(f)];
+            if (!readHistoryValue(at, least, most, v[f]) || *at++ != (f == to - 1 ? last : ' '))
+                return false;
+        }
+        return true;
+    };
     while (at < textEnd) {
-        std::optional<qint64> v[fieldCount];
-        // Fields are parted by one space; the last one ends the line. "=" in place of the
-        // counters keeps the line before's. Nothing when the line is damaged.
-        const std::optional<bool> sameCounters = [&]() -> std::optional<bool> {
-            for (int f = 0; f < fields; ++f) {
-                if (f == countersFrom && keepsCounters && at[0] == '=' && at[1] == '\n' &&
-                    !history.points_.isEmpty()) {
-                    at += 2;
-                    return true;
-                }
-                const auto [least, most] = fieldLimits[size_t(f)];
-                if (!readHistoryField(at, least, most, v[f]) ||
-                    *at != (f == fields - 1 ? '\n' : ' '))
-                    return std::nullopt;
-                ++at;
-            }
-            return false;
-        }();
-        if (!sameCounters || !v[0] ||
-            (!history.points_.isEmpty() && *v[0] <= history.points_.constLast().time))
+        qint64 v[fieldCount];
+        // The figures before the counters, then the counters, or "=" in their place for the
+        // line before's.
+        if (!readFields(v, 0, countersFrom, ' '))
+            return std::nullopt;
+        const bool sameCounters =
+            keepsCounters && at[0] == '=' && at[1] == '\n' && !history.points_.isEmpty();
+        if (sameCounters)
+            at += 2;
+        else if (!readFields(v, countersFrom, fields, '\n'))
+            return std::nullopt;
+        if (v[0] == unknownHistoryValue ||
+            (!history.points_.isEmpty() && v[0] <= history.points_.constLast().time))
             return std::nullopt;
         HistoryPoint& p = history.points_.emplace_back();
-        p.time = *v[0];
+        p.time = v[0];
         p.temperature = asInt(v[1]);
         p.lowestTemperature = asInt(v[2]);
         p.highestTemperature = asInt(v[3]);
@@ -216,15 +219,15 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
         p.lowestHealth = asInt(v[5]);
         p.highestHealth = asInt(v[6]);
         p.performance = asInt(v[7]);
-        if (v[8])
-            p.bytesWritten = double(*v[8]) * 1e6;
-        if (*sameCounters) {
+        if (v[8] != unknownHistoryValue)
+            p.bytesWritten = double(v[8]) * 1e6;
+        if (sameCounters) {
             p.counters = history.points_.at(history.points_.size() - 2).counters;
             continue;
         }
         for (int c = 0; c < fields - countersFrom; ++c) {
-            if (v[countersFrom + c])
-                p.counters.setKept(size_t(c), quint32(*v[countersFrom + c]));
+            if (v[countersFrom + c] != unknownHistoryValue)
+                p.counters.setKept(size_t(c), quint32(v[countersFrom + c]));
         }
     }
     return history;

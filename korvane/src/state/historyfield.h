@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -42,14 +43,17 @@ constexpr std::array<std::pair<qint64, qint64>, fieldCount> fieldLimits = [] {
 
 // Reads one field of a kept history line at `at`, and leaves `at` on the character after it
 // (which the caller checks is the space or line end that ends a field). False when the field is
-// neither "-" nor a whole number within least to most. The text ends with a line end, where
+// neither "-" nor a whole number within least to most; readHistoryValue gives the unknown figure
+// as unknownHistoryValue, readHistoryField as nothing. The text ends with a line end, where
 // every field stops, so no end is checked.
 // By hand: a history has thousands of lines and the HTML run reads every drive's. Reading a kept
 // history's fields takes about a third fewer instructions than with std::from_chars and a third
 // of those std::strtoll takes (bench/bench_parsers: 76 against 118 and 246 per field under
 // callgrind; splitting the line for QByteArray::toLongLong, 1065).
-inline bool readHistoryField(const char*& at, qint64 least, qint64 most,
-                             std::optional<qint64>& out) {
+// What readHistoryValue gives for "-", the unknown figure: below every field's least.
+constexpr qint64 unknownHistoryValue = std::numeric_limits<qint64>::min();
+
+inline bool readHistoryValue(const char*& at, qint64 least, qint64 most, qint64& out) {
     const char* p = at;
     const bool negative = *p == '-';
     if (negative)
@@ -60,7 +64,7 @@ inline bool readHistoryField(const char*& at, qint64 least, qint64 most,
         digitsValue = digitsValue * 10 + unsigned(*p++ - '0');
     at = p;
     if (p == digits) {
-        out.reset();
+        out = unknownHistoryValue;
         return negative;
     }
     if (p - digits > 18) // beyond every limit
@@ -69,6 +73,15 @@ inline bool readHistoryField(const char*& at, qint64 least, qint64 most,
     if (value < least || value > most)
         return false;
     out = value;
+    return true;
+}
+
+inline bool readHistoryField(const char*& at, qint64 least, qint64 most,
+                             std::optional<qint64>& out) {
+    qint64 value;
+    if (!readHistoryValue(at, least, most, value))
+        return false;
+    out = value == unknownHistoryValue ? std::nullopt : std::optional<qint64>(value);
     return true;
 }
 

@@ -116,6 +116,9 @@ QStringList counterChanges(const DriveHistory& history, DriveKind kind) {
     QStringList changes;
     const QList<HistoryPoint>& points = history.points();
     for (qsizetype p = 1; p < points.size(); ++p) {
+        // Counters seldom change: most points are passed over with one comparison.
+        if (points.at(p).counters == points.at(p - 1).counters)
+            continue;
         for (int i = 0; i < failureCounterCount; ++i) {
             if (!points.at(p).counters.changed(size_t(i), points.at(p - 1).counters))
                 continue;

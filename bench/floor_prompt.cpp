@@ -1,0 +1,24 @@
+// The floor for start-up: the least a tray program that asks for a password can start with, as
+// Qt builds such a prompt by default. A tray icon, then QInputDialog's password prompt (a label,
+// a password line, OK and Cancel) with the same title and text as ours, so that the two prompts
+// are the same pixels.
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+
+    QPixmap square(22, 22);
+    square.fill(Qt::darkGreen);
+    QSystemTrayIcon tray{QIcon(square)};
+    tray.show();
+
+    bool confirmed = false;
+    const QString password = QInputDialog::getText(
+        nullptr, QStringLiteral("Korvane light"), QStringLiteral("Please enter the sudo password:"),
+        QLineEdit::Password, QString(), &confirmed);
+    return confirmed && !password.isEmpty() ? 0 : 1;
+}
