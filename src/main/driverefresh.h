@@ -36,6 +36,11 @@ public:
     virtual void showStatusLine(const QString& line, bool trayHintToo) = 0;
     // Whether File > Start Self-Test can be chosen.
     virtual void enableSelfTest(bool enabled) = 0;
+    // Whether File > Accept This Warning… can be chosen, and why (or why not).
+    virtual void enableAcceptWarning(bool enabled, const QString& reason) {
+        Q_UNUSED(enabled);
+        Q_UNUSED(reason);
+    }
     // An alert the desktop has no notification service for.
     virtual void showAlertInTray(const Alert& alert) = 0;
     // The window to the front, as the tray's Show does.
@@ -85,6 +90,11 @@ public:
     // then, used for that one run and wiped.
     void startSelfTest();
 
+    // File > Accept This Warning…: asks, naming what is accepted, has Korvane keep the yellow
+    // drive's warnings as they are (through sudo as the self-test does), and reads the drives
+    // again at once, so that the drive's new verdict closes its notification (acceptwarning.cpp).
+    void acceptWarning();
+
     // Ends the program: no tool run starts any more, a run on its way stops at its wait, the
     // event loop is asked to exit.
     void endProgram();
@@ -133,6 +143,8 @@ private:
     void stopRefreshing();
     void tell(const QList<Alert>& alerts);
     void updateSelfTestItem();
+    void updateAcceptItem();
+    bool runAccept(const QString& drive);
     bool runSelfTest(const QString& drive);
     bool startSelfTestAskingNow(const QString& drive);
     std::chrono::milliseconds untilReadAfterSelfTest(std::chrono::milliseconds testTime) const;
