@@ -659,6 +659,16 @@ private slots:
         // The condition keeps its figure: the bar still shows the risk.
         if (reallocatedLater == 8 && pendingLater == 0)
             QCOMPARE(values(later.report, "Health"), values(before.report, "Health"));
+        // The full report shows the acceptance: when, and the value then and now.
+        const QString html = QString::fromUtf8(machine.run(t0 + 3620, ReportFormat::Html).report);
+        const QString row = QStringLiteral("<td>sectors remapped</td><td class=\"number\">8</td>"
+                                           "<td class=\"number\">%1</td></tr>")
+                                .arg(reallocatedLater);
+        QCOMPARE(html.contains("<h3>Accepted warnings</h3>\n<p>Accepted on " + reportDate(t0) +
+                               ": 8 sectors were remapped already.</p>"),
+                 !undone);
+        QCOMPARE(html.contains(row), !undone);
+        QCOMPARE(html.contains("<tr class=\"counts\">" + row), !undone && reallocatedLater > 8);
     }
 
     // What cannot be accepted is refused with the reason, and nothing is kept.

@@ -1,5 +1,6 @@
 #include "htmlreport.h"
 
+#include "acceptancesection.h"
 #include "driveexplanation.h"
 #include "historycharts.h"
 #include "reportwriter.h"
@@ -260,6 +261,7 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
         if (!smart.isEmpty())
             html += QStringLiteral("<h3>SMART data</h3>\n") + smart;
         html += selfTestSection(*drive.judged);
+        html += acceptanceSection(*drive.judged);
         html += historySection(drive, history, now);
     }
     html += QStringLiteral("<h3>Details</h3>\n") + detailsTable(r);
