@@ -4,11 +4,14 @@
 // tray hint; a rise brings both back.
 
 #include "acceptoffer.h"
+#include "driverefresh.h"
 #include "formcontrols.h"
 #include "formharness.h"
+#include "recordingview.h"
 
 #include <QAction>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace korvanelight;
 
@@ -53,6 +56,24 @@ QStringList driveAlerts(const QList<Alert>& alerts) {
                      disk;
     }
     return lines;
+}
+
+// The system's reports as its timer leaves them: root's folder (0755) and files (0644), just
+// written; what the window trusts and reads without a password.
+QString systemReports(const QTemporaryDir& root, const QList<FixtureDrive>& drives) {
+    const QString folder = root.path() + QStringLiteral("/reports");
+    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
+        qFatal("cannot make the system's folder");
+    for (const auto& [name, content] :
+         {std::pair{QStringLiteral("report.xml"), fixtureXml(drives)},
+          std::pair{QStringLiteral("report.html"), fixtureHtml(drives)}}) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::ReadOther))
+            qFatal("cannot write the system's reports");
+    }
+    return folder;
 }
 
 } // namespace
@@ -174,6 +195,54 @@ private slots:
         acceptItem(*form)->trigger();
         QCOMPARE(harness.dialogs->questions.isEmpty(), !enabled);
         QVERIFY(harness.tool->accepts.isEmpty());
+    }
+
+    // With the system's reports the password is asked for then, with why, used for this one run
+    // and wiped; a refusal is told in one line. No tool run writes reports of its own.
+    void systemReportsAskForThePasswordForItsOneRun_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("accepts");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("accepted") << "secret" << QStringList{"/dev/sdb=FIXTURE0002"}
+                                  << QStringList{};
+        QTest::newRow("refused") << "wrong" << QStringList{}
+                                 << QStringList{"The warning was not accepted: sudo did not "
+                                                "accept the password, or does not let you run "
+                                                "Korvane."};
+        QTest::newRow("cancelled") << "" << QStringList{} << QStringList{};
+    }
+    void systemReportsAskForThePasswordForItsOneRun() {
+        QFETCH(QString, password);
+        QFETCH(QStringList, accepts);
+        QFETCH(QStringList, told);
+        FormHarness harness;
+        QTemporaryDir systemRoot;
+        harness.systemReportsFolder = systemReports(systemRoot, {greenDrive(), yellowDisk()});
+        harness.dialogs->password = password;
+        harness.dialogs->confirmAnswers = {true};
+        harness.tool->runTime = std::chrono::milliseconds(20);
+        FormServices services = harness.services();
+        RecordingView view;
+        DriveRefresh refresh(services, view);
+        refresh.FormCreate();
+        QVERIFY(refresh.readsSystemReports());
+        QCOMPARE(harness.dialogs->passwordPrompts, 0);
+        refresh.ShowDrive(1);
+        bool heldDuringTheRun = false;
+        QTimer::singleShot(5, &refresh, [&] { heldDuringTheRun = refresh.holdsPassword(); });
+
+        refresh.acceptWarning();
+
+        QCOMPARE(harness.dialogs->questions.size(), 1);
+        QCOMPARE(harness.dialogs->passwordReasons, QStringList{acceptPasswordReason()});
+        QCOMPARE(harness.tool->accepts, accepts);
+        QCOMPARE(harness.dialogs->told, told);
+        QCOMPARE(heldDuringTheRun, !accepts.isEmpty());
+        QVERIFY(!refresh.holdsPassword());
+        QVERIFY(spinEventLoop(std::chrono::milliseconds(50)));
+        QCOMPARE(harness.tool->runs, 0);
+        QCOMPARE(harness.dialogs->passwordPrompts, 1);
+        QVERIFY(harness.dialogs->errors.isEmpty());
     }
 
     // What Korvane refused is told with its reason; no refresh follows.
