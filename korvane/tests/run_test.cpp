@@ -695,6 +695,12 @@ private slots:
                                     << "FHD2K00A1" << int(AcceptAction::Accept)
                                     << "/dev/sda (Ferrum HD2000, FHD2K00A1): nothing accepted: "
                                        "the drive shows no warning";
+        QTest::newRow("a drive without a serial number")
+            << "reallocated, no serial"
+            << "/dev/sda"
+            << "FHD2K00A1" << int(AcceptAction::Accept)
+            << "/dev/sda (Ferrum HD2000): nothing accepted: it reports no serial number, which "
+               "accepted warnings are kept under";
         QTest::newRow("no such drive") << "reallocated"
                                        << "/dev/sdz"
                                        << "FHD2K00A1" << int(AcceptAction::Accept)
@@ -712,10 +718,14 @@ private slots:
         QFETCH(QString, message);
         Machine machine({"sda"});
         machine.scan({"/dev/sda sat"});
-        if (fixtureName == "reallocated")
-            machine.driveJson("sda", withRawCount(fixture("sata-hdd-healthy.json"), 5, 8));
-        else
+        if (fixtureName.startsWith("reallocated")) {
+            QJsonObject json = withRawCount(fixture("sata-hdd-healthy.json"), 5, 8);
+            if (fixtureName.endsWith("no serial"))
+                json.remove("serial_number");
+            machine.driveJson("sda", json);
+        } else {
             machine.drive("sda", fixtureName);
+        }
         const RunOutcome outcome = machine.accept(t0, device, serial, AcceptAction(action));
         QCOMPARE(outcome.status, ExitStatus::NothingWritten);
         QCOMPARE(outcome.messages.size(), 1);

@@ -126,6 +126,12 @@ RunOutcome runAccept(const Options& options, const RunContext& context) {
     case Verdict::Warning:
         break;
     }
+    // Kept under the serial number: a drive that reports none could not be told from the next
+    // drive at its place.
+    if (data.serial.isEmpty())
+        return refused(outcome, QStringLiteral("%1: nothing accepted: it reports no serial number, "
+                                               "which accepted warnings are kept under")
+                                    .arg(name));
     if (judged.acceptableValues.isEmpty())
         return refused(outcome, QStringLiteral("%1: nothing accepted: only lasting counts can be "
                                                "accepted, and its warning is a present one: %2")
