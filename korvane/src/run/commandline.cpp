@@ -192,7 +192,8 @@ QString usageText() {
         "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
         "drive could not be read or no drive was found; 2 nothing was written. With -selftest:\n"
         "0 each drive named is testing itself; 1 some could not start a test; 2 none was\n"
-        "started (usage, a drive not found or swapped, smartctl or the state unusable).\n");
+        "started (usage, a drive not found or swapped, smartctl or the state unusable).\n"
+        "With -accept: 0 accepted (or, with --undo, forgotten); 2 nothing changed.\n");
 }
 
 } // namespace korvane
