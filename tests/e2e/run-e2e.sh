@@ -2,8 +2,9 @@
 # korvane-light on a real X server, run by a user with a password and sudo rights, as people
 # run it: the password prompt (a refused password first), the window built from the reports of
 # three drives (a solid-state drive first), Next and Previous, its icon embedded in a tray host,
-# a self-test started from the File menu, the window answering while Korvane runs, the exit
-# question (No, then tray Exit and Yes during a tool run), and Cancel at the prompt.
+# a self-test started and a warning accepted from the File menu, the window answering while
+# Korvane runs, the exit question (No, then tray Exit and Yes during a tool run), and Cancel at
+# the prompt.
 # The program is started from another directory holding a planted Korvane that must never run.
 #
 # usage: run-e2e.sh <path to korvane-light>
