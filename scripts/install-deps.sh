@@ -2,9 +2,10 @@
 # Installs the Debian packages a command needs, only those still missing: without options what
 # building and running the two programs needs (scripts/run.sh, scripts/install.sh); --tests adds
 # what the tests and benchmarks need (scripts/test.sh); --sanitize what the stress build needs
-# (scripts/test.sh --sanitize with --tests, scripts/fuzz.sh).
+# (scripts/test.sh --sanitize with --tests, scripts/fuzz.sh); --package what building and checking
+# the Debian package needs (scripts/build-deb.sh; --tests brings it too, for the package test).
 #
-# usage: scripts/install-deps.sh [--tests] [--sanitize]
+# usage: scripts/install-deps.sh [--tests] [--sanitize] [--package]
 set -euo pipefail
 
 packages=(
@@ -38,6 +39,12 @@ tests=(
     binutils
 )
 
+package=(
+    # dpkg-buildpackage and debhelper with its CMake and systemd support build the package;
+    # lintian checks it; systemd's systemd-analyze verifies its units (no running systemd needed)
+    dpkg-dev debhelper lintian systemd
+)
+
 sanitize=(
     # clang with the sanitizers' and libFuzzer's runtimes, and the symbolizer that turns their
     # reports' addresses into source lines; the stress build is made with Ninja
@@ -46,10 +53,11 @@ sanitize=(
 
 for option in "$@"; do
     case "$option" in
-    --tests) packages+=("${tests[@]}") ;;
+    --tests) packages+=("${tests[@]}" "${package[@]}") ;;
+    --package) packages+=("${package[@]}") ;;
     --sanitize) packages+=("${sanitize[@]}") ;;
     *)
-        echo "usage: scripts/install-deps.sh [--tests] [--sanitize]" >&2
+        echo "usage: scripts/install-deps.sh [--tests] [--sanitize] [--package]" >&2
         exit 2
         ;;
     esac

@@ -87,18 +87,58 @@ private slots:
             << QStringList{"-xml", "/dev/sda"} << "drives are named with -selftest only";
         QTest::newRow("a drive that is no device path")
             << QStringList{"-selftest", "short", "sda"} << "unknown option sda";
+        QTest::newRow("an empty argument")
+            << QStringList{"-xml", ""} << "an empty argument is no option";
+        QTest::newRow("control characters in an option, shown escaped")
+            << QStringList{"-xml", "-x\x01\n"} << "unknown option -x\\x01\\n";
+        QTest::newRow("an empty serial")
+            << QStringList{"-selftest", "short", "/dev/sda="}
+            << "/dev/sda= names no serial number: give the one the report showed, or leave out "
+               "the \"=\"";
+        QTest::newRow("a drive named with and without a serial")
+            << QStringList{"-selftest", "short", "/dev/sda=A1", "/dev/sda"}
+            << "/dev/sda is named twice, as /dev/sda=A1 and /dev/sda: name it once";
+        QTest::newRow("a drive named with two serials")
+            << QStringList{"-selftest", "short", "/dev/sda=A1", "/dev/sda=B2"}
+            << "/dev/sda is named twice, as /dev/sda=A1 and /dev/sda=B2: name it once";
+        const QString bothReports = "--report-dir writes both reports: leave out -xml, -html, "
+                                    "-prom, -r and --prom-file";
+        QTest::newRow("the report folder and a report kind")
+            << QStringList{"--report-dir", "/var/lib/korvane/reports", "-html"} << bothReports;
+        QTest::newRow("the report folder and -r")
+            << QStringList{"-r", "--report-dir", "/var/lib/korvane/reports"} << bothReports;
+        QTest::newRow("the report folder and a metrics file")
+            << QStringList{"--report-dir=/r", "--prom-file", "/tmp/k.prom"} << bothReports;
+        QTest::newRow("a metrics folder alone")
+            << QStringList{"--metrics-dir", "/var/lib/prometheus/node-exporter"}
+            << "--metrics-dir goes with --report-dir only";
+        QTest::newRow("a metrics folder with a report kind")
+            << QStringList{"-prom", "--metrics-dir", "/m"}
+            << "--metrics-dir goes with --report-dir only";
+        QTest::newRow("a self-test into the report folder")
+            << QStringList{"-selftest", "short", "--report-dir", "/r"}
+            << "-selftest writes no report: leave out --report-dir and --metrics-dir";
+        QTest::newRow("an empty report folder")
+            << QStringList{"--report-dir="} << "option --report-dir needs a value";
         const QString oneDrive =
             "-accept takes one drive as DEVICE=SERIAL (the serial number the report showed)";
         QTest::newRow("accept without a drive") << QStringList{"-accept"} << oneDrive;
         QTest::newRow("accept without the serial")
             << QStringList{"-accept", "/dev/sda"} << oneDrive;
         QTest::newRow("accept with an empty serial")
-            << QStringList{"-accept", "/dev/sda="} << oneDrive;
+            << QStringList{"-accept", "/dev/sda="}
+            << "/dev/sda= names no serial number: give the one the report showed, or leave out "
+               "the \"=\"";
         QTest::newRow("accept of two drives")
             << QStringList{"-accept", "/dev/sda=A1", "/dev/sdb=B2"} << oneDrive;
         QTest::newRow("accept with a report")
             << QStringList{"-accept", "/dev/sda=A1", "-xml"}
-            << "-accept writes no report: leave out -xml, -html, -prom, -r and --prom-file";
+            << "-accept writes no report: leave out -xml, -html, -prom, -r, --prom-file, "
+               "--report-dir and --metrics-dir";
+        QTest::newRow("accept into the report folder")
+            << QStringList{"-accept", "/dev/sda=A1", "--report-dir", "/r"}
+            << "-accept writes no report: leave out -xml, -html, -prom, -r, --prom-file, "
+               "--report-dir and --metrics-dir";
         QTest::newRow("accept with a self-test")
             << QStringList{"-accept", "/dev/sda=A1", "-selftest", "short"}
             << "choose one of -accept and -selftest";
@@ -113,6 +153,31 @@ private slots:
         QTEST(error->message, "message");
     }
 
+    // --report-dir asks for both reports without a report kind; --metrics-dir rides along.
+    void systemReportArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reportFolder");
+        QTest::addColumn<QString>("metricsFolder");
+        QTest::newRow("the system timer's run")
+            << QStringList{"--report-dir", "/var/lib/korvane/reports", "--metrics-dir",
+                           "/var/lib/prometheus/node-exporter"}
+            << "/var/lib/korvane/reports"
+            << "/var/lib/prometheus/node-exporter";
+        QTest::newRow("reports only, with a test's smartctl")
+            << QStringList{"--report-dir=/srv/r", "--smartctl", "/opt/s"} << "/srv/r" << QString();
+    }
+    void systemReportArguments() {
+        QFETCH(QStringList, arguments);
+        const CommandLine parsed = parseCommandLine(arguments);
+        const Options* options = std::get_if<Options>(&parsed);
+        QVERIFY(options);
+        QTEST(options->reportFolder, "reportFolder");
+        QTEST(options->metricsFolder, "metricsFolder");
+        QVERIFY(!options->toFile);
+        QVERIFY(options->promFile.isEmpty());
+        QVERIFY(!options->selfTest);
+    }
+
     // -selftest: the kind, and the drives each as their own argument, serial and all.
     void selfTestArguments_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -123,6 +188,9 @@ private slots:
         QTest::newRow("two drives, one with its serial, long")
             << QStringList{"-selftest", "long", "/dev/sda=WD-123 45", "/dev/nvme0"}
             << int(SelfTestKind::Long) << QStringList{"/dev/sda=WD-123 45", "/dev/nvme0"};
+        QTest::newRow("a drive named twice alike: asked once")
+            << QStringList{"-selftest", "short", "/dev/sda", "/dev/sdb", "/dev/sda"}
+            << int(SelfTestKind::Short) << QStringList{"/dev/sda", "/dev/sdb"};
         QTest::newRow("options after the drives")
             << QStringList{"-selftest", "short", "/dev/sdb", "--state-dir", "/tmp/k"}
             << int(SelfTestKind::Short) << QStringList{"/dev/sdb"};
@@ -165,6 +233,31 @@ private slots:
         QTEST(options->acceptDevice, "device");
         QTEST(options->acceptSerial, "serial");
         QVERIFY(options->selfTestDrives.isEmpty());
+    }
+
+    // What messages show of an argument: every character that could hide or fake another
+    // escaped, the rest as given.
+    void printableArguments_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "/dev/sda"
+                               << "/dev/sda";
+        QTest::newRow("a control character") << "/dev/sda\x01"
+                                             << "/dev/sda\\x01";
+        QTest::newRow("a line break and a tab") << "a\nb\tc\r"
+                                                << "a\\nb\\tc\\r";
+        QTest::newRow("delete and a C1 control") << "x\x7f\u0085"
+                                                 << "x\\x7f\\x85";
+        QTest::newRow("an invisible direction mark") << "sda\u200e"
+                                                     << "sda\\u200e";
+        QTest::newRow("a backslash, doubled") << "a\\x01"
+                                              << "a\\\\x01";
+        QTest::newRow("letters beyond ASCII") << "/dev/disk-\u00e9"
+                                              << "/dev/disk-\u00e9";
+    }
+    void printableArguments() {
+        QFETCH(QString, argument);
+        QTEST(printable(argument), "shown");
     }
 
     // Options are read in order: help and version end the reading, an unknown option before

@@ -40,6 +40,10 @@ public:
         scan.open(QIODevice::WriteOnly);
         scan.write(R"({"json_format_version":[1,0],"smartctl":{"version":[7,3],"exit_status":0}})");
         QDir().mkpath(dir.path() + "/sys/block");
+        // A machine's mount table without the root file system: no drive counts as the root's.
+        QFile mountinfo(dir.path() + "/mountinfo");
+        mountinfo.open(QIODevice::WriteOnly);
+        mountinfo.write("22 1 0:21 / /proc rw,nosuid - proc proc rw\n");
     }
 
     QString home() const { return dir.path() + "/app"; }
@@ -66,7 +70,7 @@ public:
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(dir.path());
         const QStringList machine{"--state-dir",       stateDir(),    "--sysfs",
-                                  dir.path() + "/sys", "--mountinfo", dir.path() + "/none"};
+                                  dir.path() + "/sys", "--mountinfo", dir.path() + "/mountinfo"};
         if (wrapper.isEmpty())
             process.start(program(), arguments + machine);
         else

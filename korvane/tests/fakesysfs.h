@@ -15,6 +15,10 @@ public:
     FakeSysfs() {
         for (const char* dir : {"block", "class/block", "dev/block", "devices"})
             QDir().mkpath(path() + '/' + dir);
+        // Every machine has its mount table; until a root is mounted, /proc alone.
+        QFile file(mountinfo());
+        if (file.open(QIODevice::WriteOnly))
+            file.write("22 1 0:21 / /proc rw,nosuid - proc proc rw\n");
     }
 
     QString path() const { return dir_.path() + QStringLiteral("/sys"); }

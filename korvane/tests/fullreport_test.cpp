@@ -161,7 +161,37 @@ private slots:
         for (auto it = verdictCell.globalMatch(html); it.hasNext();)
             words << it.next().captured(1);
         QCOMPARE(words, (QStringList{"Warning", "Good", "Unknown", "Warning", "Good", "Unknown"}));
-        QCOMPARE(html.count("<tr class=\"counts\">"), html.count("<td>counts</td>"));
+        QCOMPARE(html.count("<tr class=\"counts\">"),
+                 html.count("<td>Counts towards the verdict</td>"));
+    }
+
+    // The page reads at a phone's width without scrolling sideways, with no script: every table
+    // sits in a box of its own that scrolls, the overview's rows become cards on a narrow
+    // screen, the charts shrink with the page; printed, every table shows whole.
+    // (scripts/report-screenshots.sh measures the laid-out page at 400 px.)
+    void theReportFitsANarrowScreen() {
+        const QList<HtmlDrive> pages =
+            pagesFor({"sata-hdd-selftest-read-failure.json", "nvme-healthy.json",
+                      "sas-hdd-uncorrected-errors.json", "usb-stick-without-smart.json"});
+        const QString html = QString::fromUtf8(renderHtmlReport(pages, "x", now));
+        QVERIFY(html.contains("<meta name=\"viewport\" content=\"width=device-width\">"));
+        const qsizetype tables = html.count("<table");
+        QCOMPARE(tables, 9); // the overview, three SMART tables, a self-test table, four details
+        QCOMPARE(html.count(QRegularExpression("<div class=\"wide\">\n?<table")), tables);
+        QVERIFY(html.contains(".wide { max-width: 100%; overflow-x: auto; }"));
+        const QString narrow =
+            html.section("@media screen and (max-width: 40em) {", 1).section("\n}\n", 0, 0);
+        QVERIFY(narrow.contains("table.overview, table.overview tbody, table.overview tr, "
+                                "table.overview td { display: block; }"));
+        for (const char* heading : {"Model", "Kind", "Temperature", "Health", "Verdict"})
+            QVERIFY2(
+                narrow.contains(
+                    QStringLiteral("::before { content: \"%1: \"; }").arg(QLatin1String(heading))),
+                heading);
+        QVERIFY(html.contains(".chart { max-width: 100%; height: auto; }"));
+        const QString print = html.section("@media print {", 1).section("\n}\n", 0, 0);
+        QVERIFY(print.contains(".wide { overflow: visible; }"));
+        QVERIFY(!html.contains("<script"));
     }
 
     // A chart without readings in its time says so in its text alternative too.
@@ -171,6 +201,66 @@ private slots:
             svg.contains("<desc>No readings in this time. Shaded: warm 50 to below 58 \u00B0C, "
                          "hot 58 \u00B0C and above.</desc>"),
             qPrintable(svg));
+    }
+
+    // A chart shows what its text alternative says: a reading alone, or two too close together
+    // to make a line, is a dot that can be seen, never a line of no length; a stretch's lowest
+    // and highest show as a stroke where no band shows them.
+    void aChartShowsEveryReading_data() {
+        QTest::addColumn<QList<qint64>>("ages"); // of the points, in hours before now
+        QTest::addColumn<bool>("health");        // the health chart, else temperature's
+        QTest::addColumn<int>("dots");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("span"); // a stroke from highest to lowest, as "y1 to y2"
+        QTest::newRow("one reading") << QList<qint64>{0} << false << 1 << 0 << "";
+        QTest::newRow("two readings five minutes apart")
+            << QList<qint64>{0, 0} << false << 1 << 0 << "";
+        QTest::newRow("an hour with a drop from 81 to 10 %, alone")
+            << QList<qint64>{240} << true << 1 << 0 << "34 to 123";
+        QTest::newRow("five days of hours, each with its drop")
+            << QList<qint64>{240, 228, 216, 204, 192, 180, 168, 156, 144, 132, 120} << true << 0
+            << 1 << "34 to 123";
+        QTest::newRow("a day of readings: the band shows the range")
+            << QList<qint64>{30, 29, 28, 27, 26, 25, 24} << false << 0 << 1 << "";
+    }
+    void aChartShowsEveryReading() {
+        QFETCH(QList<qint64>, ages);
+        QFETCH(bool, health);
+        QFETCH(QString, span);
+        DriveHistory history;
+        qint64 previous = 0;
+        for (qint64 age : ages) {
+            // Two points of the same hour are five minutes apart.
+            const qint64 t = std::max(now - age * 3600, previous + 300);
+            HistoryPoint point =
+                HistoryPoint::reading(t, 40 + int(t % 3), 81, 100, std::nullopt, CounterValues{});
+            if (health) { // an hour's merged readings: a drop to 10 % within it
+                point.lowestHealth = 10;
+                point.highestHealth = 81;
+            }
+            QVERIFY(history.append(point, t));
+            previous = t;
+        }
+        const qint64 from =
+            now - (health ? DriveHistory::hourlyFor : DriveHistory::everyReadingFor);
+        const QString svg = health ? healthChart(history, from, now + 3600)
+                                   : temperatureChart(history, from, now + 3600);
+        QTEST(int(svg.count("<circle ")), "dots");
+        QVERIFY(!svg.contains("r=\"2\"")); // a dot of 3, which shows at a phone's width too
+        const QRegularExpression line("<polyline points=\"([^\"]*)\"");
+        int lines = 0;
+        for (auto it = line.globalMatch(svg); it.hasNext(); ++lines) {
+            const QStringList points = it.next().captured(1).split(' ');
+            QVERIFY2(points.first().section(',', 0, 0) != points.last().section(',', 0, 0),
+                     qPrintable(svg)); // a line has a length
+        }
+        QTEST(lines, "lines");
+        const QRegularExpression stroke("<path d=\"M(\\d+),(\\d+) L\\1,(\\d+)[^\"]*\" "
+                                        "class=\"span\"/>");
+        const QRegularExpressionMatch m = stroke.match(svg);
+        QCOMPARE(m.hasMatch() ? m.captured(2) + " to " + m.captured(3) : QString(), span);
+        if (health)
+            QVERIFY(svg.contains("<desc>Lowest 10 %, highest 81 %, last 10 %."));
     }
 
     void theReadingsBehindEachVerdict_data() {
@@ -195,8 +285,8 @@ private slots:
         QTest::newRow("a failed self-test and errors logged")
             << "sata-hdd-selftest-read-failure.json"
             << QStringList{"4 errors logged (ATA error log)",
-                           "Extended offline failed: Completed: read failure, at power-on hour "
-                           "27200 (self-test log)"};
+                           "the extended self-test failed: part of the surface could not be read, "
+                           "at power-on hour 27200 (self-test log)"};
         QTest::newRow("a failed self-test outdated")
             << "sata-hdd-selftest-failure-outdated.json" << QStringList{};
         QTest::newRow("healthy disk") << "sata-hdd-healthy.json" << QStringList{};
@@ -212,22 +302,24 @@ private slots:
     void selfTestSection_data() {
         QTest::addColumn<QString>("fixtureName");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("failed") << "sata-hdd-selftest-read-failure.json"
-                                << QStringList{"<tr class=\"counts\"><td>Extended offline</td>"
-                                               "<td>Completed: read failure (failed)</td><td "
-                                               "class=\"number\">27200</td><td "
-                                               "class=\"number\">4132075584</td><td>counts</td>",
-                                               "<tr><td>Short offline</td><td>Completed without "
-                                               "error (passed)</td><td class=\"number\">27176</td>",
-                                               "an extended one about 214 minutes",
-                                               "error log counts 4 errors"};
+        QTest::newRow("failed")
+            << "sata-hdd-selftest-read-failure.json"
+            << QStringList{"<tr class=\"counts\"><td title=\"Extended offline\">Extended (whole "
+                           "surface)</td><td title=\"Completed: read failure\">Failed: part of "
+                           "the surface could not be read</td><td class=\"number\">27200</td><td "
+                           "class=\"number\">4132075584</td><td>Counts towards the verdict</td>",
+                           "<tr><td title=\"Short offline\">Short</td><td title=\"Completed "
+                           "without error\">Passed</td><td class=\"number\">27176</td>",
+                           "an extended one about 214 minutes", "error log counts 4 errors"};
         QTest::newRow("outdated")
             << "sata-hdd-selftest-failure-outdated.json"
-            << QStringList{"<tr><td>Short offline</td><td>Completed: read failure (failed)</td>",
+            << QStringList{"<tr><td title=\"Short offline\">Short</td><td title=\"Completed: "
+                           "read failure\">Failed: part of the surface could not be read</td>",
                            "1 failed test is outdated by a later extended test that passed."};
         QTest::newRow("running") << "sata-hdd-selftest-running.json"
                                  << QStringList{"A self-test is running; about 60 % is left.",
-                                                "Aborted by host (not finished)"};
+                                                "<td title=\"Aborted by host\">Stopped by the "
+                                                "computer</td>"};
     }
     void selfTestSection() {
         QFETCH(QString, fixtureName);
@@ -236,13 +328,117 @@ private slots:
         QVERIFY(html.contains("<h3>Self-tests and error log</h3>"));
         for (const QString& part : expected)
             QVERIFY2(html.contains(part), qPrintable(part));
-        QVERIFY(!html.contains("<tr class=\"counts\"><td>Short offline"));
+        QVERIFY(!html.contains("<tr class=\"counts\"><td title=\"Short offline\">"));
+        // smartctl's words only as a cell's tooltip: never in the text a reader sees.
+        for (const QString& jargon : {"(failed)", "(passed)", ">Completed", ">Short offline",
+                                      ">Extended offline", ">counts<"})
+            QVERIFY2(!html.contains(jargon), qPrintable(jargon));
     }
     void noSelfTestSectionWithoutSelfTests() {
-        for (const char* name : {"nvme-healthy.json", "usb-stick-without-smart.json"}) {
-            const QString html = QString::fromUtf8(renderHtmlReport(pagesFor({name}), "x", now));
-            QVERIFY2(!html.contains("Self-tests and error log"), name);
+        const QString html = QString::fromUtf8(
+            renderHtmlReport(pagesFor({"usb-stick-without-smart.json"}), "x", now));
+        QVERIFY(!html.contains("Self-tests and error log"));
+    }
+
+    // The error log's count for every protocol that keeps one, and a pointer to the counter
+    // changes only when the history holds a change of it.
+    void theErrorLogSaysItsCount_data() {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<bool>("rise"); // the history holds a rise of the count
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("unsaid");
+        const QStringList noChanges{"counter changes below", "counts 0", "logged no self-test"};
+        QTest::newRow("ATA, errors, the same count all week")
+            << "sata-hdd-selftest-read-failure.json" << false
+            << "<p>The drive's error log counts 4 errors since it was made.</p>" << noChanges;
+        QTest::newRow("ATA, errors, a rise kept")
+            << "sata-hdd-selftest-read-failure.json" << true
+            << "<p>The drive's error log counts 4 errors since it was made. The counter changes "
+               "below give when the count rose.</p>"
+            << QStringList{"counts 0"};
+        QTest::newRow("ATA, no error")
+            << "sata-hdd-selftest-failure-outdated.json" << false
+            << "<p>The drive's error log holds no error.</p>" << noChanges;
+        QTest::newRow("NVMe, entries")
+            << "nvme-healthy.json" << false
+            << "<p>The drive's error log counts 112 entries since it was made: each a command "
+               "that failed, most often one the drive does not support, so the count is told "
+               "and not judged.</p>"
+            << noChanges;
+        QTest::newRow("NVMe, none") << "nvme-datacentre-worn-spare-intact.json" << false
+                                    << "<p>The drive's error log holds no entry.</p>" << noChanges;
+        QTest::newRow("SCSI, uncorrected errors")
+            << "sas-hdd-uncorrected-errors.json" << false
+            << "The drive's error counter log counts 316 errors it could not correct (read "
+            << QStringList{"counter changes below", "counts 0"};
+    }
+    void theErrorLogSaysItsCount() {
+        QFETCH(QString, fixtureName);
+        QFETCH(bool, rise);
+        QFETCH(QString, said);
+        QFETCH(QStringList, unsaid);
+        const JudgedDrive drive = judged(fixture(fixtureName));
+        DriveHistory history = weekOf(drive);
+        if (rise) {
+            // Until a day ago the error log held two errors.
+            DriveHistory risen;
+            for (HistoryPoint point : history.points()) {
+                if (point.time < now - 86400)
+                    point.counters.set(size_t(FailureCounter::ErrorLog), 2);
+                risen.append(point, point.time);
+            }
+            history = risen;
         }
+        const QList<HtmlDrive> pages{{describeDrive(0, drive.reading, drive.data, drive.assessment),
+                                      drive, [history] { return history; }}};
+        const QString html = QString::fromUtf8(renderHtmlReport(pages, "x", now));
+        QVERIFY2(html.contains(said), qPrintable(html.section("Self-tests and error log", 1)));
+        for (const QString& part : unsaid)
+            QVERIFY2(!html.contains(part), qPrintable(part));
+    }
+
+    // At most five tests are shown, and the failure the verdict stands on however old it is.
+    void theFailureTheVerdictStandsOnIsShown_data() {
+        QTest::addColumn<int>("failedAt"); // its place in the log, newest first
+        QTest::addColumn<QString>("between");
+        QTest::newRow("the fifth row") << 4 << "";
+        QTest::newRow("the sixth") << 5 << "";
+        QTest::newRow("the ninth, three tests between") << 8 << "3 tests between not shown";
+    }
+    void theFailureTheVerdictStandsOnIsShown() {
+        QFETCH(int, failedAt);
+        QFETCH(QString, between);
+        QJsonObject json = fixture("sata-hdd-healthy.json");
+        QJsonArray table;
+        for (int i = 0; i <= failedAt; ++i) {
+            const bool failed = i == failedAt;
+            table.append(
+                QJsonObject{{"type", QJsonObject{{"value", 1}, {"string", "Short offline"}}},
+                            {"status", QJsonObject{{"value", failed ? 0x79 : 0},
+                                                   {"string", failed ? "Completed: read failure"
+                                                                     : "Completed without error"}}},
+                            {"lifetime_hours", 9000 - i},
+                            {"lba", failed ? 812345 : 0}});
+        }
+        json.insert("ata_smart_self_test_log",
+                    QJsonObject{{"extended", QJsonObject{{"table", table}}}});
+        const JudgedDrive drive = judged(json);
+        const QList<HtmlDrive> pages{
+            {describeDrive(0, drive.reading, drive.data, drive.assessment), drive, nullptr}};
+        const QString html = QString::fromUtf8(renderHtmlReport(pages, "x", now));
+        const QString table_ =
+            html.section("<h3>Self-tests and error log</h3>", 1).section("</table>", 0, 0);
+        QCOMPARE(table_.count("<tr><td title"), std::min(failedAt, 5));
+        QCOMPARE(table_.count("<tr class=\"counts\">"), 1);
+        // The failure is the table's last row.
+        QVERIFY2(table_.endsWith(QStringLiteral("<td class=\"number\">%1</td><td "
+                                                "class=\"number\">812345</td><td>Counts towards "
+                                                "the verdict</td></tr>\n")
+                                     .arg(9000 - failedAt)),
+                 qPrintable(table_));
+        QCOMPARE(table_.contains("not shown"), !between.isEmpty());
+        if (!between.isEmpty())
+            QVERIFY(table_.contains(">" + between + "<"));
     }
 
     // The attribute rows that count for the verdict are marked, and only those.

@@ -315,9 +315,9 @@ private slots:
             << "100"
             << "35/48"
             << "ffbebe"
-            << "The drive's own self-test (Extended offline) could not read part of it at "
-               "power-on hour 27200, first at block 4132075584: Completed: read failure. The "
-               "drive has logged 4 errors since it was made."
+            << "The drive's own extended self-test could not read part of it at power-on hour "
+               "27200, first at block 4132075584. The drive has logged 4 errors since it was "
+               "made."
             << replaceNow << "less than 30 days"
             << "unknown";
         QTest::newRow("SATA hard disk, a failed self-test outdated by a later extended one")
@@ -582,6 +582,62 @@ private slots:
         QTEST(tests.shortMinutes.value_or(-1), "shortMinutes");
         QTEST(tests.errorLogCount ? int(*tests.errorLogCount) : -1, "errorLogCount");
     }
+    // A test and its result in a user's words, read from the codes; a code no table knows keeps
+    // the drive's own words. The description of a failure says it in the same words.
+    void selfTestsInPlainWords_data() {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("finding"); // on the self-test, or "" for none
+        QTest::newRow("ATA extended test, a block it could not read")
+            << ataWithSelfTests({ataSelfTest(2, 0x79, 9000, 812345)}) << "Extended (whole surface)"
+            << "Failed: part of the surface could not be read"
+            << "The drive's own extended self-test could not read part of it at power-on hour "
+               "9000, first at block 812345.";
+        QTest::newRow("ATA short test, an electrical fault")
+            << ataWithSelfTests({ataSelfTest(1, 0x50, 9000)}) << "Short"
+            << "Failed: an electrical fault"
+            << "The drive's own short self-test found a fault at power-on hour 9000: an "
+               "electrical fault.";
+        QTest::newRow("ATA short test stopped by the computer")
+            << ataWithSelfTests({ataSelfTest(1, 0x10, 9000)}) << "Short"
+            << "Stopped by the computer"
+            << "";
+        QTest::newRow("ATA test interrupted by a reset")
+            << ataWithSelfTests({ataSelfTest(2, 0x20, 9000)}) << "Extended (whole surface)"
+            << "Interrupted by a reset or power-off"
+            << "";
+        QTest::newRow("SCSI background long test failed in a segment")
+            << scsiWithSelfTests({{2, 7}}) << "Extended (whole surface)"
+            << "Failed: a part of the test found a fault"
+            << "The drive's own extended self-test found a fault at power-on hour 34617: a part "
+               "of the test found a fault.";
+        QTest::newRow("SCSI result no table knows: the drive's words")
+            << scsiWithSelfTests({{1, 12}}) << "Short"
+            << "Failed in segment -->"
+            << "";
+        QTest::newRow("NVMe short test passed") << nvmeWithSelfTests(1, 0) << "Short"
+                                                << "Passed"
+                                                << "";
+        QTest::newRow("NVMe extended test failed")
+            << nvmeWithSelfTests(2, 7) << "Extended (whole surface)"
+            << "Failed: a part of the test found a fault"
+            << "The drive's own extended self-test found a fault at power-on hour 4211: a part "
+               "of the test found a fault.";
+    }
+    void selfTestsInPlainWords() {
+        QFETCH(QJsonObject, json);
+        QFETCH(QString, finding);
+        const SmartData data = parseSmartData(json);
+        QCOMPARE(data.selfTests.log.size(), 1);
+        QTEST(data.selfTests.log.first().plainKind, "kind");
+        QTEST(data.selfTests.log.first().plainResult, "result");
+        const Assessment a = assessDrive(data, std::nullopt);
+        QCOMPARE(a.findings.filter("self-test").value(0), finding);
+        QVERIFY2(!a.description().contains("Completed") && !a.description().contains("offline"),
+                 qPrintable(a.description()));
+    }
+
     void selfTestCountsAgreeWithSmartctls() {
         int checked = 0;
         for (const QString& name : QDir(QStringLiteral(FIXTURES_DIR)).entryList({"*.json"})) {

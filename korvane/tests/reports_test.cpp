@@ -86,6 +86,7 @@ private slots:
             QCOMPARE(v.PowerOnTimeBox.value(i), r.powerOnTime);
             QCOMPARE(v.EstimatedBox.value(i), r.remainingLifetime);
             QCOMPARE(v.LifetimeBox.value(i), r.lifetimeWrites);
+            QCOMPARE(v.LastSelfTestBox.value(i), r.lastSelfTest);
         }
         // Each section holds each tag once: no list is longer than the report has drives.
         for (const QStringList* list :
@@ -102,6 +103,33 @@ private slots:
                                           "dcdcdc", "beffbe", "faffbe", "beffbe", "beffbe",
                                           "ffbebe", "beffbe", "beffbe", "beffbe"}));
         QCOMPARE(v.CurrentTempBox.first(), QStringLiteral("41"));
+    }
+
+    // The newest self-test that has ended, in words the window can show as they stand; the
+    // power-on hour tells one test from the next.
+    void theLastSelfTestIsWritten_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("failed, reading") << "sata-hdd-selftest-read-failure.json"
+                                         << "Extended self-test failed: could not read part of "
+                                            "the drive (power-on hour 27200).";
+        QTest::newRow("passed") << "sata-hdd-selftest-failure-outdated.json"
+                                << "Extended self-test passed (power-on hour 19102).";
+        QTest::newRow("stopped, another running now")
+            << "sata-hdd-selftest-running.json"
+            << "Short self-test stopped before its end (power-on hour 15700).";
+        QTest::newRow("none logged") << "sata-hdd-healthy.json"
+                                     << "";
+        QTest::newRow("no SMART data") << "usb-stick-without-smart.json"
+                                       << "";
+    }
+    void theLastSelfTestIsWritten() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, last);
+        const QList<DriveReport> reports = reportsFor({fixture});
+        QCOMPARE(reports.first().lastSelfTest, last);
+        const ReportData data = scanned(renderXmlReport(reports, "a time"), QByteArray());
+        QCOMPARE(data.values.LastSelfTestBox, QStringList{last});
     }
 
     void anUnknownTemperatureIsWrittenAsUnknown_data() {

@@ -5,7 +5,9 @@
 #include "korvanerun.h"
 #include "processes.h"
 #include "selftestrun.h"
+#include "sharedfacts.h"
 #include "testsupport.h"
+#include "units.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -346,6 +348,9 @@ private slots:
         QTest::newRow("hard disk, used since") << "sata-hdd-healthy.json" << 10 << true << true;
         QTest::newRow("solid-state drive, idle")
             << "sata-ssd-device-statistics.json" << 10 << false << true;
+        // Testing itself at its last reading (a test started by other means): busy, not idle.
+        QTest::newRow("hard disk testing itself, no reads counted")
+            << "sata-hdd-selftest-running.json" << 10 << false << true;
     }
     void anIdleHardDiskIsLeftAlone() {
         QFETCH(QString, fixture);
@@ -371,6 +376,9 @@ private slots:
                              QDateTime::fromSecsSinceEpoch(readAt).toString("yyyy-MM-dd HH:mm:ss");
         const QString description = values(outcome.report, "Description").first();
         QVERIFY2(description.contains(note) == !asked, qPrintable(description));
+        // A drive testing itself is never called idle.
+        QVERIFY2(!(description.contains("idle") && description.contains("is running")),
+                 qPrintable(description));
         QCOMPARE(
             values(outcome.report, "Reading_Time").first(),
             QDateTime::fromSecsSinceEpoch(asked ? t0 : readAt).toString("yyyy-MM-dd HH:mm:ss"));
@@ -539,6 +547,9 @@ private slots:
             << "/dev/sda is not the drive the report showed there (serial FHD2K00A1, now "
                "FHD2K00F7): no test started"
             << false;
+        QTest::newRow("a name with a control character, shown escaped")
+            << QStringList{"/dev/sda\x01"} << int(SelfTestKind::Short) << 2
+            << "no drive /dev/sda\\x01 on this machine; no test started" << false;
         QTest::newRow("no such drive")
             << QStringList{"/dev/sdz"} << int(SelfTestKind::Short) << 2
             << "no drive /dev/sdz on this machine; no test started" << false;
@@ -683,7 +694,7 @@ private slots:
             << "/dev/sda"
             << "FHD2K00F7" << int(AcceptAction::Accept)
             << "/dev/sda (Ferrum HD2000, FHD2K00F7): nothing accepted: a critical finding cannot "
-               "be accepted, the drive may fail: The drive's own self-test";
+               "be accepted, the drive may fail: The drive's own extended self-test could not read";
         QTest::newRow("a drive swapped since the report")
             << "reallocated"
             << "/dev/sda"
@@ -776,10 +787,78 @@ private slots:
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
         QVERIFY(values(after.report, "Description")
                     .first()
-                    .startsWith(
-                        "The drive's own self-test (Extended offline) could not read part of it"));
+                    .startsWith("The drive's own extended self-test could not read part of it"));
         // Then the idle rule holds again.
         machine.run(t0);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
+    }
+
+    // Right after a test is started the readings of a moment ago are used again: the reports
+    // say that a test was started, when, and when it should end, not that none was logged.
+    void aTestJustStartedIsTold() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        // A disk that can test itself and has logged no test yet.
+        QJsonObject json = fixture("sata-hdd-selftest-read-failure.json");
+        json.remove("ata_smart_self_test_log");
+        machine.driveJson("sda", json);
+        QCOMPARE(machine.run(t0 - 10).status, ExitStatus::AllRead);
+        QCOMPARE(machine.selfTest(t0 - 5, {"/dev/sda"}).status, ExitStatus::AllRead);
+        machine.takeCalls();
+        const QString told = "A short self-test was started at " + reportMinute(t0 - 5) +
+                             "; it should end at about " + reportMinute(t0 - 5 + 120) +
+                             ". These values are from before it; the first reading after its "
+                             "end gives its result.";
+        const RunOutcome xml = machine.run(t0);
+        QCOMPARE(machine.takeCalls(), QStringList()); // the readings of a moment ago
+        QVERIFY2(values(xml.report, "Description").first().contains(told),
+                 qPrintable(values(xml.report, "Description").first()));
+        const QString html = QString::fromUtf8(machine.run(t0 + 1, ReportFormat::Html).report);
+        QVERIFY2(html.contains("<p>" + told + "</p>"), qPrintable(html));
+        QVERIFY(!html.contains("The drive has logged no self-test."));
+        // Once the test should have ended, a fresh reading tells its result instead.
+        const RunOutcome later = machine.run(t0 + 300);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        QVERIFY(!values(later.report, "Description").first().contains("was started"));
+    }
+
+    // A drive that gives no length for its test: a short one is taken to end after the minutes
+    // the window waits too, an extended one after an hour; until then an idle disk is read.
+    void aTestOfUnknownLengthIsReadAgainAtTheSharedTime_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("minutes"); // after which the idle rule holds again
+        QTest::newRow("short") << int(SelfTestKind::Short) << shared::shortTestMinutesNotGiven;
+        QTest::newRow("extended") << int(SelfTestKind::Long) << shared::extendedTestMinutesNotGiven;
+    }
+    void aTestOfUnknownLengthIsReadAgainAtTheSharedTime() {
+        QFETCH(int, kind);
+        QFETCH(int, minutes);
+        QCOMPARE(shared::expectedTestMinutes(std::nullopt, kind == int(SelfTestKind::Long)),
+                 minutes);
+        QCOMPARE(shared::expectedTestMinutes(7, kind == int(SelfTestKind::Long)), 7);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        QJsonObject json =
+            QJsonDocument::fromJson(fixtureBytes("sata-hdd-selftest-read-failure.json")).object();
+        QJsonObject smartData = json.value("ata_smart_data").toObject();
+        QJsonObject selfTest = smartData.value("self_test").toObject();
+        selfTest.remove("polling_minutes");
+        smartData.insert("self_test", selfTest);
+        json.insert("ata_smart_data", smartData);
+        machine.driveJson("sda", json);
+        machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
+        QCOMPARE(machine.run(t0 - 600).status, ExitStatus::AllRead);
+        const RunOutcome started = machine.selfTest(t0, {"/dev/sda"}, SelfTestKind(kind));
+        QVERIFY2(started.report.contains("the drive does not say how long it takes"),
+                 started.report.constData());
+        machine.takeCalls();
+        // Read before the expected end, though idle; a reading after it shows the result...
+        machine.run(t0 + 60 * minutes - 30);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        machine.run(t0 + 60 * minutes + 30);
+        QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 1);
+        // ...and then the idle disk is left alone again.
+        machine.run(t0 + 60 * minutes + 90);
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
     }
 
@@ -860,6 +939,101 @@ private slots:
                               .arg(t0 - 3600)),
             qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("korvane_last_run_timestamp_seconds %1\n").arg(t0)));
+    }
+
+    // The system timer's run (--report-dir): both reports and, when node_exporter's folder is
+    // there, the metrics, from one reading of the drives, each replaced whole, the runner's and
+    // readable by all. A folder another user could write, or a link, is refused before any
+    // drive is asked, and nothing is written.
+    void systemReports_data() {
+        QTest::addColumn<QString>("folder");      // what lies at the report folder's path
+        QTest::addColumn<bool>("metricsFolder");  // node_exporter's folder exists
+        QTest::addColumn<QStringList>("written"); // the files the run leaves, both folders
+        QTest::addColumn<QString>("refusal");     // empty: the run reads the drives
+        QTest::newRow("the package's folder, with node_exporter")
+            << "folder 0755" << true
+            << QStringList{"metrics/korvane.prom", "system/report.html", "system/report.xml"}
+            << QString();
+        QTest::newRow("without node_exporter: no metrics")
+            << "folder 0755" << false << QStringList{"system/report.html", "system/report.xml"}
+            << QString();
+        QTest::newRow("the folder made on the first run")
+            << "nothing" << false << QStringList{"system/report.html", "system/report.xml"}
+            << QString();
+        QTest::newRow("a folder every user can write")
+            << "folder 0777" << true << QStringList{} << "other users can write to it (mode 0777)";
+        QTest::newRow("a link to a folder") << "link" << true << QStringList{} << "it is a link";
+    }
+    void systemReports() {
+        QFETCH(QString, folder);
+        QFETCH(bool, metricsFolder);
+        QFETCH(QString, refusal);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        const QString reports = machine.root() + "/system";
+        const QString metrics = machine.root() + "/metrics";
+        if (folder.startsWith("folder ")) {
+            QVERIFY(QDir().mkdir(reports));
+            QCOMPARE(
+                ::chmod(QFile::encodeName(reports).constData(), folder.mid(7).toUInt(nullptr, 8)),
+                0);
+        } else if (folder == "link") {
+            QVERIFY(QFile::link(machine.reportDir(), reports));
+        }
+        if (metricsFolder)
+            QVERIFY(QDir().mkdir(metrics));
+        Options options = machine.machineOptions();
+        options.reportFolder = reports;
+        options.metricsFolder = metrics;
+        // Through sudo too, the system's reports stay root's: the user behind sudo gets none.
+        const FileOwner someone{::geteuid() + 1, ::getegid() + 1};
+
+        const RunOutcome outcome =
+            runKorvane(options, RunContext{t0, machine.reportDir(), someone});
+        QVERIFY(outcome.report.isEmpty());
+        QStringList written;
+        for (const QString sub : {"metrics", "system"})
+            for (const QString& name :
+                 QDir(machine.root() + '/' + sub).entryList(QDir::Files | QDir::Hidden))
+                written.append(sub + '/' + name);
+        QTEST(written, "written");
+        QVERIFY(contents(machine.reportDir()).isEmpty()); // nothing beside the program
+        if (!refusal.isEmpty()) {
+            QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+            QCOMPARE(outcome.messages.size(), 1);
+            QVERIFY2(outcome.messages.first().endsWith(refusal),
+                     qPrintable(outcome.messages.first()));
+            QCOMPARE(machine.takeCalls(), QStringList());
+            return;
+        }
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        // One pass over the drives for all three files.
+        QCOMPARE(machine.takeCalls(),
+                 (QStringList{"--scan-open --json", "-x --json=c -d sat -n standby,3 /dev/sda"}));
+        for (const QString& file : written) {
+            struct stat info {};
+            QCOMPARE(::lstat(QFile::encodeName(machine.root() + '/' + file).constData(), &info), 0);
+            QVERIFY(S_ISREG(info.st_mode));
+            QCOMPARE(info.st_mode & 07777, mode_t(0644));
+            QCOMPARE(info.st_uid, ::geteuid());
+        }
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(reports).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0755));
+        const auto files = contents(reports);
+        QCOMPARE(values(files.value("report.xml"), "Hard_Disk_Model_ID"),
+                 QStringList{"Ferrum HD2000"});
+        QVERIFY(files.value("report.html").contains("Ferrum HD2000"));
+        if (metricsFolder) {
+            QVERIFY(contents(metrics)
+                        .value("korvane.prom")
+                        .contains(QByteArray("korvane_last_run_timestamp_seconds ") +
+                                  QByteArray::number(t0) + '\n'));
+        } else {
+            QVERIFY(!QFileInfo::exists(metrics));
+        }
     }
 
     // A second run waits for the first; past its limit it ends with status 2 and has read and
@@ -997,6 +1171,75 @@ private slots:
         QCOMPARE(result, 'y'); // the directory was locked; the lock file would not open
         QCOMPARE(outcome.messages, QStringList());
         QCOMPARE(outcome.status, ExitStatus::AllRead);
+    }
+
+    // A path option that names the wrong thing is refused (status 2) before anything is read
+    // or kept; a missing state directory is created, its last level only.
+    void pathOptions_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value"); // "ROOT" stands for the case's own directory
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the state directory a regular file")
+            << "state"
+            << "ROOT/file" << 2 << "--state-dir ROOT/file is not a directory";
+        QTest::newRow("the state directory's parent missing")
+            << "state"
+            << "ROOT/no/such/state" << 2
+            << "--state-dir ROOT/no/such/state: its parent ROOT/no/such is not a directory; "
+               "Korvane creates only the last level";
+        QTest::newRow("a new state directory in an existing one") << "state"
+                                                                  << "ROOT/new" << 0 << "";
+        QTest::newRow("sysfs missing")
+            << "sysfs"
+            << "/nonexistent" << 2 << "--sysfs /nonexistent is not a directory";
+        QTest::newRow("mountinfo missing")
+            << "mountinfo"
+            << "/nonexistent" << 2 << "--mountinfo /nonexistent is not a readable file";
+        QTest::newRow("smartctl not executable")
+            << "smartctl"
+            << "ROOT/file" << 2 << "the smartctl at ROOT/file is not executable";
+        QTest::newRow("smartctl a directory")
+            << "smartctl"
+            << "ROOT" << 2 << "the smartctl at ROOT is not a file";
+    }
+    void pathOptions() {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        machine.put("../file", "not a directory");
+        value.replace("ROOT", machine.root());
+        message.replace("ROOT", machine.root());
+        Options options = machine.machineOptions();
+        if (option == "state")
+            options.stateDirectory = value;
+        else if (option == "sysfs")
+            options.sysfs = value;
+        else if (option == "mountinfo")
+            options.mountinfo = value;
+        else
+            options.smartctl = value;
+        options.toFile = true;
+        const RunOutcome outcome =
+            runKorvane(options, RunContext{t0, machine.reportDir(), std::nullopt});
+        QCOMPARE(int(outcome.status), status);
+        QCOMPARE(outcome.messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(QFile::exists(machine.reportDir() + "/report.xml"), status == 0);
+        if (status != 0) {
+            QCOMPARE(machine.takeCalls(), QStringList()); // no drive was asked
+            QVERIFY(!QFileInfo::exists(machine.root() + "/no"));
+            options.selfTest = SelfTestKind::Short;
+            const RunOutcome selfTest =
+                runSelfTests(options, RunContext{t0, machine.reportDir(), std::nullopt});
+            QCOMPARE(int(selfTest.status), 2);
+            QCOMPARE(selfTest.messages, QStringList{message});
+        } else {
+            QVERIFY(QFileInfo(value).isDir());
+        }
     }
 
     void exitStatus_data() {

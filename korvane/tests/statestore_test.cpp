@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +113,24 @@ private slots:
         QVERIFY(!state.driveReading(sampleReading().target));
         state.saveLastRun({1, {sampleReading()}});
         QVERIFY(!state.lastRun());
+    }
+
+    // The state directory is made as its last level only, root's alone; one that exists, made
+    // by another run a moment before, is used as it is.
+    void theDirectoryIsMadeAsItsLastLevelOnly() {
+        QTemporaryDir dir;
+        const StateStore made(dir.path() + "/state");
+        QVERIFY(made.usable());
+        QCOMPARE(QFileInfo(dir.path() + "/state").permissions() & 0x0077, 0);
+        QVERIFY(QFileInfo(dir.path() + "/state").isDir());
+        QVERIFY(StateStore(dir.path() + "/state").usable());
+
+        const StateStore deep(dir.path() + "/no/such/state");
+        QVERIFY(!deep.usable());
+        QVERIFY2(deep.problem().startsWith("cannot create the state directory " + dir.path() +
+                                           "/no/such/state: "),
+                 qPrintable(deep.problem()));
+        QVERIFY(!QFileInfo::exists(dir.path() + "/no"));
     }
 };
 

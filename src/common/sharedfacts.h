@@ -7,6 +7,8 @@
 #include <QLatin1StringView>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace shared {
 
 // Temperature bands, °C: cool below warmFrom, warm up to hotFrom, too hot from hotFrom on (a
@@ -40,5 +42,18 @@ inline constexpr QLatin1StringView unknownColour("dcdcdc");
 inline constexpr int refreshMinutes = 5;
 inline constexpr QLatin1StringView systemReportsFolder("/var/lib/korvane/reports");
 inline constexpr qint64 systemReportsFreshFor = qint64(2 * refreshMinutes) * 60;
+
+// How long a self-test is taken to run, in minutes, when the drive gives no length: the window
+// reads the drives again then, and Korvane reads a drive that looks idle until then. A short test
+// ends within two minutes on ATA, SCSI and NVMe drives alike (each standard sets that limit); an
+// extended one has no such limit, and is looked at again after an hour.
+inline constexpr int shortTestMinutesNotGiven = 2;
+inline constexpr int extendedTestMinutesNotGiven = 60;
+inline constexpr int expectedTestMinutes(std::optional<int> given, bool extended) {
+    if (given) {
+        return *given;
+    }
+    return extended ? extendedTestMinutesNotGiven : shortTestMinutesNotGiven;
+}
 
 } // namespace shared

@@ -16,8 +16,17 @@ void DriveRefresh::updateAcceptItem() {
 void DriveRefresh::acceptWarning() {
     runHandler([this] {
         const AcceptOffer offer = acceptOffer(reports_.values, shownDrive_);
-        if (!offer.available() || cycleRunning_) {
+        if (!offer.available()) {
             return; // the item is off then; a click that came before it went off does nothing
+        }
+        if (cycleRunning_) {
+            // Korvane reads the drives, or starts a test: the two runs would take turns at its
+            // state lock, and the window would read reports half way.
+            const QuestionOpen open = questionOpen();
+            services_.dialogs->tell(view_.dialogParent(),
+                                    QStringLiteral("Korvane is reading the drives: accept the "
+                                                   "warning once the refresh has ended."));
+            return;
         }
         bool yes = false;
         {
@@ -41,7 +50,7 @@ bool DriveRefresh::runAccept(const QString& drive) {
     // No refresh starts meanwhile: the two would take turns at Korvane's state lock anyway.
     cycleRunning_ = true;
     view_.enableAcceptWarning(false, QStringLiteral("Korvane is accepting the warning."));
-    view_.enableSelfTest(false);
+    view_.enableSelfTest(false, QStringLiteral("Korvane is accepting a warning."));
     const auto done = qScopeGuard([this] {
         cycleRunning_ = false;
         updateAcceptItem();

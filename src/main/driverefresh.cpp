@@ -6,6 +6,7 @@
 
 #include "apperror.h"
 #include "selftestoffer.h"
+#include "sharedfacts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,6 +133,10 @@ void DriveRefresh::Timer1Timer() {
     cycleRunning_ = true;
     runHandler([this] { refresh(); });
     cycleRunning_ = false;
+    if (queuedSelfTest_) {
+        // From the event loop rather than from this tick, which may itself run under a wait.
+        QTimer::singleShot(0, this, &DriveRefresh::startQueuedSelfTest);
+    }
 }
 
 void DriveRefresh::refresh() {
@@ -155,6 +160,7 @@ void DriveRefresh::refresh() {
 bool DriveRefresh::runReportTool() {
     try {
         services_.reportTool->RunReportTool(SudoPassword);
+        standingLine_.clear();
         tell(alerts_.refreshWorked());
         return true;
     } catch (const PasswordRefused&) {
@@ -202,6 +208,7 @@ bool DriveRefresh::systemReportsReadable() {
         return false;
     }
     systemReports_ = found;
+    standingLine_.clear();
     if (found.state == SystemReports::State::Fresh) {
         tell(alerts_.refreshWorked());
     }
@@ -226,6 +233,7 @@ bool DriveRefresh::pauseWhileEventsFlow(std::chrono::milliseconds pause) {
 
 void DriveRefresh::showRefreshFailure(const QString& reason) {
     const QString line = refreshFailedLine(reason);
+    standingLine_ = line;
     view_.showStatusLine(line, true);
     tell(alerts_.refreshFailed(line));
 }
@@ -237,6 +245,7 @@ void DriveRefresh::stopRefreshing() {
     wipeBytes(SudoPassword);
     SudoPassword.clear();
     const QString line = refreshStoppedLine();
+    standingLine_ = line;
     view_.showStatusLine(line, true);
     tell(alerts_.refreshStopped(line));
 }
@@ -249,12 +258,22 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     ScanReports(reports_, reportDirectory());
     // Told before the display, whose errors concern the drive on screen only.
     tell(alerts_.afterScan(driveReadings(reports_.values)));
+    const QList<EndedSelfTest> endedTests = selfTestNews_.afterScan(reports_.values);
+    for (const EndedSelfTest& ended : endedTests) {
+        if (ended.startedHere) {
+            tell({endedSelfTestAlert(ended)});
+        }
+    }
     const std::optional<int> kept = kind == CycleKind::Refresh && shownIdentity_
                                         ? findDrive(reports_.values, *shownIdentity_)
                                         : std::nullopt;
     shownDrive_ = kept.value_or(0);
     lastCycle_ = kind;
     displayDrive(kind);
+    // Said once, over the line of the scan; the next drive shown or refresh has its own.
+    if (!endedTests.isEmpty()) {
+        view_.showStatusLine(endedSelfTestsLine(endedTests), false);
+    }
     view_.RenderTrayTemperatureIcon(reports_);
     if (readingsOld()) {
         tell(alerts_.reportsStale(staleReportsLine(systemReports_.ageSeconds)));
@@ -268,8 +287,12 @@ void DriveRefresh::displayDrive(CycleKind kind) {
         shownIdentity_ = identity;
     }
     view_.UpdateStatusDisplay(reports_, shownDrive_, kind);
-    // Old readings stay marked as old, whichever drive is shown.
-    if (readingsOld()) {
+    // Why a refresh failed stays in sight, whichever drive the user goes to, as the readings of
+    // every drive are as old as the failed refresh left them; reports the system has stopped
+    // renewing stay marked as old the same way.
+    if (!standingLine_.isEmpty()) {
+        view_.showStatusLine(standingLine_, true);
+    } else if (readingsOld()) {
         view_.showStatusLine(staleReportsLine(systemReports_.ageSeconds), true);
     }
 }
@@ -301,7 +324,7 @@ void DriveRefresh::showChosen(const QString& slot) {
     view_.bringToFront();
     for (int drive = 0; drive < reportDriveCount(reports_.values); ++drive) {
         const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, drive);
-        if (identity && alertSlot(*identity) == slot) {
+        if (identity && (alertSlot(*identity) == slot || selfTestSlot(*identity) == slot)) {
             ShowDrive(drive);
             return;
         }
@@ -311,16 +334,35 @@ void DriveRefresh::showChosen(const QString& slot) {
 // --- The self-test started from the window -----------------------------------------------
 
 void DriveRefresh::updateSelfTestItem() {
-    const SelfTestOffer offer = selfTestOffer(reports_.values, shownDrive_);
-    const bool startedHere =
-        offer.available() && selfTestsRunning_.value(offer.drive) > QDateTime::currentDateTimeUtc();
-    view_.enableSelfTest(offer.available() && !startedHere);
+    const QString whyNot = selfTestWhyNot(selfTestOffer(reports_.values, shownDrive_));
+    view_.enableSelfTest(whyNot.isEmpty(), whyNot);
+}
+
+// Why File > Start Self-Test cannot be chosen now: one of the window's own requests is on its
+// way, or the report's reason for the drive; empty when it can.
+QString DriveRefresh::selfTestWhyNot(const SelfTestOffer& offer) const {
+    if (queuedSelfTest_) {
+        return selfTestQueuedLine(queuedSelfTest_->number);
+    }
+    if (!startingSelfTest_.isEmpty()) {
+        return QStringLiteral("Korvane is starting the self-test of Disk %1.")
+            .arg(startingSelfTest_);
+    }
+    if (!offer.available()) {
+        return offer.whyNot();
+    }
+    const QDateTime end = selfTestsRunning_.value(offer.drive);
+    if (end > QDateTime::currentDateTimeUtc()) {
+        return QStringLiteral("Disk %1 is testing itself; the drives are read again at about %2.")
+            .arg(offer.number, end.toLocalTime().toString(QStringLiteral("HH:mm")));
+    }
+    return {};
 }
 
 void DriveRefresh::startSelfTest() {
     runHandler([this] {
         const SelfTestOffer offer = selfTestOffer(reports_.values, shownDrive_);
-        if (!offer.available() || cycleRunning_) {
+        if (!selfTestWhyNot(offer).isEmpty()) {
             return; // the item is off then; a click that came before it went off does nothing
         }
         bool yes = false;
@@ -328,17 +370,66 @@ void DriveRefresh::startSelfTest() {
             const QuestionOpen open = questionOpen();
             yes = services_.dialogs->confirm(view_.dialogParent(), offer.question());
         }
-        if (!yes || ending_ || !runSelfTest(offer.drive)) {
+        if (!yes || ending_) {
             return;
         }
-        const std::chrono::milliseconds testTime =
-            offer.minutes.value_or(unknownTestMinutes) * services_.selfTestMinute;
-        selfTestsRunning_.insert(offer.drive,
-                                 QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
-        updateSelfTestItem();
-        selfTestRefresh_->start(untilReadAfterSelfTest(testTime));
-        view_.showStatusLine(selfTestStartedLine(offer.number), false);
+        // A refresh on its way goes first (the question may even have been asked in its middle,
+        // the refresh waiting under it): Korvane's two runs would take turns at its state lock
+        // anyway, and the window would read reports half way. The test starts once it has ended.
+        if (cycleRunning_) {
+            queuedSelfTest_ = offer;
+            updateSelfTestItem();
+            view_.showStatusLine(selfTestQueuedLine(offer.number), false);
+            return;
+        }
+        beginSelfTest(offer);
     });
+}
+
+// The test asked for during a refresh, once that refresh has ended: for the same drive (known
+// by the name and serial Korvane takes back), if the new report still offers it a test.
+void DriveRefresh::startQueuedSelfTest() {
+    if (!queuedSelfTest_ || cycleRunning_) {
+        return; // a refresh that began meanwhile starts it when it ends
+    }
+    runHandler([this] {
+        const SelfTestOffer asked = *queuedSelfTest_;
+        queuedSelfTest_.reset();
+        if (ending_) {
+            return;
+        }
+        const std::optional<int> drive = selfTestDriveIndex(reports_.values, asked.drive);
+        const SelfTestOffer offer =
+            drive ? selfTestOffer(reports_.values, *drive) : SelfTestOffer{};
+        const QString whyNot =
+            refreshStopped_ ? refreshStoppedLine()
+            : !drive ? QStringLiteral("Disk %1 is no longer in the report.").arg(asked.number)
+                     : selfTestWhyNot(offer);
+        if (whyNot.isEmpty()) {
+            beginSelfTest(offer);
+            return;
+        }
+        updateSelfTestItem();
+        const QuestionOpen open = questionOpen();
+        services_.dialogs->tell(view_.dialogParent(),
+                                QStringLiteral("The self-test of Disk %1 was not started: %2")
+                                    .arg(asked.number, whyNot));
+    });
+}
+
+// Has Korvane start the test, and reads the drives again once it should have ended.
+void DriveRefresh::beginSelfTest(const SelfTestOffer& offer) {
+    if (!runSelfTest(offer)) {
+        return;
+    }
+    const std::chrono::milliseconds testTime =
+        shared::expectedTestMinutes(offer.minutes, false) * services_.selfTestMinute;
+    selfTestNews_.startedHere(DriveIdentity{offer.number, offer.model});
+    selfTestsRunning_.insert(offer.drive,
+                             QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
+    updateSelfTestItem();
+    selfTestRefresh_->start(untilReadAfterSelfTest(testTime));
+    view_.showStatusLine(selfTestStartedLine(offer.number), false);
 }
 
 // From now until the drives can be read with the test's result: the test's time and a grace
@@ -359,36 +450,42 @@ DriveRefresh::untilReadAfterSelfTest(std::chrono::milliseconds testTime) const {
 // Runs Korvane's self-test through sudo with the password already given, as a refresh runs it
 // (with the system's reports: with the password asked for now); the event loop goes on
 // meanwhile. False when no test was started; the user is told why.
-bool DriveRefresh::runSelfTest(const QString& drive) {
+bool DriveRefresh::runSelfTest(const SelfTestOffer& offer) {
     // No refresh starts while Korvane starts the test: the two would take turns at Korvane's
     // state lock anyway, and the window would read reports half way.
     cycleRunning_ = true;
-    view_.enableSelfTest(false);
+    startingSelfTest_ = offer.number;
+    updateSelfTestItem();
+    const auto done = [this] {
+        cycleRunning_ = false;
+        startingSelfTest_.clear();
+    };
     bool started = false;
     try {
         if (systemMode_) {
-            started = startSelfTestAskingNow(drive);
+            started = startSelfTestAskingNow(offer.drive);
         } else {
-            services_.reportTool->StartSelfTest(SudoPassword, drive);
+            services_.reportTool->StartSelfTest(SudoPassword, offer.drive);
             started = true;
         }
     } catch (const PasswordRefused&) {
-        cycleRunning_ = false;
         if (!systemMode_) {
+            done();
             stopRefreshing();
+            updateSelfTestItem();
             return false;
         }
         // Only this test is refused: the refresh needs no password.
         services_.dialogs->tell(view_.dialogParent(), selfTestRefusedMessage());
     } catch (const ToolRunAborted&) {
-        cycleRunning_ = false;
+        done();
         return false;
     } catch (const ToolRunFailed& failure) {
         services_.dialogs->tell(
             view_.dialogParent(),
             QStringLiteral("The self-test was not started: %1").arg(failure.message()));
     }
-    cycleRunning_ = false;
+    done();
     if (!started) {
         updateSelfTestItem();
     }

@@ -4,6 +4,8 @@
 #include "formservices.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
+#include "selftestnews.h"
+#include "selftestoffer.h"
 #include "statusdisplay.h"
 #include "systemreports.h"
 
@@ -34,8 +36,8 @@ public:
     // A status bar line that is not a scan's: a refresh that gave no reports, refreshing that
     // stopped (both also as the tray hint: trayHintToo), a self-test that started.
     virtual void showStatusLine(const QString& line, bool trayHintToo) = 0;
-    // Whether File > Start Self-Test can be chosen.
-    virtual void enableSelfTest(bool enabled) = 0;
+    // Whether File > Start Self-Test can be chosen, and why not when it cannot.
+    virtual void enableSelfTest(bool enabled, const QString& whyNot) = 0;
     // Whether File > Accept This Warning… can be chosen, and why (or why not).
     virtual void enableAcceptWarning(bool enabled, const QString& reason) {
         Q_UNUSED(enabled);
@@ -86,8 +88,9 @@ public:
     void showChosen(const QString& slot);
     // File > Start Self-Test: asks, has the drive on screen test itself, and reads the drives
     // again once its test should have ended (with the system's reports: once the system's
-    // timer has read them past that end). With the system's reports the password is asked for
-    // then, used for that one run and wiped.
+    // timer has read them past that end). Asked during a refresh, the test starts once the
+    // refresh has ended. With the system's reports the password is asked for then, used for
+    // that one run and wiped.
     void startSelfTest();
 
     // File > Accept This Warning…: asks, naming what is accepted, has Korvane keep the yellow
@@ -145,7 +148,10 @@ private:
     void updateSelfTestItem();
     void updateAcceptItem();
     bool runAccept(const QString& drive);
-    bool runSelfTest(const QString& drive);
+    QString selfTestWhyNot(const SelfTestOffer& offer) const;
+    void startQueuedSelfTest();
+    void beginSelfTest(const SelfTestOffer& offer);
+    bool runSelfTest(const SelfTestOffer& offer);
     bool startSelfTestAskingNow(const QString& drive);
     std::chrono::milliseconds untilReadAfterSelfTest(std::chrono::milliseconds testTime) const;
     void reportHandlerError(const QString& message);
@@ -157,6 +163,7 @@ private:
     QByteArray SudoPassword;
     ReportData reports_;
     DriveAlerts alerts_;
+    SelfTestNews selfTestNews_;
     // The drive on screen, and what tells it apart when a refresh brings a new report.
     int shownDrive_ = 0;
     std::optional<DriveIdentity> shownIdentity_;
@@ -169,6 +176,9 @@ private:
     int openQuestions_ = 0;
     // sudo refused the password during a refresh: no tool run is made with it any more.
     bool refreshStopped_ = false;
+    // Why the last refresh failed or refreshing stopped: the status bar and the tray hint keep
+    // saying it until a refresh works again.
+    QString standingLine_;
 
     // The system's reports are read instead of running Korvane: decided once at start-up.
     bool systemMode_ = false;
@@ -181,6 +191,10 @@ private:
     // The drives asked to test themselves (as the report names them for that), with when
     // their test should end: the item stays off for them until then.
     QHash<QString, QDateTime> selfTestsRunning_;
+    // The test the user asked for while a refresh ran, which starts once it has ended.
+    std::optional<SelfTestOffer> queuedSelfTest_;
+    // The disk number whose test Korvane is starting now; empty when none.
+    QString startingSelfTest_;
 };
 
 } // namespace korvanelight

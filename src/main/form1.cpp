@@ -12,8 +12,11 @@
 #include <QCloseEvent>
 #include <QFocusFrame>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QSystemTrayIcon>
 
 // The pictures are compiled into a static library, which the linker would drop unasked.
@@ -23,6 +26,22 @@ static void initResources() {
 }
 
 namespace korvanelight {
+
+namespace {
+// Greyed menu items that can be highlighted. Without a base of its own, a proxy style draws as
+// the desktop's own style, which the application's style wraps as well.
+class GreyedItemsReachableStyle : public QProxyStyle {
+public:
+    explicit GreyedItemsReachableStyle(QObject* owner) { setParent(owner); }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
 
 TForm1::TForm1(FormServices services, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), services_(std::move(services)) {
@@ -104,6 +123,13 @@ void TForm1::setUpWindow() {
         });
     }
 
+    // A greyed item says why it is off (Start Self-Test does): as its tooltip, and in the status
+    // bar while it is highlighted. So that the keyboard reaches it too, the File menu lets the
+    // arrow keys stop on greyed items, as some desktops' menus do anyway.
+    ui->MenuItem1->setToolTipsVisible(true);
+    ui->MenuItem1->setStyle(new GreyedItemsReachableStyle(ui->MenuItem1));
+    connect(ui->MenuItem1, &QMenu::aboutToHide, ui->StatusBar1, &QStatusBar::clearMessage);
+
     connect(ui->MenuItem2, &QAction::triggered, this, &TForm1::MenuItem2Click);
     connect(ui->MenuItem3, &QAction::triggered, this, &TForm1::MenuItem3Click);
     connect(ui->MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
@@ -150,6 +176,16 @@ void TForm1::createTrayIcon() {
 void TForm1::FormCreate() {
     display_->setFixedCaptions();
     refresh_->FormCreate();
+}
+
+// The status bar is the form's own, not the main window's: a highlighted menu item's status tip
+// is shown there by hand, over the status line, until the menu closes.
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        ui->StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -66,6 +66,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -85,7 +86,7 @@ private:
     void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) override;
     void RenderTrayTemperatureIcon(const ReportData& reports) override;
     void showStatusLine(const QString& line, bool trayHintToo) override;
-    void enableSelfTest(bool enabled) override;
+    void enableSelfTest(bool enabled, const QString& whyNot) override;
     void enableAcceptWarning(bool enabled, const QString& reason) override;
     void showAlertInTray(const Alert& alert) override;
     void bringToFront() override;

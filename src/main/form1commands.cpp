@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolTip>
 
 namespace korvanelight {
@@ -131,7 +132,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             SSDImageClick();
         } else if (event->type() == QEvent::FocusIn &&
                    static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
-            showSsdHintByKeyboard();
+            // Once the focus has moved: a tooltip closes at any focus event, and the move
+            // from the control before is not over while this one is delivered.
+            QTimer::singleShot(0, this, [this] {
+                if (ui->SSDImage->hasFocus()) {
+                    showSsdHintByKeyboard();
+                }
+            });
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -35,8 +35,12 @@ void TForm1::showStatusLine(const QString& line, bool trayHintToo) {
     display_->showStatusLine(line, trayHintToo);
 }
 
-void TForm1::enableSelfTest(bool enabled) {
+// A greyed item says why, as its tooltip and in the status bar while it is highlighted; an empty
+// reason gives the item its own text back as its tooltip.
+void TForm1::enableSelfTest(bool enabled, const QString& whyNot) {
     ui->MenuItem7->setEnabled(enabled);
+    ui->MenuItem7->setToolTip(whyNot);
+    ui->MenuItem7->setStatusTip(whyNot);
 }
 
 void TForm1::enableAcceptWarning(bool enabled, const QString& reason) {

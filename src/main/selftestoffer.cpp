@@ -14,6 +14,29 @@ QString SelfTestOffer::question() const {
         .arg(number, model, time);
 }
 
+QString SelfTestOffer::whyNot() const {
+    if (available()) {
+        return {};
+    }
+    if (number.isEmpty()) {
+        return QStringLiteral("No drive is shown.");
+    }
+    if (testing) {
+        return QStringLiteral("Disk %1 is testing itself now; its result is told once the test "
+                              "has ended.")
+            .arg(number);
+    }
+    if (!stated) {
+        return QStringLiteral("The report does not say whether Disk %1 can test itself: it "
+                              "comes from an older Korvane.")
+            .arg(number);
+    }
+    return QStringLiteral("Disk %1 cannot be asked to test itself: Korvane found no self-test it "
+                          "can start on it (a USB stick, say, or an NVMe drive with smartctl "
+                          "7.3).")
+        .arg(number);
+}
+
 SelfTestOffer selfTestOffer(const DiskValueLists& values, int drive) {
     SelfTestOffer offer;
     offer.drive = values.SelfTestDriveBox.value(drive);
@@ -24,7 +47,21 @@ SelfTestOffer selfTestOffer(const DiskValueLists& values, int drive) {
     if (const std::optional<int> minutes = integerOf(state); minutes && *minutes >= 0)
         offer.minutes = minutes;
     offer.canTest = offer.minutes || state == QLatin1String("?");
+    offer.testing = state == QLatin1String("R");
+    offer.stated = !state.isEmpty();
     return offer;
+}
+
+std::optional<int> selfTestDriveIndex(const DiskValueLists& values, const QString& drive) {
+    if (drive.isEmpty()) {
+        return std::nullopt;
+    }
+    const qsizetype index = values.SelfTestDriveBox.indexOf(drive);
+    // A list out of step with the others could name another drive's entries.
+    if (index < 0 || values.SelfTestDriveBox.size() != reportDriveCount(values)) {
+        return std::nullopt;
+    }
+    return int(index);
 }
 
 } // namespace korvanelight

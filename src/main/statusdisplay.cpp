@@ -94,13 +94,16 @@ QStringList attentionLines(const DiskValueLists& values) {
         }
     }
     QStringList lines;
-    for (int drive = 1; drive < drives; ++drive) {
-        if (isUnknownReading(values.HealtBox.at(drive)) ||
-            memoColourFor(values.ColorBox.at(drive)) == Colours::Lime) {
+    for (int drive = 0; drive < drives; ++drive) {
+        const Verdict verdict = verdictOf(values.ColorBox.at(drive), values.HealtBox.at(drive));
+        if (verdict == Verdict::Good || verdict == Verdict::Unknown) {
             continue;
         }
-        lines << QStringLiteral("Disk %1, %2: %3")
-                     .arg(values.DiskNumberBox.at(drive), values.ModelIDBox.at(drive),
+        // The verdict's word first, as the description says it to a screen reader: the hint
+        // has no colour to tell a warning from a drive about to fail.
+        lines << QStringLiteral("%1: Disk %2, %3: %4")
+                     .arg(verdictShownWord(verdict), values.DiskNumberBox.at(drive),
+                          values.ModelIDBox.at(drive),
                           firstSentence(values.DescriptionBox.at(drive)));
     }
     return lines;
@@ -350,6 +353,11 @@ QString staleReportsLine(qint64 ageSeconds) {
 
 QString systemReportsUnusable(const QString& why) {
     return QStringLiteral("the system's reports cannot be used: ") + why;
+}
+
+QString selfTestQueuedLine(const QString& disk) {
+    return QStringLiteral("The self-test of Disk %1 starts once the drives have been read.")
+        .arg(disk);
 }
 
 void StatusDisplay::showStatusLine(const QString& line, bool trayHintToo) {

@@ -46,7 +46,7 @@ public:
 
     // Shows drive `drive` (0 is the first) over the cleared state. An empty list or a number
     // that is not one stops the display at that step; what came before stays shown. The tray
-    // hint names the first drive, with a line for every other drive that needs attention.
+    // hint names the first drive, with a line for every drive that needs attention.
     void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind);
 
     // The tray picture: the first drive's current temperature.
@@ -95,9 +95,11 @@ QString staleReportsLine(qint64 ageSeconds);
 // Why a refresh failed when the system's reports cannot be used any more (gone, or no longer
 // root's alone), for refreshFailedLine.
 QString systemReportsUnusable(const QString& why);
+QString selfTestQueuedLine(const QString& disk);
 
-// One line for each drive after the first whose verdict is a warning or worse: its number,
-// model and the first sentence of its description; none when the lists do not line up.
+// One line for each drive whose verdict is a warning or worse, the first drive too: the
+// verdict's word, its number, model and the first sentence of its description ("Critical: Disk
+// 0, model: …"); none when the lists do not line up.
 QStringList attentionLines(const DiskValueLists& values);
 
 // The hint that names a drive: "Disk: 0, model".

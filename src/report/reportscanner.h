@@ -26,6 +26,7 @@ struct DiskValueLists {
     QStringList LifetimeBox;
     QStringList SelfTestBox;
     QStringList SelfTestDriveBox;
+    QStringList LastSelfTestBox;
 
     void clear();
 };
@@ -36,7 +37,7 @@ struct DiskValueListRow {
     QStringList DiskValueLists::*list;
     const char* name;
 };
-extern const std::array<DiskValueListRow, 15> diskValueListTable;
+extern const std::array<DiskValueListRow, 16> diskValueListTable;
 
 // The name of one of the value lists.
 const char* diskValueListName(QStringList DiskValueLists::*list);
@@ -60,7 +61,7 @@ QByteArrayList splitReportLines(const QByteArray& content);
 // Reads a whole report file into lines. Throws AppError naming the path when it cannot be opened.
 QByteArrayList loadReportLines(const QString& path);
 
-// Runs the fourteen scan rules over the loaded lines, appending to data.values and
+// Runs the scan rules (scanrules.h) over the loaded lines, appending to data.values and
 // setting data.LastUpdateText from the last date line. Each value cut is decoded as XML text
 // (decodeXmlText): "A&amp;B" becomes "A&B".
 void scanReportLines(ReportData& data);

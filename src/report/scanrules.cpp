@@ -5,7 +5,7 @@ namespace korvanelight {
 // Korvane writes one field per line, so plain text search finds every field without parsing
 // the markup. The colour rule starts at its own tag because the HTML line has earlier ">"s; its
 // offset of 13 skips the one byte (normally "#") that stands between "=" and the colour.
-const std::array<ReportScanRule, 16> reportScanRules{{
+const std::array<ReportScanRule, 17> reportScanRules{{
     {"<Current_Date_And_Time>", ReportSource::Xml, ">", 1, "<", nullptr},
     {"<Hard_Disk_Model_ID>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::ModelIDBox},
     {"<Hard_Disk_Number>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::DiskNumberBox},
@@ -27,6 +27,8 @@ const std::array<ReportScanRule, 16> reportScanRules{{
     // Korvane takes it back. Reports of an older Korvane hold neither.
     {"<Self_Test>", ReportSource::Xml, "[", 1, "]", &DiskValueLists::SelfTestBox},
     {"<Self_Test_Drive>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::SelfTestDriveBox},
+    // The newest self-test that has ended, in words; the window tells the user when it changes.
+    {"<Last_Self_Test>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::LastSelfTestBox},
 }};
 
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line) {

@@ -190,6 +190,8 @@ private slots:
 
         // Korvane writes its metrics once, as its timer would, where node_exporter reads them.
         QVERIFY(QFile::link(QStringLiteral(FAKE_SMARTCTL), root_ + "/bin/smartctl"));
+        // A machine's mount table without the root file system: no drive counts as the root's.
+        writeFile(root_ + "/mountinfo", "22 1 0:21 / /proc rw,nosuid - proc proc rw\n");
         writeFile(root_ + "/case/scan.json", scanOfTwoDrives());
         writeFile(root_ + "/case/nvme0.json", fileBytes(KORVANE_FIXTURES "/nvme-healthy.json"));
         writeFile(root_ + "/case/nvme1.json",
@@ -202,7 +204,7 @@ private slots:
         korvane.setProcessChannelMode(QProcess::MergedChannels);
         korvane.start(KORVANE_EXECUTABLE, {"--prom-file", root_ + "/textfiles/korvane.prom",
                                            "--state-dir", root_ + "/state", "--sysfs",
-                                           root_ + "/sys", "--mountinfo", root_ + "/none"});
+                                           root_ + "/sys", "--mountinfo", root_ + "/mountinfo"});
         QVERIFY(korvane.waitForFinished(30000));
         QVERIFY2(korvane.exitCode() == 0, korvane.readAll().constData());
 

@@ -84,6 +84,7 @@ void FixtureReportsTest::scannerReadsFixtureValues() {
         {&DiskValueLists::LifetimeBox, &FixtureDrive::lifetime},
         {&DiskValueLists::SelfTestBox, &FixtureDrive::selfTest},
         {&DiskValueLists::SelfTestDriveBox, &FixtureDrive::selfTestDrive},
+        {&DiskValueLists::LastSelfTestBox, &FixtureDrive::lastSelfTest},
     };
     QCOMPARE(std::size(fields), diskValueListTable.size());
     for (const auto& [list, field] : fields) {

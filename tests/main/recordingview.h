@@ -27,7 +27,7 @@ public:
         shown << (trayHintToo ? QStringLiteral("status and hint: ") : QStringLiteral("status: ")) +
                      line;
     }
-    void enableSelfTest(bool enabled) override {
+    void enableSelfTest(bool enabled, const QString&) override {
         shown << (enabled ? QStringLiteral("self-test on") : QStringLiteral("self-test off"));
     }
     void showAlertInTray(const Alert& alert) override { shown << "tray message " + alert.summary; }

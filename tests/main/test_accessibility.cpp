@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
@@ -378,11 +379,20 @@ void AccessibilityTest::ssdHintByKeyboard() {
     FormHarness harness;
     const auto form = startShown(harness);
     QWidget* picture = control<QWidget>(*form, "SSDImage");
-    picture->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Disk: 0, Fixture SSD 512GB"));
+    // Tab from the page's tab to the picture, as the user goes: the hint is on screen, and
+    // stays there while the focus does.
+    control<QWidget>(*form, "PageControl1")->findChild<QTabBar*>()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), picture);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Disk: 0, Fixture SSD 512GB"));
+    QVERIFY(spinEventLoop(std::chrono::milliseconds(200)));
+    QVERIFY(QToolTip::isVisible());
     QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     QTest::keyClick(picture, Qt::Key_Space);
-    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Disk: 0, Fixture SSD 512GB"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Disk: 0, Fixture SSD 512GB"));
     QCOMPARE(picture->toolTip(), QStringLiteral("Disk: 0, Fixture SSD 512GB"));
 }
 

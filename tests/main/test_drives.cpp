@@ -64,6 +64,7 @@ private slots:
     void buttonsFitBelowThePage();
     void driveKeptAcrossRefresh();
     void firstDriveWhenTheShownOneIsGone();
+    void trayHintNamesDrivesNeedingAttention_data();
     void trayHintNamesDrivesNeedingAttention();
     void listsOutOfStepNeverMixDrives();
     void showDriveOutsideTheReport();
@@ -253,29 +254,51 @@ void DrivesTest::firstDriveWhenTheShownOneIsGone() {
     QVERIFY(shown(*form, "HDDImage") && !shown(*form, "PDriveImage"));
 }
 
-// Hovering over the tray tells of every other drive that needs attention: a warning or worse,
-// not a drive that gives no data, and not the first drive, which the hint names anyway.
+// Hovering over the tray tells of every drive that needs attention, the first included: a
+// warning or worse, each with its verdict's word first, and never a drive that gives no data.
+void DrivesTest::trayHintNamesDrivesNeedingAttention_data() {
+    QTest::addColumn<QStringList>("colours"); // of the four drives, in report order
+    QTest::addColumn<QStringList>("lines");   // the hint's lines after the first
+    const QString good = shared::goodColour;
+    const QString warning = shared::warningColour;
+    const QString critical = shared::criticalColour;
+    const QString first = QStringLiteral("Disk 0, Fixture HDD 2TB: Health has fallen to 10 %.");
+    const QString second = QStringLiteral("Disk 1, Fixture SSD 512GB: Wear is at 91 %.");
+    const QString fourth = QStringLiteral("Disk 3, Failing HDD: The drive reports pending sectors");
+    QTest::newRow("the first drive critical, as seen")
+        << QStringList{critical, good, good, critical}
+        << QStringList{"Critical: " + first, "Critical: " + fourth};
+    QTest::newRow("the first drive alone")
+        << QStringList{warning, good, good, good} << QStringList{"Warning: " + first};
+    QTest::newRow("every kind") << QStringList{critical, warning, critical, critical}
+                                << QStringList{"Critical: " + first, "Warning: " + second,
+                                               "Critical: " + fourth};
+    QTest::newRow("none") << QStringList{good, good, good, good} << QStringList{};
+}
 void DrivesTest::trayHintNamesDrivesNeedingAttention() {
+    QFETCH(QStringList, colours);
+    QFETCH(QStringList, lines);
     FormHarness harness;
     QList<FixtureDrive> drives = threeDrives();
-    drives[0].colour = QStringLiteral("ffbebe"); // the first drive: named in the hint already
-    drives[1].colour = QStringLiteral("faffbe");
+    drives[0].description = QStringLiteral("Health has fallen to 10 %. Back up your data now.");
     drives[1].description = QStringLiteral("Wear is at 91 %. Plan its replacement.");
     FixtureDrive failing = FixtureDrive::hardDisk();
     failing.number = QStringLiteral("3");
     failing.model = QStringLiteral("Failing HDD");
-    failing.colour = QStringLiteral("ffbebe");
     failing.description = QStringLiteral("The drive reports pending sectors");
     drives << failing;
+    // The USB stick (drive 2) gives no data: its colour says nothing then.
+    for (int i = 0; i < drives.size(); ++i) {
+        drives[i].colour = colours.at(i);
+    }
     harness.tool->drives = drives;
     const auto form = harness.startShown();
-    QCOMPARE(trayHint(*form), QStringLiteral("Current temperature (\u00B0C) - Fixture HDD 2TB\n"
-                                             "Disk 1, Fixture SSD 512GB: Wear is at 91 %.\n"
-                                             "Disk 3, Failing HDD: The drive reports pending "
-                                             "sectors"));
+    const QStringList hint =
+        QStringList{QStringLiteral("Current temperature (\u00B0C) - Fixture HDD 2TB")} + lines;
+    QCOMPARE(trayHint(*form), hint.join('\n'));
     // Going to another drive changes the window, not the tray.
     QTest::mouseClick(next(*form), Qt::LeftButton);
-    QCOMPARE(trayHint(*form).count('\n'), 2);
+    QCOMPARE(trayHint(*form), hint.join('\n'));
 }
 
 // The second drive's section lacks its tip: the tip list is one short, and its second entry is

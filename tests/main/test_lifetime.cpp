@@ -78,6 +78,8 @@ private slots:
     void passwordAtStartUp();
     void noPasswordCopyLeftWhenCheckFails();
     void refusedPasswordStopsRefreshing();
+    void failureStaysWhicheverDriveIsShown_data();
+    void failureStaysWhicheverDriveIsShown();
     void failedRefreshIsTold_data();
     void failedRefreshIsTold();
     void failedRunAtStartUpIsTold();
@@ -336,6 +338,59 @@ void LifetimeTest::refusedPasswordStopsRefreshing() {
     QCOMPARE(statusPanel(*form), RefreshStopped);
     QCOMPARE(trayHint(*form), RefreshStopped);
     QCOMPARE(label(*form, "Label6"), QStringLiteral("41 \u00B0C"));
+    QVERIFY(harness.dialogs->errors.isEmpty());
+}
+
+void LifetimeTest::failureStaysWhicheverDriveIsShown_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QByteArray>("sudoPassword");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("refresh failed")
+        << "Korvane: smartctl is not usable: it did not answer" << QByteArray("secret")
+        << "Refresh failed: Korvane: smartctl is not usable: it did not answer";
+    QTest::newRow("refreshing stopped") << QString() << QByteArray("changed") << RefreshStopped;
+}
+
+// The readings of every drive are stale after a failed refresh: going to another drive, by
+// Page Down and Page Up as the user does, keeps the reason in the status bar and the tray hint
+// until a refresh works again.
+void LifetimeTest::failureStaysWhicheverDriveIsShown() {
+    QFETCH(QString, failure);
+    QFETCH(QByteArray, sudoPassword);
+    QFETCH(QString, line);
+    FormHarness harness;
+    FixtureDrive second = FixtureDrive::hardDisk();
+    second.number = QStringLiteral("1");
+    harness.tool->drives << second;
+    const auto form = harness.startShown();
+    harness.tool->failure = failure;
+    harness.tool->sudoPassword = sudoPassword;
+
+    form->Timer1Timer();
+    QCOMPARE(statusPanel(*form), line);
+    QTest::keyClick(form.get(), Qt::Key_PageDown);
+    QCOMPARE(form->shownDrive(), 1);
+    QCOMPARE(label(*form, "Label6"), QStringLiteral("36 \u00B0C"));
+    QCOMPARE(statusPanel(*form), line);
+    QCOMPARE(trayHint(*form), line);
+    QTest::keyClick(form.get(), Qt::Key_PageUp);
+    QCOMPARE(form->shownDrive(), 0);
+    QCOMPARE(statusPanel(*form), line);
+    QCOMPARE(trayHint(*form), line);
+
+    // A refresh that works again clears it; then each drive has its own line again.
+    harness.tool->failure.clear();
+    form->Timer1Timer();
+    if (sudoPassword != "secret") {
+        QCOMPARE(statusPanel(*form), line); // stopped for good
+        return;
+    }
+    QCOMPARE(statusPanel(*form),
+             QStringLiteral("Status last updated: %1 (drive 1 of 2)").arg(FixtureDate));
+    QTest::keyClick(form.get(), Qt::Key_PageDown);
+    QCOMPARE(statusPanel(*form),
+             QStringLiteral("Status last updated: %1 (drive 2 of 2)").arg(FixtureDate));
+    QCOMPARE(trayHint(*form), QStringLiteral("Current Temperature (\u00B0C) - Fixture SSD 512GB"));
     QVERIFY(harness.dialogs->errors.isEmpty());
 }
 

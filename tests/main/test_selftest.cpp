@@ -3,9 +3,16 @@
 // refresh at the test's expected end.
 
 #include "formharness.h"
+#include "selftestnews.h"
 #include "selftestoffer.h"
+#include "statusdisplay.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace korvanelight;
@@ -17,6 +24,37 @@ QAction* selfTestItem(const TForm1& form) {
     if (!item)
         qFatal("no MenuItem7");
     return item;
+}
+
+QString statusPanel(const TForm1& form) {
+    return form.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text();
+}
+
+// What the status bar shows over its line while a menu item is highlighted.
+QString statusMessage(const TForm1& form) {
+    return form.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->currentMessage();
+}
+
+// File > Start Self-Test as the user chooses it: Alt+F and S, or two clicks.
+void chooseSelfTest(TForm1& form, bool byKeyboard) {
+    if (byKeyboard) {
+        QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+    } else {
+        QMenuBar* bar = form.menuBar();
+        const QMenu* file = form.findChild<QMenu*>(QStringLiteral("MenuItem1"));
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
+    }
+    QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) {
+        qFatal("the File menu did not open");
+    }
+    if (byKeyboard) {
+        QTest::keyClick(popup, Qt::Key_S);
+    } else {
+        QTest::mouseClick(popup, Qt::LeftButton, {},
+                          popup->actionGeometry(selfTestItem(form)).center());
+    }
 }
 
 } // namespace
@@ -53,6 +91,212 @@ private slots:
         QVERIFY(harness.dialogs->errors.isEmpty());
     }
 
+    // Chosen while a slow refresh runs (Korvane takes its time over each drive), by keyboard or
+    // mouse: the question is asked at once, and the test starts once the refresh has ended, for
+    // the same drive; if the new report no longer offers it a test, the user is told why.
+    void askedDuringASlowRefresh_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<QString>("stateAfter"); // the drive's self-test field in the new report
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("keyboard") << true << "2" << QStringList{};
+        QTest::newRow("mouse") << false << "2" << QStringList{};
+        QTest::newRow("testing by then")
+            << true << "R"
+            << QStringList{"The self-test of Disk 0 was not started: Disk 0 is testing itself "
+                           "now; its result is told once the test has ended."};
+    }
+    void askedDuringASlowRefresh() {
+        QFETCH(bool, byKeyboard);
+        QFETCH(QString, stateAfter);
+        QFETCH(QStringList, told);
+        FormHarness harness;
+        harness.dialogs->confirmAnswers = {true};
+        const auto form = harness.startShown();
+        harness.tool->runTime = std::chrono::milliseconds(400);
+        harness.tool->drives[0].selfTest = stateAfter;
+        const int runsBefore = harness.tool->runs;
+
+        struct During {
+            int running = -1;
+            qsizetype questions = -1;
+            qsizetype selfTests = -1;
+            QString status;
+            bool itemEnabled = true;
+            QString itemTip;
+        } during;
+        QTimer::singleShot(0, form.get(), [&] { form->Timer1Timer(); });
+        QTimer::singleShot(150, form.get(), [&] {
+            during.running = harness.tool->running;
+            chooseSelfTest(*form, byKeyboard);
+            during.questions = harness.dialogs->questions.size();
+            during.selfTests = harness.tool->selfTests.size();
+            during.status = statusPanel(*form);
+            during.itemEnabled = selfTestItem(*form)->isEnabled();
+            during.itemTip = selfTestItem(*form)->statusTip();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(harness.tool->runs, runsBefore + 1, 5000);
+        QCOMPARE(during.running, 1); // chosen while Korvane read the drives
+        QCOMPARE(during.questions, 1);
+        QCOMPARE(during.selfTests, 0);
+        QCOMPARE(during.status, selfTestQueuedLine("0"));
+        QVERIFY(!during.itemEnabled);
+        QCOMPARE(during.itemTip, selfTestQueuedLine("0"));
+
+        if (told.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(harness.tool->selfTests, QStringList{"/dev/sda=FIXTURE0001"},
+                                      5000);
+            QTRY_COMPARE(statusPanel(*form), selfTestStartedLine("0"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(harness.dialogs->told, told, 5000);
+            QVERIFY(harness.tool->selfTests.isEmpty());
+        }
+        QCOMPARE(harness.dialogs->questions.size(), 1);
+        QCOMPARE(harness.tool->mostRunningAtOnce, 1);
+        QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
+    // The greyed item says why where the user looks: highlighted in the open File menu, the
+    // status bar gives the reason, and the menu shows it as a tooltip.
+    void greyedItemSaysWhyInTheMenu() {
+        FormHarness harness;
+        harness.tool->drives = {FixtureDrive::usbStick()};
+        const auto form = harness.startShown();
+        QVERIFY(!selfTestItem(*form)->isEnabled());
+        QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+        QMenu* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QVERIFY(popup->toolTipsVisible());
+        // By keyboard: the arrow keys stop on the greyed item (the third; the menu opens on the
+        // first), and Return on it does nothing.
+        QCOMPARE(popup->activeAction()->objectName(), QStringLiteral("MenuItem2"));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->activeAction(), selfTestItem(*form));
+        QCOMPARE(statusMessage(*form), selfTestItem(*form)->statusTip());
+        QVERIFY(statusMessage(*form).startsWith("Disk 0 cannot be asked"));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(harness.dialogs->questions.isEmpty());
+        if (QApplication::activePopupWidget()) {
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        }
+        // By mouse: pointing at it.
+        QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QTest::mouseMove(popup, popup->actionGeometry(selfTestItem(*form)).center());
+        QTRY_COMPARE(statusMessage(*form), selfTestItem(*form)->statusTip());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        // Closed, the menu leaves the status line as it was.
+        QTRY_VERIFY(statusMessage(*form).isEmpty());
+        QVERIFY(statusPanel(*form).startsWith("Status last updated: "));
+    }
+
+    // A self-test that has ended since the refresh before is said once in the status bar, in
+    // Korvane's words, whether it passed or how it failed; one started from this window is also
+    // told as a normal notification. A drive's old test at start-up, or a test that has not
+    // changed, is not news.
+    void anEndedTestIsToldOnce_data() {
+        QTest::addColumn<bool>("startedHere");
+        QTest::addColumn<QString>("before");   // the newest ended test at start-up
+        QTest::addColumn<bool>("seenRunning"); // a refresh in between found the drive testing
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("told");
+        const QString older = "Short self-test passed (power-on hour 1200).";
+        const QString passed = "Short self-test passed (power-on hour 1234).";
+        const QString failed =
+            "Short self-test failed: could not read part of the drive (power-on hour 1234).";
+        QTest::newRow("passed, started here") << true << older << false << passed << true;
+        QTest::newRow("failed, started here") << true << older << false << failed << true;
+        QTest::newRow("the first test, started here") << true << "" << false << passed << true;
+        QTest::newRow("passed, started elsewhere") << false << older << false << passed << true;
+        QTest::newRow("seen running, same words after") << false << older << true << older << true;
+        QTest::newRow("nothing new") << false << older << false << older << false;
+        QTest::newRow("no test logged") << false << "" << false << "" << false;
+    }
+    void anEndedTestIsToldOnce() {
+        QFETCH(bool, startedHere);
+        QFETCH(QString, before);
+        QFETCH(bool, seenRunning);
+        QFETCH(QString, after);
+        QFETCH(bool, told);
+        FormHarness harness;
+        harness.selfTestMinute = std::chrono::milliseconds(20);
+        harness.selfTestGrace = std::chrono::milliseconds(20);
+        harness.dialogs->confirmAnswers = {true};
+        harness.tool->drives[0].lastSelfTest = before;
+        const auto form = harness.startShown();
+        const QString scanned = statusPanel(*form);
+        if (seenRunning) {
+            harness.tool->drives[0].selfTest = QStringLiteral("R");
+            form->Timer1Timer();
+            QCOMPARE(statusPanel(*form), scanned);
+            harness.tool->drives[0].selfTest = QStringLiteral("2");
+        }
+        harness.desktop->alerts.clear();
+        harness.tool->drives[0].lastSelfTest = after;
+        const int runsBefore = harness.tool->runs;
+        if (startedHere) {
+            chooseSelfTest(*form, true);
+            QTRY_COMPARE_WITH_TIMEOUT(harness.tool->runs, runsBefore + 1, 5000);
+        } else {
+            form->Timer1Timer();
+        }
+
+        const QString line = "Disk 0: " + after;
+        QCOMPARE(statusPanel(*form), told ? line : scanned);
+        const QList<Alert> alerts = harness.desktop->alerts;
+        if (startedHere) {
+            QCOMPARE(alerts.size(), 1);
+            QCOMPARE(alerts.first().summary,
+                     QStringLiteral("Disk 0, Fixture SSD 512GB: its self-test has ended"));
+            QCOMPARE(alerts.first().body, after);
+            QCOMPARE(alerts.first().urgency, Alert::Urgency::Normal);
+            // A click on it shows the window on that drive.
+            harness.notifier->choose(alerts.first().slot);
+            QCOMPARE(form->shownDrive(), 0);
+        } else {
+            QVERIFY(alerts.isEmpty());
+        }
+        // Once: the next refresh has its own line again, and tells nothing more.
+        form->Timer1Timer();
+        QCOMPARE(statusPanel(*form), scanned);
+        QCOMPARE(harness.desktop->alerts.size(), alerts.size());
+        QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
+    // A report of a Korvane that does not write the last test, or whose lists are out of step,
+    // tells nothing, however often it is read.
+    void noNewsWithoutTheField_data() {
+        QTest::addColumn<QStringList>("lastTests");
+        QTest::newRow("an older Korvane's report") << QStringList{};
+        QTest::newRow("lists out of step") << QStringList{"Short self-test passed."};
+    }
+    void noNewsWithoutTheField() {
+        QFETCH(QStringList, lastTests);
+        DiskValueLists values;
+        values.DiskNumberBox = {"0", "1"};
+        values.ModelIDBox = {"A", "B"};
+        values.SelfTestBox = {"2", "2"};
+        values.LastSelfTestBox = lastTests;
+        SelfTestNews news;
+        news.startedHere({"0", "A"});
+        QVERIFY(news.afterScan(values).isEmpty());
+        values.SelfTestBox = {"R", "R"};
+        QVERIFY(news.afterScan(values).isEmpty());
+        values.SelfTestBox = {"2", "2"};
+        QVERIFY(news.afterScan(values).isEmpty());
+        // The same reports with the field in step: the test seen running is told now.
+        values.LastSelfTestBox = {"Short self-test passed.", ""};
+        values.SelfTestBox = {"R", "2"};
+        QVERIFY(news.afterScan(values).isEmpty());
+        values.SelfTestBox = {"2", "2"};
+        const QList<EndedSelfTest> ended = news.afterScan(values);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().words, QStringLiteral("Short self-test passed."));
+        QVERIFY(ended.first().startedHere);
+        QCOMPARE(endedSelfTestsLine(ended), QStringLiteral("Disk 0: Short self-test passed."));
+    }
+
     // No: nothing runs, now or later.
     void noRunsNothing() {
         FormHarness harness;
@@ -75,26 +319,40 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("drive");
         QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("whyNot"); // the greyed item's tooltip and status tip
         QTest::newRow("a short test of 2 minutes") << "2"
-                                                   << "/dev/sda=S1" << true;
+                                                   << "/dev/sda=S1" << true << QString();
         QTest::newRow("length not given") << "?"
-                                          << "/dev/sda=S1" << true;
-        QTest::newRow("testing now") << "R"
-                                     << "/dev/sda=S1" << false;
-        QTest::newRow("cannot test itself") << "-"
-                                            << "" << false;
-        QTest::newRow("an older report without the fields") << ""
-                                                            << "" << false;
+                                          << "/dev/sda=S1" << true << QString();
+        QTest::newRow("testing now")
+            << "R"
+            << "/dev/sda=S1" << false
+            << "Disk 0 is testing itself now; its result is told once the test has ended.";
+        QTest::newRow("cannot test itself (an NVMe drive with smartctl 7.3)")
+            << "-"
+            << "" << false
+            << "Disk 0 cannot be asked to test itself: Korvane found no self-test it can start "
+               "on it (a USB stick, say, or an NVMe drive with smartctl 7.3).";
+        QTest::newRow("an older report without the fields")
+            << ""
+            << "" << false
+            << "The report does not say whether Disk 0 can test itself: it comes from an older "
+               "Korvane.";
     }
     void itemFollowsTheReport() {
         QFETCH(QString, state);
         QFETCH(QString, drive);
         QFETCH(bool, enabled);
+        QFETCH(QString, whyNot);
         FormHarness harness;
         harness.tool->drives[0].selfTest = state;
         harness.tool->drives[0].selfTestDrive = drive;
         const auto form = harness.start();
         QCOMPARE(selfTestItem(*form)->isEnabled(), enabled);
+        QCOMPARE(selfTestItem(*form)->statusTip(), whyNot);
+        // Without a reason, the tooltip is the item's own text.
+        QCOMPARE(selfTestItem(*form)->toolTip(),
+                 whyNot.isEmpty() ? QStringLiteral("Start Self-Test") : whyNot);
         // A click that comes anyway (before the item went off) asks nothing and runs nothing.
         selfTestItem(*form)->trigger();
         QCOMPARE(harness.dialogs->questions.isEmpty(), !enabled);

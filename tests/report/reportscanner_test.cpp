@@ -14,7 +14,7 @@ using namespace shared;
 
 namespace {
 
-// LastUpdateText is looked at like a list of one, so one table covers all fourteen rules.
+// LastUpdateText is looked at like a list of one, so one table covers every rule.
 QStringList field(const ReportData& data, const QString& name) {
     if (name == "LastUpdateText")
         return {data.LastUpdateText};

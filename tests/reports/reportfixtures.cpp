@@ -36,6 +36,7 @@ DriveReport driveReport(const FixtureDrive& d, const QString& date) {
     report.readingTime = date;
     report.selfTest = QStringLiteral("Self-test [%1]").arg(d.selfTest);
     report.selfTestDrive = d.selfTestDrive;
+    report.lastSelfTest = d.lastSelfTest;
     return report;
 }
 

@@ -30,6 +30,8 @@ struct FixtureDrive {
     // "-" (not possible), and the drive as Korvane takes it back.
     QString selfTest = QStringLiteral("2");
     QString selfTestDrive = QStringLiteral("/dev/sda=FIXTURE0001");
+    // The newest self-test that has ended, as Korvane words it; empty: none logged.
+    QString lastSelfTest;
 
     static FixtureDrive hardDisk();
     // A USB stick that passes no health data on.

@@ -324,13 +324,22 @@ void judgeSelfTests(const DriveSelfTests& tests, Judge& judge) {
         if (failed->firstFailingBlock)
             where += QStringLiteral(", first at block %1")
                          .arg(clampedInteger<qlonglong>(*failed->firstFailingBlock));
-        const QString fault = failed->result.contains(QLatin1String("read"), Qt::CaseInsensitive)
-                                  ? QStringLiteral("could not read part of it")
-                                  : QStringLiteral("found a fault");
-        judge.critical(QStringLiteral("The drive's own self-test (%1) %2%3: %4.")
-                           .arg(failed->kind, fault, where, failed->result));
+        // In a user's words: "The drive's own extended self-test could not read part of it at
+        // power-on hour 27200, first at block 4132075584."; smartctl's own words stay in the
+        // full report's self-test table, for whoever looks for them.
+        const QString test = plainTestName(*failed);
+        const bool unreadablePart =
+            failed->readFailure ||
+            failed->result.contains(QLatin1String("read"), Qt::CaseInsensitive);
+        const QString fault = plainFault(*failed);
+        judge.critical(
+            unreadablePart
+                ? QStringLiteral("The drive's own %1 could not read part of it%2.").arg(test, where)
+                : QStringLiteral("The drive's own %1 found a fault%2: %3.")
+                      .arg(test, where, fault));
     }
     judge.add(runningTestText(tests), Advice::None);
+    judge.add(startedTestText(tests), Advice::None);
 }
 
 // Errors the drive reported to the computer (a read that failed, a command that timed out, a

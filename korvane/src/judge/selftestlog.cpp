@@ -1,5 +1,7 @@
 #include "selftestlog.h"
 
+#include "units.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -27,6 +29,19 @@ QJsonObject objectAt(const QJsonObject& json, const char* key) {
     return json.value(QLatin1String(key)).toObject();
 }
 
+// The plain words for the kinds every protocol shares.
+const QString shortKind = QStringLiteral("Short");
+const QString extendedKind = QStringLiteral("Extended (whole surface)");
+const QString passed = QStringLiteral("Passed");
+const QString stoppedByComputer = QStringLiteral("Stopped by the computer");
+const QString stillRunning = QStringLiteral("Still running");
+const QString unreadable = QStringLiteral("Failed: part of the surface could not be read");
+
+// A code no table here knows keeps the drive's own words: they are all there is.
+QString orOwnWords(const QString& plain, const QString& own) {
+    return plain.isEmpty() ? own : plain;
+}
+
 // ATA self-test log entries: the status byte's high nibble (ATA8-ACS, as smartctl decodes it).
 // 0 passed; 1 aborted by the host; 2 interrupted by a reset; 3-8 failed; 15 running.
 SelfTestEntry ataEntry(const QJsonObject& row) {
@@ -44,6 +59,25 @@ SelfTestEntry ataEntry(const QJsonObject& row) {
         entry.outcome = SelfTestEntry::Outcome::Failed;
     entry.powerOnHours = numberOf(row.value(QLatin1String("lifetime_hours")));
     entry.firstFailingBlock = numberOf(row.value(QLatin1String("lba")));
+    static const QString kinds[] = {QString(), shortKind, extendedKind,
+                                    QStringLiteral("Conveyance (checks for transport damage)"),
+                                    QStringLiteral("Selective (part of the surface)")};
+    const int kindCode = type.value(QLatin1String("value")).toInt() & 0x7f;
+    entry.plainKind = orOwnWords(kindCode < 5 ? kinds[kindCode] : QString(), entry.kind);
+    static const QString results[] = {passed,
+                                      stoppedByComputer,
+                                      QStringLiteral("Interrupted by a reset or power-off"),
+                                      QStringLiteral("Failed: a fatal or unknown error"),
+                                      QStringLiteral("Failed: an unknown fault"),
+                                      QStringLiteral("Failed: an electrical fault"),
+                                      QStringLiteral("Failed: the heads could not be positioned"),
+                                      unreadable,
+                                      QStringLiteral("Failed: damage, probably from handling")};
+    entry.readFailure = nibble == 7;
+    entry.plainResult = orOwnWords(nibble < 9     ? results[nibble]
+                                   : nibble == 15 ? stillRunning
+                                                  : QString(),
+                                   entry.result);
     return entry;
 }
 
@@ -65,6 +99,25 @@ SelfTestEntry scsiEntry(const QJsonObject& row) {
         entry.outcome = SelfTestEntry::Outcome::Failed;
     entry.powerOnHours = numberOf(objectAt(row, "power_on_time").value(QLatin1String("hours")));
     entry.firstFailingBlock = numberOf(row.value(QLatin1String("lba_first_failure")));
+    // Codes 1 and 5 are the background and foreground short tests.
+    entry.plainKind = orOwnWords(codeValue == 1 || codeValue == 5 ? shortKind
+                                 : entry.extended                 ? extendedKind
+                                                                  : QString(),
+                                 entry.kind);
+    static const QString results[] = {passed,
+                                      stoppedByComputer,
+                                      QStringLiteral("Stopped"),
+                                      QStringLiteral("Failed: an unknown error"),
+                                      QStringLiteral("Failed: a part of the test found a fault"),
+                                      QStringLiteral("Failed: the first part of the test found a "
+                                                     "fault"),
+                                      QStringLiteral("Failed: the second part of the test found a "
+                                                     "fault"),
+                                      QStringLiteral("Failed: a part of the test found a fault")};
+    entry.plainResult = orOwnWords(value >= 0 && value < 8 ? results[value]
+                                   : value == 15           ? stillRunning
+                                                           : QString(),
+                                   entry.result);
     return entry;
 }
 
@@ -84,6 +137,25 @@ SelfTestEntry nvmeEntry(const QJsonObject& row) {
         entry.outcome = SelfTestEntry::Outcome::Failed;
     entry.powerOnHours = numberOf(row.value(QLatin1String("power_on_hours")));
     entry.firstFailingBlock = numberOf(row.value(QLatin1String("lba")));
+    const int codeValue = code.value(QLatin1String("value")).toInt();
+    entry.plainKind = orOwnWords(codeValue == 1     ? shortKind
+                                 : codeValue == 2   ? extendedKind
+                                 : codeValue == 0xe ? QStringLiteral("The maker's own test")
+                                                    : QString(),
+                                 entry.kind);
+    static const QString results[] = {
+        passed,
+        stoppedByComputer,
+        QStringLiteral("Stopped by a reset of the drive"),
+        QStringLiteral("Stopped: the part of the drive tested was removed"),
+        QStringLiteral("Stopped by a format of the drive"),
+        QStringLiteral("Failed: a fatal or unknown error"),
+        QStringLiteral("Failed: a part of the test found a fault"),
+        QStringLiteral("Failed: a part of the test found a fault"),
+        QStringLiteral("Stopped for an unknown reason"),
+        QStringLiteral("Stopped by an erase of the drive")};
+    entry.plainResult =
+        orOwnWords(value >= 0 && value < 10 ? results[value] : QString(), entry.result);
     return entry;
 }
 
@@ -207,6 +279,62 @@ QString runningTestText(const DriveSelfTests& tests) {
                              : QStringLiteral("%1 is running.").arg(what);
 }
 
+QString plainTestName(const SelfTestEntry& entry) {
+    if (entry.plainKind == entry.kind)
+        return QStringLiteral("self-test (%1)").arg(entry.kind);
+    return QStringLiteral("%1 self-test")
+        .arg(entry.plainKind.section(QLatin1Char(' '), 0, 0).toLower());
+}
+
+QString plainFault(const SelfTestEntry& entry) {
+    QString fault = entry.plainResult;
+    if (fault.startsWith(QLatin1String("Failed: ")))
+        return fault.mid(8);
+    return fault;
+}
+
+QString startedTestText(const DriveSelfTests& tests) {
+    if (!tests.startedSinceReading)
+        return {};
+    const DriveSelfTests::Started& started = *tests.startedSinceReading;
+    return QStringLiteral("A %1 self-test was started at %2; it should end at about %3. These "
+                          "values are from before it; the first reading after its end gives "
+                          "its result.")
+        .arg(started.kind, reportMinute(started.at), reportMinute(started.expectedEnd));
+}
+
+QString lastSelfTestText(const DriveSelfTests& tests) {
+    for (const SelfTestEntry& entry : tests.log) {
+        // Some drives log the test that runs now, which has not ended.
+        if (entry.result.contains(QLatin1String("progress"), Qt::CaseInsensitive))
+            continue;
+        const QString test = entry.extended ? QStringLiteral("Extended self-test")
+                             : entry.kind.contains(QLatin1String("short"), Qt::CaseInsensitive)
+                                 ? QStringLiteral("Short self-test")
+                                 : QStringLiteral("Self-test");
+        QString what;
+        switch (entry.outcome) {
+        case SelfTestEntry::Outcome::Passed:
+            what = QStringLiteral("passed");
+            break;
+        case SelfTestEntry::Outcome::Failed:
+            what = entry.result.contains(QLatin1String("read"), Qt::CaseInsensitive)
+                       ? QStringLiteral("failed: could not read part of the drive")
+                       : QStringLiteral("failed: found a fault in the drive");
+            break;
+        case SelfTestEntry::Outcome::NotFinished:
+            what = QStringLiteral("stopped before its end");
+            break;
+        }
+        const QString when = entry.powerOnHours
+                                 ? QStringLiteral(" (power-on hour %1)")
+                                       .arg(clampedInteger<qlonglong>(*entry.powerOnHours))
+                                 : QString();
+        return QStringLiteral("%1 %2%3.").arg(test, what, when);
+    }
+    return {};
+}
+
 DriveSelfTests parseSelfTests(const QJsonObject& json) {
     DriveSelfTests tests;
     const QString protocol = objectAt(json, "device").value(QLatin1String("protocol")).toString();
@@ -224,6 +352,15 @@ DriveSelfTests parseSelfTests(const QJsonObject& json) {
             tests.runningKind = kind == QLatin1String("long") ? QStringLiteral("extended")
                                                               : QStringLiteral("short");
     }
+    const QJsonObject since = objectAt(json, startedSinceReadingKey);
+    const QJsonValue at = since.value(QLatin1String("started"));
+    const QJsonValue end = since.value(QLatin1String("expected_end"));
+    if (at.isDouble() && end.isDouble())
+        tests.startedSinceReading = DriveSelfTests::Started{
+            since.value(QLatin1String("kind")).toString() == QLatin1String("long")
+                ? QStringLiteral("extended")
+                : QStringLiteral("short"),
+            qint64(at.toDouble()), qint64(end.toDouble())};
     return tests;
 }
 

@@ -135,6 +135,7 @@ void readNvme(const QJsonObject& json, SmartData& data) {
     health.mediaErrors = log.value(QLatin1String("media_errors")).toDouble();
     health.warningTemperatureMinutes = log.value(QLatin1String("warning_temp_time")).toDouble();
     health.criticalTemperatureMinutes = log.value(QLatin1String("critical_comp_time")).toDouble();
+    health.errorLogEntries = optionalNumber(log.value(QLatin1String("num_err_log_entries")));
     data.nvme = health;
     if (!data.temperature)
         data.temperature = optionalInt(log.value(QLatin1String("temperature")));

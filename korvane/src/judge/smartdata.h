@@ -32,6 +32,9 @@ struct NvmeHealth {
     double mediaErrors = 0;
     double warningTemperatureMinutes = 0;
     double criticalTemperatureMinutes = 0;
+    // Entries of the drive's error information log since it was made: every command that
+    // failed, most of them harmless (one the drive does not support). Told, never judged.
+    std::optional<double> errorLogEntries;
 };
 
 // A SCSI disk's error counter log pages: errors the drive could not correct, per command kind.

@@ -32,6 +32,9 @@ QString formatPowerOnTime(double hours);
 // The local date of a moment, as the reports show dates: "2026-12-07".
 QString reportDate(qint64 secondsSinceEpoch);
 
+// The local date and time of a moment to the minute: "2026-12-07 14:05".
+QString reportMinute(qint64 secondsSinceEpoch);
+
 // A remaining lifetime: a number of days and how sure the figure is.
 struct Lifetime {
     enum class Bound { About, MoreThan, LessThan };

@@ -17,12 +17,16 @@ namespace {
 
 // A hard disk nobody has used since its last reading: the kernel counts every read and write
 // the disk serves, but not SMART queries, so unchanged counters mean it may be on its way to
-// spinning down. Solid-state drives have nothing to spin down and are read as usual.
+// spinning down. Solid-state drives have nothing to spin down and are read as usual, and so is
+// a disk that was testing itself at its last reading, whoever started the test: it is busy, not
+// idle (its test serves no reads the kernel counts), and only a new reading shows the result.
 bool idleSince(const DriveReading& earlier, const std::optional<IoCounters>& io, qint64 now) {
     const qint64 age = now - earlier.takenAt;
-    return io && earlier.io && *earlier.io == *io && age >= 0 &&
-           age < std::chrono::seconds(idleReuseLimit).count() &&
-           driveKind(parseSmartData(earlier.smartctl)) == DriveKind::HardDisk;
+    if (!io || !earlier.io || *earlier.io != *io || age < 0 ||
+        age >= std::chrono::seconds(idleReuseLimit).count())
+        return false;
+    const SmartData data = parseSmartData(earlier.smartctl);
+    return driveKind(data) == DriveKind::HardDisk && !data.selfTests.running;
 }
 
 } // namespace

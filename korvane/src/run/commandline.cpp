@@ -36,6 +36,27 @@ std::optional<ReportFormat> formatOption(const QString& argument) {
     return std::nullopt;
 }
 
+// Adds a drive named as "DEVICE" or "DEVICE=SERIAL"; the reason when it cannot be. A drive
+// named twice alike is taken once; named with two serial numbers, which one was meant is not
+// known. An empty serial would check nothing.
+std::optional<QString> addDrive(QStringList& drives, const QString& argument) {
+    const QString device = argument.section(QLatin1Char('='), 0, 0);
+    if (argument.endsWith(QLatin1Char('=')) &&
+        argument.indexOf(QLatin1Char('=')) == argument.size() - 1)
+        return QStringLiteral("%1 names no serial number: give the one the report showed, or "
+                              "leave out the \"=\"")
+            .arg(printable(argument));
+    for (const QString& named : drives) {
+        if (named == argument)
+            return std::nullopt;
+        if (named.section(QLatin1Char('='), 0, 0) == device)
+            return QStringLiteral("%1 is named twice, as %2 and %3: name it once")
+                .arg(printable(device), printable(named), printable(argument));
+    }
+    drives.append(argument);
+    return std::nullopt;
+}
+
 QString chooseOne() {
     return QStringLiteral("choose one of -xml, -html and -prom");
 }
@@ -45,9 +66,10 @@ QString chooseOne() {
 CommandLine acceptOptions(Options options, bool formatGiven) {
     if (options.selfTest)
         return UsageError{QStringLiteral("choose one of -accept and -selftest")};
-    if (formatGiven || options.toFile || !options.promFile.isEmpty())
+    if (formatGiven || options.toFile || !options.promFile.isEmpty() ||
+        !options.reportFolder.isEmpty() || !options.metricsFolder.isEmpty())
         return UsageError{QStringLiteral("-accept writes no report: leave out -xml, -html, -prom, "
-                                         "-r and --prom-file")};
+                                         "-r, --prom-file, --report-dir and --metrics-dir")};
     const QString drive = options.selfTestDrives.value(0);
     const qsizetype equals = drive.indexOf(QLatin1Char('='));
     if (options.selfTestDrives.size() != 1 || equals < 0 || equals + 1 == drive.size())
@@ -102,11 +124,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 options.accept = AcceptAction::Undo;
             continue;
         }
-        // The drives a self-test or accept run names: device paths, never options.
+        // The drives a self-test or accept run names: device paths, never options. Each drive
+        // once.
         if (argument.startsWith(QLatin1String("/dev/"))) {
-            options.selfTestDrives.append(argument);
+            if (const std::optional<QString> error = addDrive(options.selfTestDrives, argument))
+                return UsageError{*error};
             continue;
         }
+        if (argument.isEmpty())
+            return UsageError{QStringLiteral("an empty argument is no option")};
         QString value;
         QString error;
         if (takeValue(arguments, i, QStringLiteral("--smartctl"), value, error)) {
@@ -117,6 +143,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             options.sysfs = value;
         } else if (takeValue(arguments, i, QStringLiteral("--prom-file"), value, error)) {
             options.promFile = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--report-dir"), value, error)) {
+            options.reportFolder = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--metrics-dir"), value, error)) {
+            options.metricsFolder = value;
         } else if (takeValue(arguments, i, QStringLiteral("--mountinfo"), value, error)) {
             options.mountinfo = value;
         } else if (takeValue(arguments, i, QStringLiteral("--time-limit"), value, error)) {
@@ -126,16 +156,20 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 error = QStringLiteral("--time-limit takes whole seconds from 1 to 3600");
             options.timeLimit = std::chrono::seconds(seconds);
         } else {
-            return UsageError{QStringLiteral("unknown option %1").arg(argument)};
+            return UsageError{QStringLiteral("unknown option %1").arg(printable(argument))};
         }
         if (!error.isEmpty())
             return UsageError{error};
     }
+    const bool systemReports = !options.reportFolder.isEmpty() || !options.metricsFolder.isEmpty();
     if (undo && !options.accept)
         return UsageError{QStringLiteral("--undo goes with -accept only")};
     if (options.accept)
         return acceptOptions(options, formatGiven);
     if (options.selfTest) {
+        if (systemReports)
+            return UsageError{QStringLiteral(
+                "-selftest writes no report: leave out --report-dir and --metrics-dir")};
         if (formatGiven || options.toFile || !options.promFile.isEmpty())
             return UsageError{QStringLiteral("-selftest writes no report: leave out -xml, -html, "
                                              "-prom, -r and --prom-file")};
@@ -143,6 +177,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (!options.selfTestDrives.isEmpty())
         return UsageError{QStringLiteral("drives are named with -selftest only")};
+    if (systemReports) {
+        if (options.reportFolder.isEmpty())
+            return UsageError{QStringLiteral("--metrics-dir goes with --report-dir only")};
+        if (formatGiven || options.toFile || !options.promFile.isEmpty())
+            return UsageError{QStringLiteral("--report-dir writes both reports: leave out -xml, "
+                                             "-html, -prom, -r and --prom-file")};
+        return options;
+    }
     // --prom-file says which output is meant; -r would name a second place for it.
     if (!options.promFile.isEmpty()) {
         if (formatGiven && options.format != ReportFormat::Prometheus)
@@ -157,10 +199,32 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return options;
 }
 
+QString printable(const QString& argument) {
+    QString shown;
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('\\'))
+            shown += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            shown += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t'))
+            shown += QLatin1String("\\t");
+        else if (c == QLatin1Char('\r'))
+            shown += QLatin1String("\\r");
+        else if (c.unicode() < 0x100 && !c.isPrint())
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (!c.isPrint() && !c.isSurrogate())
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString usageText() {
     return QStringLiteral(
         "Usage: Korvane (-xml | -html | -prom) [-r] [options]\n"
         "       Korvane --prom-file PATH [options]\n"
+        "       Korvane --report-dir DIR [--metrics-dir DIR] [options]\n"
         "       Korvane -selftest (short | long) [DEVICE[=SERIAL]...] [options]\n"
         "       Korvane -accept [--undo] DEVICE=SERIAL [options]\n"
         "Reads the health of this machine's drives through smartctl and writes a report, or\n"
@@ -173,6 +237,11 @@ QString usageText() {
         "                        program instead of standard output\n"
         "  --prom-file PATH      write the metrics to PATH (for node_exporter's textfile\n"
         "                        collector)\n"
+        "  --report-dir DIR      write report.xml and report.html into DIR, root's and\n"
+        "                        writable by no other user (made, mode 0755, if missing):\n"
+        "                        the system-wide reports every user's window reads\n"
+        "  --metrics-dir DIR     with --report-dir: also write korvane.prom into DIR when\n"
+        "                        DIR exists (node_exporter's textfile collector folder)\n"
         "  -selftest short|long  ask each drive named (default: every drive) to start its\n"
         "                        own short or extended self-test, and end at once; a drive\n"
         "                        that sleeps is not woken; with =SERIAL a drive that now\n"
@@ -190,7 +259,8 @@ QString usageText() {
         "  --version             show Korvane's version\n"
         "\n"
         "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
-        "drive could not be read or no drive was found; 2 nothing was written. With -selftest:\n"
+        "drive could not be read or no drive was found; 2 nothing was written (with\n"
+        "--report-dir: a file could not be written). With -selftest:\n"
         "0 each drive named is testing itself; 1 some could not start a test; 2 none was\n"
         "started (usage, a drive not found or swapped, smartctl or the state unusable).\n"
         "With -accept: 0 accepted (or, with --undo, forgotten); 2 nothing changed.\n");

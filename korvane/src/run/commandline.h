@@ -26,7 +26,13 @@ struct Options {
     ReportFormat format = ReportFormat::Xml;
     bool toFile = false; // -r: report.xml / report.html / korvane.prom beside the executable
     QString promFile;    // --prom-file: the metrics to this path instead
-    QString smartctl;    // empty: "smartctl" found on PATH
+    // --report-dir: report.xml and report.html, both from one reading of the drives, into this
+    // folder (the system-wide reports every user's window reads); the format is not asked for.
+    QString reportFolder;
+    // --metrics-dir, with --report-dir: korvane.prom into this folder too, when it exists
+    // (node_exporter's textfile collector folder, there only when node_exporter is installed).
+    QString metricsFolder;
+    QString smartctl; // empty: "smartctl" found on PATH
     QString stateDirectory = QStringLiteral("/var/lib/korvane");
     QString sysfs = QStringLiteral("/sys");
     QString mountinfo = QStringLiteral("/proc/self/mountinfo");
@@ -56,5 +62,10 @@ using CommandLine = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 CommandLine parseCommandLine(const QStringList& arguments);
 
 QString usageText();
+
+// An argument as messages show it: control characters, line breaks and other unprintable
+// characters as escapes ("\x01", "\n"), so that a name is never shown as another one, and a
+// backslash doubled so that the escapes stay unambiguous.
+QString printable(const QString& argument);
 
 } // namespace korvane

@@ -13,12 +13,14 @@
 #include "judgeddrive.h"
 #include "metricswriter.h"
 #include "parallelreads.h"
+#include "reportfolder.h"
 #include "reportwriter.h"
 #include "runopening.h"
 #include "smartctlrunner.h"
 #include "smartctlsetup.h"
 #include "smartctlstatus.h"
 #include "smartdata.h"
+#include "startedselftests.h"
 #include "statestore.h"
 #include "termination.h"
 
@@ -28,6 +30,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace korvane {
 
@@ -80,6 +84,23 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
     // fail must not be waited for again by the HTML run right after.
     state.saveLastRun({now + elapsed.elapsed() / 1000, readings});
     return readings;
+}
+
+// A test Korvane started after a reading used again (the readings of a run moments ago, or a
+// sleeping drive's) is not in that reading's log yet: the reading carries it, so that the
+// reports say that it was started and when it should end, rather than that none was logged.
+// Only for this run: the reading kept in the state stays as smartctl gave it.
+void noteTestsSinceReadings(QList<DriveReading>& readings, const StateStore& state, qint64 now) {
+    for (DriveReading& reading : readings) {
+        const std::optional<StartedSelfTest> test = startedSelfTest(state, reading.target);
+        if (!test || reading.takenAt >= test->startedAt)
+            continue;
+        // Past twice its length a test has ended, or was stopped: the next reading tells.
+        const qint64 duration = std::max<qint64>(test->expectedEnd - test->startedAt, 60);
+        if (now > test->startedAt + 2 * duration)
+            continue;
+        reading.smartctl.insert(QLatin1String(startedSinceReadingKey), test->toJson());
+    }
 }
 
 QString historyKeyOf(const JudgedDrive& drive) {
@@ -198,23 +219,53 @@ std::pair<QString, QString> outputFile(const Options& options, const QString& re
     return {reportDirectory, QStringLiteral("korvane.prom")};
 }
 
+// One file a run writes, and what goes into it.
+struct OutputFile {
+    QString directory;
+    QString fileName;
+    QByteArray content;
+};
+
+// What a --report-dir run writes: both reports, and the metrics when node_exporter's folder is
+// there. Each is replaced on its own: a window reading between two sees one old, one new.
+QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>& drives,
+                                StateStore& state, qint64 now) {
+    const QString& folder = options.reportFolder;
+    QList<OutputFile> files{
+        {folder, QStringLiteral("report.xml"), render(ReportFormat::Xml, drives, state, now)},
+        {folder, QStringLiteral("report.html"), render(ReportFormat::Html, drives, state, now)}};
+    if (!options.metricsFolder.isEmpty() && QFileInfo(options.metricsFolder).isDir())
+        files.append({options.metricsFolder, QStringLiteral("korvane.prom"),
+                      render(ReportFormat::Prometheus, drives, state, now)});
+    return files;
+}
+
 } // namespace
 
 RunOutcome runKorvane(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
+    // A folder that cannot be trusted is refused before any drive is asked.
+    if (!options.reportFolder.isEmpty()) {
+        const QString refused = prepareReportFolder(options.reportFolder, ::geteuid());
+        if (!refused.isEmpty()) {
+            outcome.messages.append(refused);
+            return outcome;
+        }
+    }
     RunOpening opening;
     if (!openRun(options, {QStringLiteral("earlier readings"), notDone}, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
 
     bool reused = false; // the last run's readings: in the histories already
-    const std::optional<QList<DriveReading>> readings =
+    std::optional<QList<DriveReading>> readings =
         cycleReadings(options, opening.smartctl, state, context.now, problem, reused);
     if (!readings) {
         outcome.messages.append(problem);
         return outcome;
     }
+    noteTestsSinceReadings(*readings, state, context.now);
     QStringList unread;
     QStringList historyWarnings;
     ReadHistories histories;
@@ -232,17 +283,29 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         outcome.messages.append(
             QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
 
-    outcome.report = render(options.format, drives, state, context.now);
+    QList<OutputFile> files;
+    // The system's reports are root's, whoever asked for them through sudo: the windows trust
+    // them for that.
+    std::optional<FileOwner> owner = context.owner;
+    if (!options.reportFolder.isEmpty()) {
+        files = systemReports(options, drives, state, context.now);
+        owner.reset();
+    } else {
+        outcome.report = render(options.format, drives, state, context.now);
+        if (options.toFile || !options.promFile.isEmpty()) {
+            const auto [directory, fileName] = outputFile(options, context.reportDirectory);
+            files.append({directory, fileName, outcome.report});
+            outcome.report.clear();
+        }
+    }
     if (askedToEnd(problem)) {
         outcome.messages.append(problem);
         outcome.report.clear();
         return outcome;
     }
-    if (options.toFile || !options.promFile.isEmpty()) {
-        const auto [directory, fileName] = outputFile(options, context.reportDirectory);
+    for (const OutputFile& file : files) {
         const QString error =
-            replaceFileSafely(directory, fileName, outcome.report, 0644, context.owner);
-        outcome.report.clear();
+            replaceFileSafely(file.directory, file.fileName, file.content, 0644, owner);
         if (!error.isEmpty()) {
             outcome.messages.append(error);
             outcome.status = ExitStatus::NothingWritten;

@@ -1,5 +1,6 @@
 #include "runopening.h"
 
+#include "pathoptions.h"
 #include "smartctlsetup.h"
 #include "termination.h"
 
@@ -7,7 +8,11 @@ namespace korvane {
 
 bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
              QStringList& messages) {
-    QString problem;
+    QString problem = pathOptionsProblem(options);
+    if (!problem.isEmpty()) {
+        messages.append(problem);
+        return false;
+    }
     opening.smartctl = findSmartctl(options, problem);
     if (opening.smartctl.isEmpty()) {
         messages.append(problem);

@@ -27,10 +27,11 @@ struct RunWords {
     QString notDone;
 };
 
-// Every run's opening: finds smartctl, opens the state store in `opening` and takes its lock.
-// A store that cannot be used stops no run, which then keeps nothing: messages gets
-// "<unkept> are not kept: <why>", and no lock is taken, as there is no state to guard. False,
-// with the reason last in messages, when the run cannot go on: smartctl is missing, or the wait
+// Every run's opening: checks the paths it was given (pathoptions.h), finds smartctl, opens
+// the state store in `opening` and takes its lock. A store that cannot be used stops no run,
+// which then keeps nothing: messages gets "<unkept> are not kept: <why>", and no lock is taken,
+// as there is no state to guard. False, with the reason last in messages, when the run cannot
+// go on: a path given names the wrong thing, smartctl is missing or not executable, or the wait
 // for the lock failed (a wait a signal cut short says so, as every run a signal ends does).
 bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
              QStringList& messages);

@@ -5,6 +5,7 @@
 #include "drivereport.h"
 #include "runopening.h"
 #include "selftestlog.h"
+#include "sharedfacts.h"
 #include "smartctlarguments.h"
 #include "smartctlrunner.h"
 #include "smartctlsetup.h"
@@ -140,8 +141,8 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
             return t.device == name.device;
         });
         if (found == drives.end()) {
-            outcome.messages.append(
-                QStringLiteral("no drive %1 on this machine; no test started").arg(name.device));
+            outcome.messages.append(QStringLiteral("no drive %1 on this machine; no test started")
+                                        .arg(printable(name.device)));
             return outcome;
         }
         plans.append({*found, true, {}});
@@ -159,8 +160,8 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
             outcome.messages.append(
                 QStringLiteral("%1 is not the drive the report showed there (serial %2, now %3): "
                                "no test started")
-                    .arg(plan.target.device, expected,
-                         serial.isEmpty() ? QStringLiteral("none") : serial));
+                    .arg(plan.target.device, printable(expected),
+                         serial.isEmpty() ? QStringLiteral("none") : printable(serial)));
             return outcome;
         }
     }
@@ -233,8 +234,9 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
         started.identity = target.identity;
         started.kind = kind;
         started.startedAt = context.now;
-        // A test of unknown length is looked at again after an hour.
-        started.expectedEnd = context.now + qint64(minutes.value_or(60)) * 60;
+        started.expectedEnd =
+            context.now +
+            qint64(shared::expectedTestMinutes(minutes, kind == SelfTestKind::Long)) * 60;
         if (state.usable())
             noteStartedSelfTest(state, target, started);
         lines.append(

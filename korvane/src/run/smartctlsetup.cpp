@@ -14,7 +14,13 @@ QString findSmartctl(const Options& options, QString& problem) {
         const QFileInfo info(options.smartctl);
         if (info.isFile() && info.isExecutable())
             return info.absoluteFilePath();
-        problem = QStringLiteral("smartctl not found at %1").arg(options.smartctl);
+        if (info.exists())
+            problem =
+                QStringLiteral("the smartctl at %1 is not %2")
+                    .arg(printable(options.smartctl),
+                         info.isFile() ? QLatin1String("executable") : QLatin1String("a file"));
+        else
+            problem = QStringLiteral("smartctl not found at %1").arg(printable(options.smartctl));
         return {};
     }
     const QString found = QStandardPaths::findExecutable(QStringLiteral("smartctl"));

@@ -71,11 +71,18 @@ StateStore::StateStore(QString directory) : directory_(std::move(directory)) {
         return;
     }
     if (!QDir(directory_).exists()) {
-        if (!QDir().mkpath(directory_)) {
-            problem_ = QStringLiteral("cannot create the state directory %1").arg(directory_);
+        // Only the last level: a mistyped parent makes no tree of directories. Runs started
+        // together may each find it missing: one made by another run in the meantime counts.
+        const QByteArray path = QFile::encodeName(directory_);
+        const int made = ::mkdir(path.constData(), 0700);
+        const int error = errno;
+        if (made == 0) {
+            ::chmod(path.constData(), 0700); // whatever the umask
+        } else if (error != EEXIST || !QDir(directory_).exists()) {
+            problem_ = QStringLiteral("cannot create the state directory %1: %2")
+                           .arg(directory_, QString::fromLocal8Bit(std::strerror(error)));
             return;
         }
-        ::chmod(QFile::encodeName(directory_).constData(), 0700);
     }
     usable_ = true;
 }

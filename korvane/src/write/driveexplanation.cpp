@@ -86,8 +86,8 @@ QStringList verdictSignals(const JudgedDrive& drive, const DriveHistory& history
                                    .arg(a.id));
     }
     if (const std::optional<SelfTestEntry> failed = drive.data.selfTests.standingFailure())
-        signalTexts.append(QStringLiteral("%1 failed: %2%3 (self-test log)")
-                               .arg(failed->kind, failed->result,
+        signalTexts.append(QStringLiteral("the %1 failed: %2%3 (self-test log)")
+                               .arg(plainTestName(*failed), plainFault(*failed),
                                     failed->powerOnHours
                                         ? QStringLiteral(", at power-on hour %1")
                                               .arg(clampedInteger<qlonglong>(*failed->powerOnHours))

@@ -1,5 +1,6 @@
 #include "drivereport.h"
 
+#include "selftestlog.h"
 #include "units.h"
 
 #include <QDateTime>
@@ -56,6 +57,8 @@ void describeSelfTest(const DriveReading& reading, const SmartData& data, DriveR
         report.selfTestDrive =
             data.serial.isEmpty() ? reading.target.device
                                   : QStringLiteral("%1=%2").arg(reading.target.device, data.serial);
+    if (data.hasSmart && reading.failure.isEmpty())
+        report.lastSelfTest = lastSelfTestText(tests);
     if (!data.hasSmart || !tests.supported || !reading.failure.isEmpty()) {
         report.selfTest = QStringLiteral("Not possible [-]");
         return;

@@ -37,6 +37,8 @@ struct DriveReport {
     QString selfTest;
     // The drive as Korvane -selftest takes it back: "/dev/sda=SERIAL"; empty when it cannot.
     QString selfTestDrive;
+    // The newest self-test that has ended, in words (lastSelfTestText); empty when none.
+    QString lastSelfTest;
 };
 
 DriveReport describeDrive(int number, const DriveReading& reading, const SmartData& data,

@@ -158,18 +158,27 @@ QString frame(const Scale& s, const QString& unit, double step, const QList<Band
     return svg;
 }
 
+// Narrower than this, in SVG units, a stretch of line would not show: it is drawn as a dot.
+constexpr double shortestLine = 3;
+
 // The lowest-to-highest band and the line of last values, broken where readings are missing.
+// A stretch of line too short to see is a dot. Where no band is drawn (the health chart, or a
+// dot), each stretch whose lowest and highest differ gets a vertical stroke between the two, so
+// that a drop within an hour shows though the line follows one value.
 QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, bool band) {
     QString svg;
+    std::string spans;
     qsizetype start = 0;
     while (start < cols.size()) {
         qsizetype end = start + 1;
         while (end < cols.size() && cols.at(end).time - cols.at(end - 1).time <= longestGap)
             ++end;
+        const Column& last = cols.at(end - 1);
+        const bool tooShort = s.x(last.time) - s.x(cols.at(start).time) < shortestLine;
         // The points are most of a chart's text: gathered as bytes and added at once.
         std::string points;
         points.reserve(size_t(end - start) * 2 * 8);
-        if (band) {
+        if (band && !tooShort) {
             for (qsizetype i = start; i < end; ++i) {
                 appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).highest));
                 points += ' ';
@@ -183,9 +192,19 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
                    QLatin1String(points.data(), qsizetype(points.size())) +
                    QLatin1String("\" class=\"range\"/>\n");
         }
-        if (end - start == 1) {
-            svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"2\" class=\"dot\"/>\n")
-                       .arg(number(s.x(cols.at(start).time)), number(s.y(cols.at(start).last)));
+        // Where no band shows a stretch's lowest and highest, a stroke does.
+        for (qsizetype i = start; i < end && (tooShort || !band); ++i) {
+            const Column& c = cols.at(i);
+            if (c.highest <= c.lowest)
+                continue;
+            spans += spans.empty() ? "M" : " M";
+            appendPoint(spans, s.x(c.time), s.y(c.highest));
+            spans += " L";
+            appendPoint(spans, s.x(c.time), s.y(c.lowest));
+        }
+        if (tooShort) {
+            svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"3\" class=\"dot\"/>\n")
+                       .arg(number(s.x(last.time)), number(s.y(last.last)));
         } else {
             points.clear();
             for (qsizetype i = start; i < end; ++i) {
@@ -199,6 +218,9 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
         }
         start = end;
     }
+    if (!spans.empty())
+        svg += QLatin1String("<path d=\"") + QLatin1String(spans.data(), qsizetype(spans.size())) +
+               QLatin1String("\" class=\"span\"/>\n");
     return svg;
 }
 

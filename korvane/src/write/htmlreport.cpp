@@ -13,7 +13,9 @@ namespace korvane {
 
 namespace {
 
-// Plain CSS only: no web font, nothing fetched.
+// Plain CSS only: no web font, nothing fetched, no script. At a phone's width the page does not
+// scroll sideways: the overview's rows become cards, each cell with its heading; the wider
+// tables scroll inside their own box; the charts shrink. Printed, every table shows whole.
 const char style[] = R"(<style>
 body { font-family: "DejaVu Sans", Verdana, sans-serif; color: #222; line-height: 1.4;
        max-width: 64em; margin: 1.5em auto; padding: 0 1em; }
@@ -21,14 +23,17 @@ h1 { margin-bottom: 0.2em; }
 h2 { margin-top: 1.6em; border-bottom: 2px solid #ccc; padding-bottom: 0.2em; }
 h3 { margin: 1.2em 0 0.4em; font-size: 1.05em; }
 .made { color: #555; margin-top: 0; }
+.wide { max-width: 100%; overflow-x: auto; }
 table { border-collapse: collapse; margin: 0.4em 0 1em; }
 th, td { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }
 th { background: #f2f2f2; font-weight: 600; }
 table.details th { width: 15em; font-weight: normal; color: #444; background: none; }
 td.number { text-align: right; font-variant-numeric: tabular-nums; }
+table.smart th, table.smart td { white-space: nowrap; }
 tr.counts td { background: #fff6d0; font-weight: 600; }
 .verdict { padding: 0.5em 0.8em; border: 1px solid #aaa; border-radius: 4px; }
 ul { margin: 0.3em 0 0.8em; padding-left: 1.4em; }
+li, p, table.overview td, table.details td { overflow-wrap: anywhere; }
 .none { color: #666; font-style: italic; }
 .charts { display: flex; flex-wrap: wrap; gap: 0.5em 2em; }
 .chart { max-width: 100%; height: auto; }
@@ -40,10 +45,29 @@ ul { margin: 0.3em 0 0.8em; padding-left: 1.4em; }
 .chart .range { fill: #6baed6; fill-opacity: 0.35; stroke: none; }
 .chart .line { fill: none; stroke: #08519c; stroke-width: 1.5; }
 .chart .dot { fill: #08519c; }
+.chart .span { stroke: #08519c; stroke-width: 1.5; }
+@media screen and (max-width: 40em) {
+  body { margin: 0.8em auto; padding: 0 0.6em; }
+  table.overview, table.overview tbody, table.overview tr, table.overview td { display: block; }
+  table.overview { border: none; }
+  table.overview tr:first-child { display: none; }
+  table.overview tr { border: 1px solid #bbb; margin-bottom: 0.6em; }
+  table.overview td { border: none; border-top: 1px solid #ddd; }
+  table.overview td:first-child { border-top: none; font-weight: 600; }
+  table.overview td::before { font-weight: 600; color: #444; }
+  table.overview td:nth-child(1)::before { content: "Disk "; }
+  table.overview td:nth-child(2)::before { content: "Model: "; }
+  table.overview td:nth-child(3)::before { content: "Kind: "; }
+  table.overview td:nth-child(4)::before { content: "Temperature: "; }
+  table.overview td:nth-child(5)::before { content: "Health: "; }
+  table.overview td:nth-child(6)::before { content: "Verdict: "; }
+  table.details th { width: auto; }
+}
 @media print {
   body { max-width: none; margin: 0; }
   section { break-before: page; }
   a { color: inherit; text-decoration: none; }
+  .wide { overflow: visible; }
 }
 </style>
 )";
@@ -106,7 +130,8 @@ QString markRow(bool counts) {
 }
 
 QString countsCell(bool counts) {
-    return counts ? QStringLiteral("<td>counts</td>") : QStringLiteral("<td></td>");
+    return counts ? QStringLiteral("<td>%1</td>").arg(QLatin1String(countsTowardsVerdict))
+                  : QStringLiteral("<td></td>");
 }
 
 QString ataTable(const JudgedDrive& drive) {
@@ -259,12 +284,14 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
         const QString smart =
             ataTable(*drive.judged) + nvmeTable(*drive.judged) + scsiTable(*drive.judged);
         if (!smart.isEmpty())
-            html += QStringLiteral("<h3>SMART data</h3>\n") + smart;
-        html += selfTestSection(*drive.judged);
+            html += QStringLiteral("<h3>SMART data</h3>\n<div class=\"wide\">\n") + smart +
+                    QStringLiteral("</div>\n");
+        html += selfTestSection(*drive.judged, history);
         html += acceptanceSection(*drive.judged);
         html += historySection(drive, history, now);
     }
-    html += QStringLiteral("<h3>Details</h3>\n") + detailsTable(r);
+    html += QStringLiteral("<h3>Details</h3>\n<div class=\"wide\">\n") + detailsTable(r) +
+            QStringLiteral("</div>\n");
     return html + QStringLiteral("</section>\n");
 }
 
@@ -282,11 +309,12 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
     if (drives.isEmpty())
         html += QStringLiteral("<p>No drive was found.</p>\n");
     else {
-        html += QStringLiteral("<h2>All drives</h2>\n<table class=\"overview\">\n") +
+        html += QStringLiteral("<h2>All drives</h2>\n<div class=\"wide\">\n"
+                               "<table class=\"overview\">\n") +
                 headerRow({"Disk", "Model", "Kind", "Temperature", "Health", "Verdict"});
         for (const HtmlDrive& drive : drives)
             html += overviewRow(drive);
-        html += QStringLiteral("</table>\n");
+        html += QStringLiteral("</table>\n</div>\n");
     }
     for (const HtmlDrive& drive : drives)
         html += driveSection(drive, now);

@@ -13,6 +13,9 @@
 
 namespace korvane {
 
+// What the verdict column says of a row the verdict stands on (the row is marked as well).
+inline constexpr char countsTowardsVerdict[] = "Counts towards the verdict";
+
 // One drive as the full report shows it: its report values, and when it was judged, what it
 // was judged from and its history.
 struct HtmlDrive {

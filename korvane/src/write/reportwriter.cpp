@@ -7,7 +7,8 @@ namespace {
 // The XML tags in the order a person reads them. The window finds its values by the tags
 // Hard_Disk_Model_ID, Hard_Disk_Number, Description, Tip, Current_Temperature,
 // Maximum_temperature_during_entire_lifespan, Performance, Data_Set_Management, Health,
-// Power_on_time, Estimated_remaining_lifetime, Lifetime_writes, Self_Test and Self_Test_Drive;
+// Power_on_time, Estimated_remaining_lifetime, Lifetime_writes, Self_Test, Self_Test_Drive and
+// Last_Self_Test;
 // no other tag may contain one of these as "<Name>".
 const ReportField fields[] = {
     {"Hard_Disk_Model_ID", "Model", &DriveReport::model},
@@ -104,6 +105,9 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
         // For the window only: what it hands back to Korvane -selftest.
         xml += QStringLiteral("    <Self_Test_Drive>%1</Self_Test_Drive>\n")
                    .arg(escapeMarkup(drive.selfTestDrive));
+        // For the window too: it tells the user once when this changes.
+        xml += QStringLiteral("    <Last_Self_Test>%1</Last_Self_Test>\n")
+                   .arg(escapeMarkup(drive.lastSelfTest));
         xml += QLatin1String("  </Disk>\n");
     }
     xml += QLatin1String("</Korvane_Report>\n");

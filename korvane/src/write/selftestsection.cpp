@@ -1,5 +1,7 @@
 #include "selftestsection.h"
 
+#include "failurecounters.h"
+#include "htmlreport.h"
 #include "reportwriter.h"
 #include "units.h"
 
@@ -16,51 +18,108 @@ QString numberCell(const std::optional<double>& value) {
                  : QStringLiteral("<td></td>");
 }
 
-QString outcomeWord(SelfTestEntry::Outcome outcome) {
-    switch (outcome) {
-    case SelfTestEntry::Outcome::Passed:
-        return QStringLiteral("passed");
-    case SelfTestEntry::Outcome::Failed:
-        return QStringLiteral("failed");
-    case SelfTestEntry::Outcome::NotFinished:
-        break;
+QString count(double value, const char* one, const char* many) {
+    return countText(clampedInteger<qlonglong>(value), one, many);
+}
+
+// One row of the self-test table, in a user's words; smartctl's own are the cell's tooltip.
+QString testRow(const SelfTestEntry& e, bool counts) {
+    return (counts ? QStringLiteral("<tr class=\"counts\">") : QStringLiteral("<tr>")) +
+           QStringLiteral("<td title=\"%1\">%2</td><td title=\"%3\">%4</td>")
+               .arg(escapeMarkup(e.kind), escapeMarkup(e.plainKind), escapeMarkup(e.result),
+                    escapeMarkup(e.plainResult)) +
+           numberCell(e.powerOnHours) + numberCell(e.firstFailingBlock) +
+           (counts ? QStringLiteral("<td>%1</td>").arg(QLatin1String(countsTowardsVerdict))
+                   : QStringLiteral("<td></td>")) +
+           QStringLiteral("</tr>\n");
+}
+
+QString testTable(const DriveSelfTests& tests) {
+    const std::optional<qsizetype> standing = tests.standingFailureIndex();
+    QString html = QStringLiteral("<div class=\"wide\"><table class=\"tests\">\n<tr><th "
+                                  "scope=\"col\">Self-test</th><th scope=\"col\">Result</th>"
+                                  "<th scope=\"col\">Power-on hours</th><th scope=\"col\">First "
+                                  "failing block</th><th scope=\"col\">Verdict</th></tr>\n");
+    for (qsizetype i = 0; i < tests.log.size() && i < shownTests; ++i)
+        html += testRow(tests.log.at(i), standing == i);
+    // The failure the verdict stands on is shown however far down the log it lies.
+    if (standing && *standing >= shownTests) {
+        if (const qsizetype between = *standing - shownTests)
+            html += QStringLiteral("<tr><td colspan=\"5\" class=\"none\">%1 not shown</td></tr>\n")
+                        .arg(countText(between, "test between", "tests between"));
+        html += testRow(tests.log.at(*standing), true);
     }
-    return QStringLiteral("not finished");
+    html += QStringLiteral("</table></div>\n");
+    if (const int outdated = tests.outdatedFailures())
+        html +=
+            QStringLiteral("<p>%1 by a later extended test that passed.</p>\n")
+                .arg(countText(outdated, "failed test is outdated", "failed tests are outdated"));
+    return html;
+}
+
+// Whether a counter changed between two points of the history kept: only then does the report
+// point to the counter changes for when the errors came.
+bool changedInHistory(const DriveHistory& history, FailureCounter counter) {
+    const QList<HistoryPoint>& points = history.points();
+    for (qsizetype p = 1; p < points.size(); ++p) {
+        if (points.at(p).counters.changed(size_t(counter), points.at(p - 1).counters))
+            return true;
+    }
+    return false;
+}
+
+// The drive's count of errors, in the words of the log that keeps it: the ATA error log, the
+// NVMe error information log, a SCSI disk's error counter log. Empty when the drive keeps none.
+QString errorLogText(const SmartData& data, const DriveHistory& history) {
+    const DriveSelfTests& tests = data.selfTests;
+    QString text;
+    std::optional<FailureCounter> counter;
+    if (tests.errorLogCount) {
+        text = *tests.errorLogCount > 0
+                   ? QStringLiteral("The drive's error log counts %1 since it was made.")
+                         .arg(count(*tests.errorLogCount, "error", "errors"))
+                   : QStringLiteral("The drive's error log holds no error.");
+        counter = FailureCounter::ErrorLog;
+    } else if (data.nvme && data.nvme->errorLogEntries) {
+        text = *data.nvme->errorLogEntries > 0
+                   ? QStringLiteral("The drive's error log counts %1 since it was made: each a "
+                                    "command that failed, most often one the drive does not "
+                                    "support, so the count is told and not judged.")
+                         .arg(count(*data.nvme->errorLogEntries, "entry", "entries"))
+                   : QStringLiteral("The drive's error log holds no entry.");
+    } else if (const std::optional<ScsiErrorCounters>& scsi = data.scsiErrors) {
+        text = scsi->total() > 0
+                   ? QStringLiteral("The drive's error counter log counts %1 it could not "
+                                    "correct (read %2, write %3, verify %4).")
+                         .arg(count(scsi->total(), "error", "errors"))
+                         .arg(clampedInteger<qlonglong>(scsi->readUncorrected))
+                         .arg(clampedInteger<qlonglong>(scsi->writeUncorrected))
+                         .arg(clampedInteger<qlonglong>(scsi->verifyUncorrected))
+                   : QStringLiteral("The drive's error counter log counts no error it could not "
+                                    "correct.");
+        counter = FailureCounter::ScsiUncorrected;
+    }
+    if (counter && changedInHistory(history, *counter))
+        text += QStringLiteral(" The counter changes below give when the count rose.");
+    return text;
 }
 
 } // namespace
 
-QString selfTestSection(const JudgedDrive& drive) {
+QString selfTestSection(const JudgedDrive& drive, const DriveHistory& history) {
     const DriveSelfTests& tests = drive.data.selfTests;
-    if (!tests.supported && tests.log.isEmpty() && !tests.errorLogCount)
+    const QString errors = errorLogText(drive.data, history);
+    if (!tests.supported && tests.log.isEmpty() && errors.isEmpty())
         return {};
     QString html = QStringLiteral("<h3>Self-tests and error log</h3>\n");
     if (tests.running)
         html += QStringLiteral("<p>%1</p>\n").arg(escapeMarkup(runningTestText(tests)));
-    if (tests.log.isEmpty()) {
+    if (tests.startedSinceReading)
+        html += QStringLiteral("<p>%1</p>\n").arg(escapeMarkup(startedTestText(tests)));
+    if (!tests.log.isEmpty())
+        html += testTable(tests);
+    else if (tests.supported && !tests.running && !tests.startedSinceReading)
         html += QStringLiteral("<p class=\"none\">The drive has logged no self-test.</p>\n");
-    } else {
-        const std::optional<qsizetype> standing = tests.standingFailureIndex();
-        html += QStringLiteral("<table class=\"smart\">\n<tr><th>Self-test</th><th>Result</th>"
-                               "<th>Power-on hours</th><th>First failing block</th>"
-                               "<th>Verdict</th></tr>\n");
-        for (qsizetype i = 0; i < tests.log.size() && i < shownTests; ++i) {
-            const SelfTestEntry& e = tests.log.at(i);
-            // The failure the verdict stands on is the newest one no later test outdates.
-            const bool counts = standing == i;
-            html += (counts ? QStringLiteral("<tr class=\"counts\">") : QStringLiteral("<tr>")) +
-                    QStringLiteral("<td>%1</td><td>%2 (%3)</td>")
-                        .arg(escapeMarkup(e.kind), escapeMarkup(e.result), outcomeWord(e.outcome)) +
-                    numberCell(e.powerOnHours) + numberCell(e.firstFailingBlock) +
-                    (counts ? QStringLiteral("<td>counts</td>") : QStringLiteral("<td></td>")) +
-                    QStringLiteral("</tr>\n");
-        }
-        html += QStringLiteral("</table>\n");
-        if (const int outdated = tests.outdatedFailures())
-            html += QStringLiteral("<p>%1 by a later extended test that passed.</p>\n")
-                        .arg(countText(outdated, "failed test is outdated",
-                                       "failed tests are outdated"));
-    }
     if (tests.shortMinutes || tests.extendedMinutes)
         html +=
             QStringLiteral("<p>A short test takes about %1, an extended one about %2.</p>\n")
@@ -68,11 +127,8 @@ QString selfTestSection(const JudgedDrive& drive) {
                                         : QStringLiteral("? minutes"),
                      tests.extendedMinutes ? countText(*tests.extendedMinutes, "minute", "minutes")
                                            : QStringLiteral("? minutes"));
-    if (tests.errorLogCount)
-        html +=
-            QStringLiteral("<p>The drive's error log counts %1 since it was made; the "
-                           "counter changes below give when they came.</p>\n")
-                .arg(countText(clampedInteger<qlonglong>(*tests.errorLogCount), "error", "errors"));
+    if (!errors.isEmpty())
+        html += QStringLiteral("<p>%1</p>\n").arg(escapeMarkup(errors));
     return html;
 }
 
