@@ -694,7 +694,8 @@ private slots:
             << "/dev/sda"
             << "FHD2K00F7" << int(AcceptAction::Accept)
             << "/dev/sda (Ferrum HD2000, FHD2K00F7): nothing accepted: a critical finding cannot "
-               "be accepted, the drive may fail: The drive's own extended self-test could not read";
+               "be accepted, the drive may fail: The drive's own extended self-test could not "
+               "read";
         QTest::newRow("a drive swapped since the report")
             << "reallocated"
             << "/dev/sda"
