@@ -1,3 +1,4 @@
+#include "acceptrun.h"
 #include "commandline.h"
 #include "executabledirectory.h"
 #include "korvanerun.h"
@@ -56,8 +57,9 @@ int main(int argc, char* argv[]) {
     context.reportDirectory = executableDirectory();
     context.owner = sudoUser(qEnvironmentVariable("SUDO_UID"), qEnvironmentVariable("SUDO_GID"));
     const Options& options = std::get<Options>(commandLine);
-    const RunOutcome outcome =
-        options.selfTest ? runSelfTests(options, context) : runKorvane(options, context);
+    const RunOutcome outcome = options.accept     ? runAccept(options, context)
+                               : options.selfTest ? runSelfTests(options, context)
+                                                  : runKorvane(options, context);
 
     for (const QString& message : outcome.messages)
         err << "Korvane: " << message << '\n';

@@ -120,6 +120,30 @@ private slots:
             << "-selftest writes no report: leave out --report-dir and --metrics-dir";
         QTest::newRow("an empty report folder")
             << QStringList{"--report-dir="} << "option --report-dir needs a value";
+        const QString oneDrive =
+            "-accept takes one drive as DEVICE=SERIAL (the serial number the report showed)";
+        QTest::newRow("accept without a drive") << QStringList{"-accept"} << oneDrive;
+        QTest::newRow("accept without the serial")
+            << QStringList{"-accept", "/dev/sda"} << oneDrive;
+        QTest::newRow("accept with an empty serial")
+            << QStringList{"-accept", "/dev/sda="}
+            << "/dev/sda= names no serial number: give the one the report showed, or leave out "
+               "the \"=\"";
+        QTest::newRow("accept of two drives")
+            << QStringList{"-accept", "/dev/sda=A1", "/dev/sdb=B2"} << oneDrive;
+        QTest::newRow("accept with a report")
+            << QStringList{"-accept", "/dev/sda=A1", "-xml"}
+            << "-accept writes no report: leave out -xml, -html, -prom, -r, --prom-file, "
+               "--report-dir and --metrics-dir";
+        QTest::newRow("accept into the report folder")
+            << QStringList{"-accept", "/dev/sda=A1", "--report-dir", "/r"}
+            << "-accept writes no report: leave out -xml, -html, -prom, -r, --prom-file, "
+               "--report-dir and --metrics-dir";
+        QTest::newRow("accept with a self-test")
+            << QStringList{"-accept", "/dev/sda=A1", "-selftest", "short"}
+            << "choose one of -accept and -selftest";
+        QTest::newRow("undo alone")
+            << QStringList{"--undo", "/dev/sda=A1"} << "--undo goes with -accept only";
     }
     void refused() {
         QFETCH(QStringList, arguments);
@@ -179,6 +203,36 @@ private slots:
         QVERIFY(options->selfTest);
         QTEST(int(*options->selfTest), "kind");
         QTEST(options->selfTestDrives, "drives");
+    }
+
+    // -accept [--undo] DEVICE=SERIAL: the device and the serial apart, the serial as given.
+    void acceptArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("accept") << QStringList{"-accept", "/dev/sda=WD-123 45"}
+                                << int(AcceptAction::Accept) << "/dev/sda"
+                                << "WD-123 45";
+        QTest::newRow("undo after") << QStringList{"-accept", "--undo", "/dev/nvme0=S4=X"}
+                                    << int(AcceptAction::Undo) << "/dev/nvme0"
+                                    << "S4=X";
+        QTest::newRow("undo before, with options")
+            << QStringList{"--undo", "-accept", "/dev/sdb=B2", "--state-dir", "/tmp/k"}
+            << int(AcceptAction::Undo) << "/dev/sdb"
+            << "B2";
+    }
+    void acceptArguments() {
+        QFETCH(QStringList, arguments);
+        const CommandLine parsed = parseCommandLine(arguments);
+        const Options* options = std::get_if<Options>(&parsed);
+        QVERIFY(options);
+        QVERIFY(options->accept);
+        QVERIFY(!options->selfTest);
+        QTEST(int(*options->accept), "action");
+        QTEST(options->acceptDevice, "device");
+        QTEST(options->acceptSerial, "serial");
+        QVERIFY(options->selfTestDrives.isEmpty());
     }
 
     // What messages show of an argument: every character that could hide or fake another

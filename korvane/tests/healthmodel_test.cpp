@@ -834,6 +834,85 @@ private slots:
         QTEST(a.tip(), "tip");
     }
 
+    // Judged against accepted warnings: each kind of acceptable value held, risen, or joined by
+    // a warning of another kind; what is never accepted warns (or fails) as before.
+    void acceptedWarnings_data() {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QJsonObject>("accepted"); // the values kept, by key
+        QTest::addColumn<int>("acceptedCondition");
+        QTest::addColumn<int>("errorsBefore"); // -1: none
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<bool>("worse");
+        const QJsonObject airflowPast =
+            ataHardDisk({attributeRow(190, "Airflow_Temperature_Cel", 60, 45, 40, false, "past")});
+        QTest::newRow("an attribute that reached its threshold in the past, accepted")
+            << airflowPast << QJsonObject{{"threshold-past-190", 1}} << 100 << -1 << "beffbe"
+            << false;
+        QTest::newRow("another attribute reached its threshold since")
+            << ataHardDisk({attributeRow(190, "Airflow_Temperature_Cel", 60, 45, 40, false, "past"),
+                            attributeRow(3, "Spin_Up_Time", 90, 21, 3300, true, "past")})
+            << QJsonObject{{"threshold-past-190", 1}} << 100 << -1 << "faffbe" << false;
+        QTest::newRow("new errors in the error log, accepted")
+            << ataWithSelfTests({}, 4) << QJsonObject{{"error-log", 4}} << 100 << 1 << "beffbe"
+            << false;
+        QTest::newRow("the error log grew past the accepted count")
+            << ataWithSelfTests({}, 6) << QJsonObject{{"error-log", 4}} << 100 << 1 << "faffbe"
+            << true;
+        QTest::newRow("endurance used up, accepted")
+            << nvmeDrive({{"percentage_used", 104}}) << QJsonObject{{"wear", 104}} << 100 << -1
+            << "beffbe" << false;
+        QTest::newRow("endurance used beyond the accepted figure")
+            << nvmeDrive({{"percentage_used", 105}}) << QJsonObject{{"wear", 104}} << 100 << -1
+            << "faffbe" << true;
+        const QJsonObject pendingAndRemapped =
+            ataHardDisk({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 2),
+                         attributeRow(197, "Current_Pending_Sector", 100, 0, 8)});
+        QTest::newRow("a condition below 70 %, as high as when accepted")
+            << pendingAndRemapped << QJsonObject{{"pending", 8}, {"reallocated", 2}} << 50 << -1
+            << "beffbe" << false;
+        QTest::newRow("a condition below 70 %, lower than when accepted")
+            << pendingAndRemapped << QJsonObject{{"pending", 8}, {"reallocated", 2}} << 60 << -1
+            << "faffbe" << false;
+        QTest::newRow("a drive too hot now is no record and warns")
+            << ataDrive({attributeRow(5, "Reallocated_Sector_Ct", 100, 10, 8)},
+                        {{"rotation_rate", 7200}, {"temperature", QJsonObject{{"current", 65}}}})
+            << QJsonObject{{"reallocated", 8}} << 100 << -1 << "faffbe" << false;
+        QTest::newRow("critical stays critical")
+            << ataHardDisk({attributeRow(5, "Reallocated_Sector_Ct", 5, 10, 8, true)})
+            << QJsonObject{{"reallocated", 8}} << 0 << -1 << "ffbebe" << false;
+    }
+    void acceptedWarnings() {
+        QFETCH(QJsonObject, json);
+        QFETCH(QJsonObject, accepted);
+        QFETCH(int, acceptedCondition);
+        QFETCH(int, errorsBefore);
+        AcceptedWarnings kept;
+        kept.acceptedAt = weekAgo;
+        kept.condition = acceptedCondition;
+        for (auto value = accepted.begin(); value != accepted.end(); ++value)
+            kept.values.insert(value.key(), value.value().toDouble());
+        const std::optional<ErrorLogBefore> before =
+            errorsBefore < 0 ? std::nullopt
+                             : std::optional<ErrorLogBefore>({double(errorsBefore), weekAgo});
+        const SmartData data = parseSmartData(json);
+        const Assessment without = assessDrive(data, std::nullopt, before);
+        const Assessment a = assessDrive(data, std::nullopt, before, kept);
+        QTEST(verdictColour(a.verdict()), "colour");
+        QTEST(a.worseSinceAccepted, "worse");
+        // The condition and the health keep their figures.
+        QCOMPARE(a.condition, without.condition);
+        QCOMPARE(a.health, without.health);
+        // What is accepted is there to keep, the same either way.
+        QCOMPARE(a.acceptableValues, without.acceptableValues);
+        const bool acceptedLine = a.description().contains(
+            QStringLiteral("accepted on %1; a rise warns again.").arg(reportDate(weekAgo)));
+        const bool worseLine = a.description().contains(
+            QStringLiteral("It got worse since it was accepted on %1.").arg(reportDate(weekAgo)));
+        QCOMPARE(worseLine, a.worseSinceAccepted);
+        if (verdictColour(a.verdict()) == QLatin1String("beffbe"))
+            QVERIFY2(acceptedLine, qPrintable(a.description()));
+    }
+
     // The colour the window shows, the word and the metric say the same verdict.
     void verdictForms_data() {
         QTest::addColumn<int>("verdict");

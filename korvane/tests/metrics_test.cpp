@@ -158,6 +158,59 @@ private slots:
         }
     }
 
+    // Whether a drive's warnings were accepted, and whether a value rose since; the worn hard
+    // disk has 2 remapped and 8 pending sectors.
+    void acceptedWarnings_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<double>("acceptedPending"); // below 0: nothing accepted
+        QTest::addColumn<QString>("accepted");       // empty: left out
+        QTest::addColumn<QString>("worse");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("nothing accepted") << "sata-hdd-pending-reallocated.json" << -1.0 << "0"
+                                          << ""
+                                          << "1";
+        QTest::newRow("accepted, holding") << "sata-hdd-pending-reallocated.json" << 8.0 << "1"
+                                           << "0"
+                                           << "0";
+        QTest::newRow("accepted, risen") << "sata-hdd-pending-reallocated.json" << 4.0 << "1"
+                                         << "1"
+                                         << "1";
+        QTest::newRow("no health data") << "usb-stick-without-smart.json" << -1.0 << ""
+                                        << ""
+                                        << "";
+    }
+    void acceptedWarnings() {
+        QFETCH(QString, fixture);
+        QFETCH(double, acceptedPending);
+        JudgedDrive drive = judged(fixture, "/dev/sda");
+        if (acceptedPending >= 0) {
+            AcceptedWarnings kept;
+            kept.acceptedAt = readAt - 86400;
+            kept.condition = 0;
+            kept.values = {{"pending", acceptedPending}, {"reallocated", 2}};
+            drive.assessment = assessDrive(drive.data, std::nullopt, std::nullopt, kept);
+        }
+        const QStringList lines =
+            QString::fromUtf8(renderPrometheusMetrics({drive}, readAt)).split('\n');
+        QFETCH(QString, accepted);
+        QFETCH(QString, worse);
+        QFETCH(QString, verdict);
+        const QList<std::pair<QString, QString>> expected{
+            {"korvane_drive_warning_accepted", accepted},
+            {"korvane_drive_accepted_warning_worse", worse},
+            {"korvane_drive_verdict", verdict}};
+        for (const auto& [family, value] : expected) {
+            const QStringList samples =
+                lines.filter(QRegularExpression(QStringLiteral("^%1\\{").arg(family)));
+            if (value.isEmpty()) {
+                QVERIFY2(samples.isEmpty(), qPrintable(samples.join('\n')));
+            } else {
+                QCOMPARE(samples.size(), 1);
+                QCOMPARE(samples.first().section(' ', -1), value);
+            }
+        }
+    }
+
     // A disk whose sensor reads 0 °C has no temperature to give, and gives none.
     void aZeroTemperatureIsLeftOut() {
         const QStringList lines =
@@ -189,7 +242,7 @@ private slots:
                 QCOMPARE(line.section('{', 0, 0).section(' ', 0, 0), current);
             }
         }
-        QCOMPARE(seen.size(), 17);
+        QCOMPARE(seen.size(), 19);
     }
 
     void labelValuesAreEscaped() {

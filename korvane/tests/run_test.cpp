@@ -1,3 +1,4 @@
+#include "acceptrun.h"
 #include "driveexplanation.h"
 #include "drivereport.h"
 #include "fakesysfs.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +113,16 @@ public:
         options.selfTest = kind;
         options.selfTestDrives = drives;
         return runSelfTests(options, RunContext{now, reportDir(), std::nullopt});
+    }
+
+    // Korvane -accept [--undo] DEVICE=SERIAL.
+    RunOutcome accept(qint64 now, const QString& device, const QString& serial,
+                      AcceptAction action = AcceptAction::Accept) {
+        Options options = machineOptions();
+        options.accept = action;
+        options.acceptDevice = device;
+        options.acceptSerial = serial;
+        return runAccept(options, RunContext{now, reportDir(), std::nullopt});
     }
 
     // The disk's I/O counters as its kernel stat file gives them.
@@ -585,6 +597,172 @@ private slots:
         QVERIFY2(outcome.messages.first().contains("another Korvane run has held"),
                  qPrintable(outcome.messages.first()));
         QCOMPARE(machine.takeCalls(), QStringList());
+    }
+
+    // An accepted warning, then the drive as it is later: it stays green while every accepted
+    // value holds or falls; a rise, or a warning of another kind, makes it yellow again; undone,
+    // it warns as before. The verdict is read from the metrics, the same as the report's colour.
+    void acceptedWarningsJudged_data() {
+        QTest::addColumn<int>("reallocatedLater");
+        QTest::addColumn<int>("pendingLater");
+        QTest::addColumn<bool>("undone");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("description");
+        const QString date = reportDate(t0);
+        QTest::newRow("accepted and stable")
+            << 8 << 0 << false << 0
+            << "8 sectors were remapped already, accepted on " + date + "; a rise warns again.";
+        QTest::newRow("accepted and fewer")
+            << 7 << 0 << false << 0
+            << "7 sectors were remapped already, accepted on " + date + "; a rise warns again.";
+        QTest::newRow("accepted, then risen")
+            << 9 << 0 << false << 1
+            << "9 sectors were remapped already. It got worse since it was accepted on " + date +
+                   ".";
+        QTest::newRow("a new warning of another kind")
+            << 8 << 2 << false << 1
+            << "2 sectors are waiting to be remapped; 8 were remapped already.";
+        QTest::newRow("undone") << 8 << 0 << true << 1 << "8 sectors were remapped already.";
+    }
+    void acceptedWarningsJudged() {
+        QFETCH(int, reallocatedLater);
+        QFETCH(int, pendingLater);
+        QFETCH(bool, undone);
+        QFETCH(int, verdict);
+        QFETCH(QString, description);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        const QJsonObject healthy = fixture("sata-hdd-healthy.json");
+        machine.driveJson("sda", withRawCount(healthy, 5, 8));
+        const RunOutcome before = machine.run(t0 - 600);
+        QCOMPARE(values(before.report, "Description"),
+                 QStringList{"8 sectors were remapped already."});
+
+        const RunOutcome accepted = machine.accept(t0, "/dev/sda", "FHD2K00A1");
+        QCOMPARE(accepted.status, ExitStatus::AllRead);
+        QCOMPARE(QString::fromUtf8(accepted.report),
+                 "/dev/sda (Ferrum HD2000, FHD2K00A1): accepted on " + reportDate(t0) +
+                     ": 8 sectors were remapped already. A rise warns again.\n");
+        QCOMPARE(accepted.messages, QStringList());
+        // Kept as every state file is: root's alone.
+        struct stat file;
+        QCOMPARE(::stat(QFile::encodeName(machine.stateDir() + "/accepted-warnings.json"), &file),
+                 0);
+        QCOMPARE(file.st_mode & 0777, 0600u);
+        if (undone) {
+            const RunOutcome undo =
+                machine.accept(t0 + 60, "/dev/sda", "FHD2K00A1", AcceptAction::Undo);
+            QCOMPARE(undo.status, ExitStatus::AllRead);
+            QCOMPARE(QString::fromUtf8(undo.report),
+                     "/dev/sda (FHD2K00A1): the accepted warnings are forgotten; they warn "
+                     "again.\n");
+        }
+
+        machine.driveJson(
+            "sda", withRawCount(withRawCount(healthy, 5, reallocatedLater), 197, pendingLater));
+        const RunOutcome later = machine.run(t0 + 3600);
+        QCOMPARE(values(later.report, "Description"), QStringList{description});
+        const QString metrics =
+            QString::fromUtf8(machine.run(t0 + 3610, ReportFormat::Prometheus).report);
+        QVERIFY2(metrics.contains(QRegularExpression("\\nkorvane_drive_verdict\\{[^}]*\\} " +
+                                                     QString::number(verdict) + "\\n")),
+                 qPrintable(metrics));
+        // The condition keeps its figure: the bar still shows the risk.
+        if (reallocatedLater == 8 && pendingLater == 0)
+            QCOMPARE(values(later.report, "Health"), values(before.report, "Health"));
+        // The full report shows the acceptance: when, and the value then and now.
+        const QString html = QString::fromUtf8(machine.run(t0 + 3620, ReportFormat::Html).report);
+        const QString row = QStringLiteral("<td>sectors remapped</td><td class=\"number\">8</td>"
+                                           "<td class=\"number\">%1</td></tr>")
+                                .arg(reallocatedLater);
+        QCOMPARE(html.contains("<h3>Accepted warnings</h3>\n<p>Accepted on " + reportDate(t0) +
+                               ": 8 sectors were remapped already.</p>"),
+                 !undone);
+        QCOMPARE(html.contains(row), !undone);
+        QCOMPARE(html.contains("<tr class=\"counts\">" + row), !undone && reallocatedLater > 8);
+    }
+
+    // What cannot be accepted is refused with the reason, and nothing is kept.
+    void acceptRefused_data() {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("critical")
+            << "sata-hdd-selftest-read-failure.json"
+            << "/dev/sda"
+            << "FHD2K00F7" << int(AcceptAction::Accept)
+            << "/dev/sda (Ferrum HD2000, FHD2K00F7): nothing accepted: a critical finding cannot "
+               "be accepted, the drive may fail: The drive's own extended self-test could not "
+               "read";
+        QTest::newRow("a drive swapped since the report")
+            << "reallocated"
+            << "/dev/sda"
+            << "FHD2K00Z9" << int(AcceptAction::Accept)
+            << "/dev/sda is not the drive the report showed there (serial FHD2K00Z9, now "
+               "FHD2K00A1): nothing accepted";
+        QTest::newRow("no warning") << "sata-hdd-healthy.json"
+                                    << "/dev/sda"
+                                    << "FHD2K00A1" << int(AcceptAction::Accept)
+                                    << "/dev/sda (Ferrum HD2000, FHD2K00A1): nothing accepted: "
+                                       "the drive shows no warning";
+        QTest::newRow("a drive without a serial number")
+            << "reallocated, no serial"
+            << "/dev/sda"
+            << "FHD2K00A1" << int(AcceptAction::Accept)
+            << "/dev/sda (Ferrum HD2000): nothing accepted: it reports no serial number, which "
+               "accepted warnings are kept under";
+        QTest::newRow("no such drive") << "reallocated"
+                                       << "/dev/sdz"
+                                       << "FHD2K00A1" << int(AcceptAction::Accept)
+                                       << "no drive /dev/sdz on this machine; nothing accepted";
+        QTest::newRow("undo of nothing") << "reallocated"
+                                         << "/dev/sda"
+                                         << "FHD2K00A1" << int(AcceptAction::Undo)
+                                         << "nothing was accepted on /dev/sda (serial FHD2K00A1)";
+    }
+    void acceptRefused() {
+        QFETCH(QString, fixtureName);
+        QFETCH(QString, device);
+        QFETCH(QString, serial);
+        QFETCH(int, action);
+        QFETCH(QString, message);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        if (fixtureName.startsWith("reallocated")) {
+            QJsonObject json = withRawCount(fixture("sata-hdd-healthy.json"), 5, 8);
+            if (fixtureName.endsWith("no serial"))
+                json.remove("serial_number");
+            machine.driveJson("sda", json);
+        } else {
+            machine.drive("sda", fixtureName);
+        }
+        const RunOutcome outcome = machine.accept(t0, device, serial, AcceptAction(action));
+        QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+        QCOMPARE(outcome.messages.size(), 1);
+        QVERIFY2(outcome.messages.first().startsWith(message),
+                 qPrintable(outcome.messages.first()));
+        QVERIFY(outcome.report.isEmpty());
+        QVERIFY(!QFile::exists(machine.stateDir() + "/accepted-warnings.json"));
+    }
+
+    // Accepting takes the state lock like every run: while another holds it, it waits, then gives
+    // up having asked no drive and kept nothing.
+    void acceptTakesTheStateLock() {
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.driveJson("sda", withRawCount(fixture("sata-hdd-healthy.json"), 5, 8));
+        machine.run(t0 - 3600);
+        machine.takeCalls();
+        HeldLock other(machine.stateDir() + "/lock");
+        machine.lockWait = std::chrono::milliseconds(200);
+        const RunOutcome outcome = machine.accept(t0, "/dev/sda", "FHD2K00A1");
+        QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+        QVERIFY2(outcome.messages.value(0).contains("another Korvane run has held"),
+                 qPrintable(outcome.messages.value(0)));
+        QCOMPARE(machine.takeCalls(), QStringList());
+        QVERIFY(!QFile::exists(machine.stateDir() + "/accepted-warnings.json"));
     }
 
     // A hard disk that tests itself looks idle to the kernel; it is read again once its test

@@ -282,6 +282,7 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
 
 void DriveRefresh::displayDrive(CycleKind kind) {
     updateSelfTestItem();
+    updateAcceptItem();
     if (const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, shownDrive_)) {
         shownIdentity_ = identity;
     }

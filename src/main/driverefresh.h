@@ -38,6 +38,11 @@ public:
     virtual void showStatusLine(const QString& line, bool trayHintToo) = 0;
     // Whether File > Start Self-Test can be chosen, and why not when it cannot.
     virtual void enableSelfTest(bool enabled, const QString& whyNot) = 0;
+    // Whether File > Accept This Warning… can be chosen, and why (or why not).
+    virtual void enableAcceptWarning(bool enabled, const QString& reason) {
+        Q_UNUSED(enabled);
+        Q_UNUSED(reason);
+    }
     // An alert the desktop has no notification service for.
     virtual void showAlertInTray(const Alert& alert) = 0;
     // The window to the front, as the tray's Show does.
@@ -88,6 +93,11 @@ public:
     // that one run and wiped.
     void startSelfTest();
 
+    // File > Accept This Warning…: asks, naming what is accepted, has Korvane keep the yellow
+    // drive's warnings as they are (through sudo as the self-test does), and reads the drives
+    // again at once, so that the drive's new verdict closes its notification (acceptwarning.cpp).
+    void acceptWarning();
+
     // Ends the program: no tool run starts any more, a run on its way stops at its wait, the
     // event loop is asked to exit.
     void endProgram();
@@ -136,6 +146,8 @@ private:
     void stopRefreshing();
     void tell(const QList<Alert>& alerts);
     void updateSelfTestItem();
+    void updateAcceptItem();
+    bool runAccept(const QString& drive);
     QString selfTestWhyNot(const SelfTestOffer& offer) const;
     void startQueuedSelfTest();
     void beginSelfTest(const SelfTestOffer& offer);

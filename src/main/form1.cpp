@@ -136,6 +136,7 @@ void TForm1::setUpWindow() {
     connect(ui->MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
     connect(ui->MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
     connect(ui->MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
+    connect(ui->AcceptWarningItem, &QAction::triggered, this, &TForm1::AcceptWarningItemClick);
 
     // Fixed size, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

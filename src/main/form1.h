@@ -56,6 +56,7 @@ public slots:
     void MenuItem5Click();
     void MenuItem6Click();
     void MenuItem7Click();
+    void AcceptWarningItemClick();
     void TrayIcon1Click();
     void TrayIcon1DblClick();
     void SSDImageClick();
@@ -86,6 +87,7 @@ private:
     void RenderTrayTemperatureIcon(const ReportData& reports) override;
     void showStatusLine(const QString& line, bool trayHintToo) override;
     void enableSelfTest(bool enabled, const QString& whyNot) override;
+    void enableAcceptWarning(bool enabled, const QString& reason) override;
     void showAlertInTray(const Alert& alert) override;
     void bringToFront() override;
     QWidget* dialogParent() override { return this; }

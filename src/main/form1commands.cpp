@@ -77,6 +77,10 @@ void TForm1::MenuItem7Click() {
     refresh_->startSelfTest();
 }
 
+void TForm1::AcceptWarningItemClick() {
+    refresh_->acceptWarning();
+}
+
 void TForm1::Button1Click() {
     ShowDrive(shownDrive() - 1);
 }

@@ -43,6 +43,12 @@ void TForm1::enableSelfTest(bool enabled, const QString& whyNot) {
     ui->MenuItem7->setStatusTip(whyNot);
 }
 
+void TForm1::enableAcceptWarning(bool enabled, const QString& reason) {
+    ui->AcceptWarningItem->setEnabled(enabled);
+    ui->AcceptWarningItem->setToolTip(reason);
+    ui->AcceptWarningItem->setStatusTip(reason);
+}
+
 // The tray's own message can be neither replaced nor closed; without a tray, nothing is shown.
 void TForm1::showAlertInTray(const Alert& alert) {
     if (!services_.systemTrayAvailable()) {

@@ -121,17 +121,29 @@ void ReportTool::StartSelfTest(const QByteArray& password, const QString& drive)
 }
 
 void SudoReportTool::StartSelfTest(const QByteArray& password, const QString& drive) {
+    runDriveCommand(password, {QStringLiteral("-selftest"), QStringLiteral("short"), drive});
+}
+
+void ReportTool::AcceptWarning(const QByteArray& password, const QString& drive) {
+    Q_UNUSED(password);
+    Q_UNUSED(drive);
+    throw ToolNotStarted(QStringLiteral("this tool cannot accept a warning"));
+}
+
+void SudoReportTool::AcceptWarning(const QByteArray& password, const QString& drive) {
+    runDriveCommand(password, {QStringLiteral("-accept"), drive});
+}
+
+void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringList& command) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = korvaneBeside(toolDirectory_());
     if (!passwordTaken(password, checkedJustNow))
         throw PasswordRefused();
     // The drive's name comes from the report: an argument of its own, never through a shell,
     // and Korvane checks it against the drives it finds.
-    const Outcome outcome =
-        runSudo(SudoPasswordOptions + QStringList{korvane, QStringLiteral("-selftest"),
-                                                  QStringLiteral("short"), drive},
-                QFileInfo(korvane).path(), password);
-    // A self-test run replaces no report: any status but 0 is a failure.
+    const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{korvane} + command,
+                                    QFileInfo(korvane).path(), password);
+    // Such a run replaces no report: any status but 0 is a failure.
     if (const QString failure = korvaneFailure(outcome); !failure.isEmpty())
         throw ToolRunFailed(failure);
 }

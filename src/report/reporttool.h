@@ -22,6 +22,10 @@ public:
     // tests itself. Throws as RunReportTool does; ToolRunFailed also when the drive did not
     // start its test (asleep, swapped since the report, refused), with Korvane's reason.
     virtual void StartSelfTest(const QByteArray& password, const QString& drive);
+    // Has Korvane accept one yellow drive's warnings as they are (Korvane -accept), the drive
+    // named as for StartSelfTest. Throws as StartSelfTest does; ToolRunFailed with Korvane's
+    // reason when nothing was accepted (a critical finding, a swapped drive, no warning).
+    virtual void AcceptWarning(const QByteArray& password, const QString& drive);
     // Whether sudo takes the password, asked without running the tool. A tool that needs no
     // password takes any.
     virtual bool passwordAccepted(const QByteArray& password) {
@@ -82,6 +86,8 @@ public:
     void RunReportTool(const QByteArray& password) override;
     // "<directory>/Korvane -selftest short DRIVE" through sudo, the drive as one argument.
     void StartSelfTest(const QByteArray& password, const QString& drive) override;
+    // "<directory>/Korvane -accept DRIVE" through sudo, the drive as one argument.
+    void AcceptWarning(const QByteArray& password, const QString& drive) override;
     // A check that sudo takes the password stands for the check of the one run (of both
     // reports, or a self-test) that comes next with that password, so that the run after the
     // prompt starts without a second check.
@@ -97,6 +103,7 @@ public:
     };
 
 private:
+    void runDriveCommand(const QByteArray& password, const QStringList& command);
     Outcome runSudo(const QStringList& arguments, const QString& workingDirectory,
                     const QByteArray& password) const;
     void runKorvane(const QString& korvane, const QString& reportOption,

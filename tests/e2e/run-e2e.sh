@@ -2,8 +2,9 @@
 # korvane-light on a real X server, run by a user with a password and sudo rights, as people
 # run it: the password prompt (a refused password first), the window built from the reports of
 # three drives (a solid-state drive first), Next and Previous, its icon embedded in a tray host,
-# a self-test started from the File menu, the window answering while Korvane runs, the exit
-# question (No, then tray Exit and Yes during a tool run), and Cancel at the prompt.
+# a self-test started and a warning accepted from the File menu, the window answering while
+# Korvane runs, the exit question (No, then tray Exit and Yes during a tool run), and Cancel at
+# the prompt.
 # The program is started from another directory holding a planted Korvane that must never run.
 #
 # usage: run-e2e.sh <path to korvane-light>
@@ -155,6 +156,29 @@ selftest=$(grep -- '-selftest' "$work/calls.log")
 [ "$selftests" -eq 1 ] && [ "$selftest" = "0 -selftest short /dev/sda=FIXTURE0001" ] ||
     fail "expected one run as root with -selftest short /dev/sda=FIXTURE0001; it was: $selftest"
 step "File > Start Self-Test answered Yes: Korvane ran once as root with the drive's name"
+
+# File > Accept This Warning… on the second drive, which is yellow, answered Yes: Korvane runs
+# once as root through sudo with -accept and the drive as the report names it.
+click_button $((440 + 96)) # Next
+timeout 5 xdotool search --sync --onlyvisible --name "^$second_title\$" >/dev/null ||
+    fail "Next did not show the second drive; the title is \"$(xdotool getwindowname "$window")\""
+xdotool windowfocus --sync "$window"
+xdotool key alt+f
+sleep 0.3
+xdotool key a
+timeout 5 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+    fail "no question after File > Accept This Warning…"
+xdotool key alt+y
+timeout 10 sh -c "until grep -q -- '-accept' '$work/calls.log'; do sleep 0.1; done" ||
+    fail "Yes to the accept question ran nothing; calls: $(cat "$work/calls.log")"
+accepts=$(grep -c -- '-accept' "$work/calls.log")
+accept=$(grep -- '-accept' "$work/calls.log")
+[ "$accepts" -eq 1 ] && [ "$accept" = "0 -accept /dev/sdb=FIXTURE0002" ] ||
+    fail "expected one run as root with -accept /dev/sdb=FIXTURE0002; it was: $accept"
+step "File > Accept This Warning… answered Yes: Korvane ran once as root with the drive's name"
+click_button $((8 + 96)) # Previous, back to the first drive the steps below look for
+timeout 5 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
+    fail "Previous did not show the first drive; the title is \"$(xdotool getwindowname "$window")\""
 
 if [ -n "${KORVANE_E2E_SCREENSHOT-}" ]; then
     sleep 1 # let the pictures and the lamps finish painting

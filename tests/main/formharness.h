@@ -117,6 +117,11 @@ struct ToolScript {
     QString selfTestFailure;
     // Report runs made, self-test runs included.
     int runs = 0;
+    // The drives whose warnings Korvane was asked to accept, in order; a request that fails with
+    // this reason; the drives the reports hold once one is accepted (none: as they were).
+    QStringList accepts;
+    QString acceptFailure;
+    QList<FixtureDrive> drivesAfterAccept;
 };
 
 class FixtureReportTool : public ReportTool {
@@ -155,6 +160,18 @@ public:
             throw ToolRunAborted();
         if (!script_->selfTestFailure.isEmpty())
             throw ToolRunFailed(script_->selfTestFailure);
+    }
+    void AcceptWarning(const QByteArray& password, const QString& drive) override {
+        if (!passwordAccepted(password))
+            throw PasswordRefused();
+        script_->passwords << password;
+        script_->accepts << drive;
+        if (!spinEventLoop(script_->runTime))
+            throw ToolRunAborted();
+        if (!script_->acceptFailure.isEmpty())
+            throw ToolRunFailed(script_->acceptFailure);
+        if (!script_->drivesAfterAccept.isEmpty())
+            script_->drives = script_->drivesAfterAccept;
     }
     void writeFile(const QString& name, const QByteArray& content) {
         QFile file(QDir(script_->directory).filePath(name));

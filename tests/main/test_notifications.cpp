@@ -224,7 +224,8 @@ void NotificationsTest::fullReportInTheFileMenu() {
         items << item->objectName() + QLatin1Char(' ') + item->text();
     }
     QCOMPARE(items, (QStringList{"MenuItem2 &Minimize System Tray", "MenuItem6 Full &Report",
-                                 "MenuItem7 Start &Self-Test", "MenuItem3 &Exit"}));
+                                 "MenuItem7 Start &Self-Test",
+                                 "AcceptWarningItem &Accept This Warning…", "MenuItem3 &Exit"}));
 }
 
 void NotificationsTest::fullReportOpened_data() {

@@ -81,7 +81,8 @@ std::optional<Lifetime> lifetimeFromWear(std::optional<int> used, std::optional<
 // Collects findings and points while the rules run over one drive.
 class Judge {
 public:
-    explicit Judge(Assessment& a) : a_(a) {}
+    Judge(Assessment& a, const std::optional<AcceptedWarnings>& accepted)
+        : a_(a), accepted_(accepted) {}
 
     void costHealth(int points) { healthPenalty_ += points; }
     void costPerformance(int points) { performancePenalty_ += points; }
@@ -101,9 +102,43 @@ public:
             a_.findings.append(finding);
         a_.advice = std::max(a_.advice, advice);
     }
+    // A warning the user may accept, with the values it counts. Accepted with every value the
+    // same or lower, it is named with the date and makes the drive yellow no more; a value risen
+    // past the accepted one warns, saying so; a value never accepted warns as usual.
+    void acceptableWarning(const QList<std::pair<QString, double>>& values, const QString& finding,
+                           Advice advice) {
+        bool allAccepted = accepted_.has_value();
+        bool risen = false;
+        for (const auto& [key, value] : values) {
+            a_.acceptableValues.insert(key, value);
+            if (!accepted_ || !accepted_->values.contains(key))
+                allAccepted = false;
+            else if (value > accepted_->values.value(key))
+                risen = true;
+        }
+        a_.acceptableFindings.append(finding);
+        if (!accepted_ || (!allAccepted && !risen)) {
+            warning(finding, advice);
+            return;
+        }
+        const QString date = reportDate(accepted_->acceptedAt);
+        if (risen) {
+            a_.worseSinceAccepted = true;
+            warning(
+                QStringLiteral("%1 It got worse since it was accepted on %2.").arg(finding, date),
+                advice);
+            return;
+        }
+        QString sentence = finding;
+        if (sentence.endsWith(QLatin1Char('.')))
+            sentence.chop(1);
+        add(QStringLiteral("%1, accepted on %2; a rise warns again.").arg(sentence, date),
+            Advice::None);
+    }
 
 private:
     Assessment& a_;
+    const std::optional<AcceptedWarnings>& accepted_;
     int healthPenalty_ = 0;
     int performancePenalty_ = 0;
 };
@@ -115,22 +150,26 @@ void judgeStatus(const SmartData& data, Judge& judge) {
         judge.critical(QStringLiteral("The drive's own health check reports that it is failing."));
     QStringList failingNow;
     QStringList failedBefore;
+    QList<std::pair<QString, double>> failedBeforeKeys;
     for (const AtaAttribute& attribute : data.attributes) {
         // A threshold of 0 means the attribute can never fail.
         const bool atThreshold = attribute.threshold > 0 && attribute.value <= attribute.threshold;
         if (attribute.prefailure && (atThreshold || attribute.whenFailed == QLatin1String("now")))
             failingNow.append(QStringLiteral("%1 (%2)").arg(attribute.name).arg(attribute.id));
         else if (attribute.whenFailed == QLatin1String("past") ||
-                 attribute.whenFailed == QLatin1String("now"))
+                 attribute.whenFailed == QLatin1String("now")) {
             failedBefore.append(QStringLiteral("%1 (%2)").arg(attribute.name).arg(attribute.id));
+            failedBeforeKeys.append({QStringLiteral("threshold-past-%1").arg(attribute.id), 1});
+        }
     }
     if (!failingNow.isEmpty())
         judge.critical(QStringLiteral("At or below its failure threshold: %1.")
                            .arg(failingNow.join(QLatin1String(", "))));
     if (!failedBefore.isEmpty())
-        judge.warning(QStringLiteral("Reached its threshold at some time: %1.")
-                          .arg(failedBefore.join(QLatin1String(", "))),
-                      Advice::Watch);
+        judge.acceptableWarning(failedBeforeKeys,
+                                QStringLiteral("Reached its threshold at some time: %1.")
+                                    .arg(failedBefore.join(QLatin1String(", "))),
+                                Advice::Watch);
 }
 
 // On a solid-state drive remapped sectors are retired flash blocks, which every drive retires
@@ -142,9 +181,11 @@ void judgeSpare(const SmartData& data, double retired, Judge& judge) {
     if (!spare) {
         if (retired > 0) {
             judge.costHealth(penaltyFor(retired, reallocatedCurve));
-            judge.warning(QStringLiteral("%1; the drive does not report its spare.")
-                              .arg(plural(retired, "block was retired", "blocks were retired")),
-                          Advice::Watch);
+            judge.acceptableWarning(
+                {{QStringLiteral("retired"), retired}},
+                QStringLiteral("%1; the drive does not report its spare.")
+                    .arg(plural(retired, "block was retired", "blocks were retired")),
+                Advice::Watch);
         }
         return;
     }
@@ -155,7 +196,9 @@ void judgeSpare(const SmartData& data, double retired, Judge& judge) {
                     : QStringLiteral("%1 % of the spare is left.").arg(*spare);
     if (*spare < spareWarningLevel && !belowNvmeThreshold) {
         judge.costHealth(penaltyFor(spareWarningLevel - *spare, lowSpareCurve));
-        judge.warning(finding, Advice::Watch);
+        // The spare used, so that a rise is a change for the worse like every other value.
+        judge.acceptableWarning({{QStringLiteral("spare-used"), 100 - *spare}}, finding,
+                                Advice::Watch);
     } else if (retired > 0) {
         judge.add(finding, Advice::None);
     }
@@ -174,29 +217,37 @@ void judgeSectors(const SmartData& data, DriveKind kind, Judge& judge) {
     if (solidState)
         judgeSpare(data, c.reallocated, judge);
     if (c.pending > 0 && reallocated > 0)
-        judge.warning(QStringLiteral("%1 waiting to be remapped; %2 remapped already.")
-                          .arg(plural(c.pending, "sector is", "sectors are"),
-                               plural(reallocated, "was", "were")),
-                      Advice::Watch);
+        judge.acceptableWarning(
+            {{QStringLiteral("pending"), c.pending}, {QStringLiteral("reallocated"), reallocated}},
+            QStringLiteral("%1 waiting to be remapped; %2 remapped already.")
+                .arg(plural(c.pending, "sector is", "sectors are"),
+                     plural(reallocated, "was", "were")),
+            Advice::Watch);
     else if (c.pending > 0)
-        judge.warning(QStringLiteral("%1 waiting to be remapped.")
-                          .arg(plural(c.pending, "sector is", "sectors are")),
-                      Advice::Watch);
+        judge.acceptableWarning({{QStringLiteral("pending"), c.pending}},
+                                QStringLiteral("%1 waiting to be remapped.")
+                                    .arg(plural(c.pending, "sector is", "sectors are")),
+                                Advice::Watch);
     else if (reallocated > 0)
-        judge.warning(QStringLiteral("%1 remapped already.")
-                          .arg(plural(reallocated, "sector was", "sectors were")),
-                      Advice::Watch);
+        judge.acceptableWarning({{QStringLiteral("reallocated"), reallocated}},
+                                QStringLiteral("%1 remapped already.")
+                                    .arg(plural(reallocated, "sector was", "sectors were")),
+                                Advice::Watch);
     else if (events > 0)
-        judge.warning(QStringLiteral("%1 counted.")
-                          .arg(plural(events, "remapping event was", "remapping events were")),
-                      Advice::Watch);
+        judge.acceptableWarning(
+            {{QStringLiteral("events"), events}},
+            QStringLiteral("%1 counted.")
+                .arg(plural(events, "remapping event was", "remapping events were")),
+            Advice::Watch);
     if (c.offline > c.pending)
-        judge.warning(
+        judge.acceptableWarning(
+            {{QStringLiteral("offline"), c.offline}},
             QStringLiteral("%1 in the drive's own surface scan.")
                 .arg(plural(c.offline, "sector could not be read", "sectors could not be read")),
             Advice::Watch);
     if (c.uncorrectable > 0)
-        judge.warning(
+        judge.acceptableWarning(
+            {{QStringLiteral("uncorrectable"), c.uncorrectable}},
             QStringLiteral("%1.").arg(plural(c.uncorrectable, "read error could not be corrected",
                                              "read errors could not be corrected")),
             Advice::Watch);
@@ -211,14 +262,17 @@ void judgeSectors(const SmartData& data, DriveKind kind, Judge& judge) {
 void judgeScsi(const SmartData& data, Judge& judge) {
     if (data.scsiGrownDefects && *data.scsiGrownDefects > 0) {
         judge.costHealth(penaltyFor(*data.scsiGrownDefects, grownDefectCurve));
-        judge.warning(QStringLiteral("%1 remapped since the drive was made.")
-                          .arg(plural(*data.scsiGrownDefects, "defect was", "defects were")),
-                      Advice::Watch);
+        judge.acceptableWarning(
+            {{QStringLiteral("grown-defects"), *data.scsiGrownDefects}},
+            QStringLiteral("%1 remapped since the drive was made.")
+                .arg(plural(*data.scsiGrownDefects, "defect was", "defects were")),
+            Advice::Watch);
     }
     if (data.scsiErrors && data.scsiErrors->total() > 0) {
         const ScsiErrorCounters& e = *data.scsiErrors;
         judge.costHealth(penaltyFor(e.total(), scsiUncorrectedCurve));
-        judge.warning(
+        judge.acceptableWarning(
+            {{QStringLiteral("scsi-uncorrected"), e.total()}},
             QStringLiteral("The drive could not correct %1 (read %2, write %3, verify %4).")
                 .arg(plural(e.total(), "error", "errors"))
                 .arg(clampedInteger<qlonglong>(e.readUncorrected))
@@ -250,10 +304,12 @@ void judgeNvme(const NvmeHealth& nvme, Judge& judge) {
                            .arg(*nvme.spareThreshold));
     if (nvme.mediaErrors > 0) {
         judge.costHealth(penaltyFor(nvme.mediaErrors, mediaErrorCurve));
-        judge.warning(QStringLiteral("%1 counted.")
-                          .arg(plural(nvme.mediaErrors, "media and data integrity error was",
-                                      "media and data integrity errors were")),
-                      Advice::Watch);
+        judge.acceptableWarning(
+            {{QStringLiteral("media-errors"), nvme.mediaErrors}},
+            QStringLiteral("%1 counted.")
+                .arg(plural(nvme.mediaErrors, "media and data integrity error was",
+                            "media and data integrity errors were")),
+            Advice::Watch);
     }
 }
 
@@ -294,7 +350,8 @@ void judgeErrorLog(const DriveSelfTests& tests, const std::optional<ErrorLogBefo
         return;
     const double count = *tests.errorLogCount;
     if (before && count > before->count) {
-        judge.warning(
+        judge.acceptableWarning(
+            {{QStringLiteral("error-log"), count}},
             QStringLiteral("The drive reported %1 to the computer since %2: back up "
                            "your data and check its cable.")
                 .arg(plural(count - before->count, "error", "errors"), reportDate(before->time)),
@@ -363,7 +420,8 @@ void judgePerformance(const SmartData& data, Judge& judge) {
 } // namespace
 
 Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen,
-                       std::optional<ErrorLogBefore> errorsBefore) {
+                       std::optional<ErrorLogBefore> errorsBefore,
+                       const std::optional<AcceptedWarnings>& accepted) {
     Assessment a;
     a.kind = driveKind(data);
     a.currentTemperature = currentTemperature(data);
@@ -374,7 +432,8 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen,
             QStringLiteral("The drive gives no SMART data, so its health is unknown."));
         return a;
     }
-    Judge judge(a);
+    a.accepted = accepted;
+    Judge judge(a, accepted);
     judgeStatus(data, judge);
     judgeSectors(data, a.kind, judge);
     judgeScsi(data, judge);
@@ -402,13 +461,16 @@ Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen,
                               pace->bound == Lifetime::Bound::About &&
                               pace->days <= wearPaceHorizonDays;
         if (*a.usedEndurance >= wearWarningLevel)
-            judge.warning(wear, Advice::PlanReplacement);
+            judge.acceptableWarning({{QStringLiteral("wear"), *a.usedEndurance}}, wear,
+                                    Advice::PlanReplacement);
         else if (endsSoon)
-            judge.warning(QStringLiteral("%1 % of its rated write endurance is used; at its pace "
-                                         "so far it is used up in %2.")
-                              .arg(*a.usedEndurance)
-                              .arg(formatLifetime(pace)),
-                          Advice::PlanReplacement);
+            judge.acceptableWarning(
+                {{QStringLiteral("wear"), *a.usedEndurance}},
+                QStringLiteral("%1 % of its rated write endurance is used; at its pace "
+                               "so far it is used up in %2.")
+                    .arg(*a.usedEndurance)
+                    .arg(formatLifetime(pace)),
+                Advice::PlanReplacement);
         else if (*a.usedEndurance >= wearMentionLevel)
             judge.add(wear, Advice::None);
     }
@@ -432,7 +494,11 @@ Verdict Assessment::verdict() const {
         return Verdict::Unknown;
     if (critical || *condition < replaceNowBelow)
         return Verdict::Critical;
-    if (*condition < watchBelow || warning)
+    // A condition as high as when its warnings were accepted is theirs: it keeps its figure, and
+    // the colour follows the rest.
+    const bool conditionAccepted =
+        accepted && !worseSinceAccepted && *condition >= accepted->condition;
+    if ((*condition < watchBelow && !conditionAccepted) || warning)
         return Verdict::Warning;
     return Verdict::Good;
 }

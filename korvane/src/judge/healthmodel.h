@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acceptedwarnings.h"
 #include "drivefacts.h"
 #include "smartdata.h"
 #include "units.h"
@@ -30,6 +31,14 @@ struct Assessment {
     bool warning = false;
     QStringList findings; // one sentence each, in plain words and numbers
     Advice advice = Advice::None;
+    // The warnings a user may accept (Korvane -accept): each counted value by its key
+    // ("reallocated", "pending", "error-log", "threshold-past-190", …), and their findings as
+    // judged without any acceptance. Temperature and critical findings are never among them.
+    QMap<QString, double> acceptableValues;
+    QStringList acceptableFindings;
+    // The acceptance this drive was judged against, and whether a value rose past it.
+    std::optional<AcceptedWarnings> accepted;
+    bool worseSinceAccepted = false;
 
     Verdict verdict() const;     // Unknown without health
     QString description() const; // "No problems found." when nothing was found
@@ -44,8 +53,10 @@ struct ErrorLogBefore {
 };
 
 // highestSeen: the highest temperature Korvane itself has seen on this drive, since NVMe
-// drives keep no lifetime maximum. errorsBefore: see errorlogrise.h.
+// drives keep no lifetime maximum. errorsBefore: see errorlogrise.h. accepted: the warnings the
+// user accepted on this drive, which do not make it yellow while their values hold.
 Assessment assessDrive(const SmartData& data, std::optional<int> highestSeen,
-                       std::optional<ErrorLogBefore> errorsBefore = std::nullopt);
+                       std::optional<ErrorLogBefore> errorsBefore = std::nullopt,
+                       const std::optional<AcceptedWarnings>& accepted = std::nullopt);
 
 } // namespace korvane

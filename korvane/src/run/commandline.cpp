@@ -61,11 +61,32 @@ QString chooseOne() {
     return QStringLiteral("choose one of -xml, -html and -prom");
 }
 
+// -accept [--undo] names exactly one drive, with its serial number: what is accepted belongs to
+// that drive, and a drive swapped since the report must not inherit it.
+CommandLine acceptOptions(Options options, bool formatGiven) {
+    if (options.selfTest)
+        return UsageError{QStringLiteral("choose one of -accept and -selftest")};
+    if (formatGiven || options.toFile || !options.promFile.isEmpty() ||
+        !options.reportFolder.isEmpty() || !options.metricsFolder.isEmpty())
+        return UsageError{QStringLiteral("-accept writes no report: leave out -xml, -html, -prom, "
+                                         "-r, --prom-file, --report-dir and --metrics-dir")};
+    const QString drive = options.selfTestDrives.value(0);
+    const qsizetype equals = drive.indexOf(QLatin1Char('='));
+    if (options.selfTestDrives.size() != 1 || equals < 0 || equals + 1 == drive.size())
+        return UsageError{QStringLiteral("-accept takes one drive as DEVICE=SERIAL (the serial "
+                                         "number the report showed)")};
+    options.acceptDevice = drive.left(equals);
+    options.acceptSerial = drive.mid(equals + 1);
+    options.selfTestDrives.clear();
+    return options;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     bool formatGiven = false;
+    bool undo = false; // --undo, which goes with -accept
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("-h") || argument == QLatin1String("--help"))
@@ -93,7 +114,18 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 return UsageError{QStringLiteral("-selftest takes short or long")};
             continue;
         }
-        // The drives a self-test run names: device paths, never options. Each drive once.
+        if (argument == QLatin1String("-accept")) {
+            options.accept = undo ? AcceptAction::Undo : AcceptAction::Accept;
+            continue;
+        }
+        if (argument == QLatin1String("--undo")) {
+            undo = true;
+            if (options.accept)
+                options.accept = AcceptAction::Undo;
+            continue;
+        }
+        // The drives a self-test or accept run names: device paths, never options. Each drive
+        // once.
         if (argument.startsWith(QLatin1String("/dev/"))) {
             if (const std::optional<QString> error = addDrive(options.selfTestDrives, argument))
                 return UsageError{*error};
@@ -130,6 +162,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return UsageError{error};
     }
     const bool systemReports = !options.reportFolder.isEmpty() || !options.metricsFolder.isEmpty();
+    if (undo && !options.accept)
+        return UsageError{QStringLiteral("--undo goes with -accept only")};
+    if (options.accept)
+        return acceptOptions(options, formatGiven);
     if (options.selfTest) {
         if (systemReports)
             return UsageError{QStringLiteral(
@@ -190,6 +226,7 @@ QString usageText() {
         "       Korvane --prom-file PATH [options]\n"
         "       Korvane --report-dir DIR [--metrics-dir DIR] [options]\n"
         "       Korvane -selftest (short | long) [DEVICE[=SERIAL]...] [options]\n"
+        "       Korvane -accept [--undo] DEVICE=SERIAL [options]\n"
         "Reads the health of this machine's drives through smartctl and writes a report, or\n"
         "asks drives to test themselves.\n"
         "\n"
@@ -209,6 +246,9 @@ QString usageText() {
         "                        own short or extended self-test, and end at once; a drive\n"
         "                        that sleeps is not woken; with =SERIAL a drive that now\n"
         "                        reports another serial number is refused\n"
+        "  -accept DEVICE=SERIAL keep a yellow drive's warnings as they are now: they warn\n"
+        "                        again only when a value rises; critical ones cannot be\n"
+        "                        accepted; --undo forgets them\n"
         "  --smartctl PATH       the smartctl to run (default: smartctl on PATH)\n"
         "  --state-dir DIR       where earlier readings are kept (default: /var/lib/korvane)\n"
         "  --sysfs DIR           where to find block devices (default: /sys)\n"
@@ -222,7 +262,8 @@ QString usageText() {
         "drive could not be read or no drive was found; 2 nothing was written (with\n"
         "--report-dir: a file could not be written). With -selftest:\n"
         "0 each drive named is testing itself; 1 some could not start a test; 2 none was\n"
-        "started (usage, a drive not found or swapped, smartctl or the state unusable).\n");
+        "started (usage, a drive not found or swapped, smartctl or the state unusable).\n"
+        "With -accept: 0 accepted (or, with --undo, forgotten); 2 nothing changed.\n");
 }
 
 } // namespace korvane

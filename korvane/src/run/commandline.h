@@ -16,6 +16,10 @@ enum class ReportFormat { Xml, Html, Prometheus };
 // reads the whole surface (an hour or more).
 enum class SelfTestKind { Short, Long };
 
+// -accept: keep a yellow drive's warnings as they are now, so that only a rise warns again;
+// -accept --undo: forget them.
+enum class AcceptAction { Accept, Undo };
+
 // What one run of Korvane was asked to do. The paths beyond the report choice exist for tests
 // and packagers; their defaults are the machine's own.
 struct Options {
@@ -40,6 +44,10 @@ struct Options {
     // The drives to test, each "DEVICE" or "DEVICE=SERIAL" (the serial the report showed, so
     // that a drive swapped since is refused); empty: every drive.
     QStringList selfTestDrives;
+    // -accept [--undo] DEVICE=SERIAL: the one drive, with the serial the report showed.
+    std::optional<AcceptAction> accept;
+    QString acceptDevice;
+    QString acceptSerial;
 };
 
 struct ShowHelp {};

@@ -1,5 +1,6 @@
 #include "korvanerun.h"
 
+#include "acceptedwarningsstore.h"
 #include "blockdevices.h"
 #include "discovery.h"
 #include "drivehistory.h"
@@ -129,10 +130,16 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
                                ReadHistories& histories, QStringList& unread,
                                QStringList& messages) {
     QList<JudgedDrive> drives;
+    const QHash<QString, AcceptedWarnings> accepted = acceptedWarningsByDrive(state);
     for (const DriveReading& reading : readings) {
         JudgedDrive drive{reading, parseSmartData(reading.smartctl), {}};
+        const auto acceptedHere =
+            drive.data.serial.isEmpty() ? accepted.end() : accepted.constFind(drive.data.serial);
         drive.assessment = assessDrive(drive.data, state.highestTemperature(drive.data.serial),
-                                       errorsBefore(drive, state, histories, messages));
+                                       errorsBefore(drive, state, histories, messages),
+                                       acceptedHere == accepted.end()
+                                           ? std::nullopt
+                                           : std::optional<AcceptedWarnings>(*acceptedHere));
         const Assessment& assessment = drive.assessment;
         if (assessment.highestTemperature && assessment.health)
             state.noteTemperature(drive.data.serial, *assessment.highestTemperature);

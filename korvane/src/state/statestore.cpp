@@ -21,6 +21,7 @@ namespace {
 const QString temperaturesFile = QStringLiteral("highest-temperatures.json");
 const QString lastRunFile = QStringLiteral("last-run.json");
 const QString selfTestsFile = QStringLiteral("self-tests-started.json");
+const QString acceptedFile = QStringLiteral("accepted-warnings.json");
 
 QString driveFile(const QString& key) {
     return QStringLiteral("drive-%1.json").arg(key);
@@ -182,6 +183,14 @@ QJsonObject StateStore::startedSelfTests() const {
 void StateStore::saveStartedSelfTests(const QJsonObject& tests) {
     if (usable_)
         save(selfTestsFile, tests);
+}
+
+QJsonObject StateStore::acceptedWarnings() const {
+    return load(acceptedFile).value_or(QJsonObject());
+}
+
+void StateStore::saveAcceptedWarnings(const QJsonObject& accepted) {
+    save(acceptedFile, accepted);
 }
 
 std::optional<int> StateStore::highestTemperature(const QString& serial) const {

@@ -41,6 +41,10 @@ public:
     QJsonObject startedSelfTests() const;
     void saveStartedSelfTests(const QJsonObject& tests);
 
+    // The warnings accepted on each drive, by serial number (see acceptedwarningsstore.h).
+    QJsonObject acceptedWarnings() const;
+    void saveAcceptedWarnings(const QJsonObject& accepted);
+
     std::optional<int> highestTemperature(const QString& serial) const;
     void noteTemperature(const QString& serial, int temperature);
 

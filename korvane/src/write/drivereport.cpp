@@ -51,15 +51,18 @@ QString kindText(DriveKind kind) {
 // What the window's File > Start Self-Test offers for the drive.
 void describeSelfTest(const DriveReading& reading, const SmartData& data, DriveReport& report) {
     const DriveSelfTests& tests = data.selfTests;
+    // The drive as Korvane takes it back: for a self-test, and for File > Accept This Warning…
+    // on any drive it judged, whether or not it can test itself.
+    if (data.hasSmart && reading.failure.isEmpty())
+        report.selfTestDrive =
+            data.serial.isEmpty() ? reading.target.device
+                                  : QStringLiteral("%1=%2").arg(reading.target.device, data.serial);
     if (data.hasSmart && reading.failure.isEmpty())
         report.lastSelfTest = lastSelfTestText(tests);
     if (!data.hasSmart || !tests.supported || !reading.failure.isEmpty()) {
         report.selfTest = QStringLiteral("Not possible [-]");
         return;
     }
-    report.selfTestDrive = data.serial.isEmpty()
-                               ? reading.target.device
-                               : QStringLiteral("%1=%2").arg(reading.target.device, data.serial);
     if (tests.running)
         report.selfTest =
             tests.percentLeft

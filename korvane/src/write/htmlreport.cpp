@@ -1,5 +1,6 @@
 #include "htmlreport.h"
 
+#include "acceptancesection.h"
 #include "driveexplanation.h"
 #include "historycharts.h"
 #include "reportwriter.h"
@@ -286,6 +287,7 @@ QString driveSection(const HtmlDrive& drive, qint64 now) {
             html += QStringLiteral("<h3>SMART data</h3>\n<div class=\"wide\">\n") + smart +
                     QStringLiteral("</div>\n");
         html += selfTestSection(*drive.judged, history);
+        html += acceptanceSection(*drive.judged);
         html += historySection(drive, history, now);
     }
     html += QStringLiteral("<h3>Details</h3>\n<div class=\"wide\">\n") + detailsTable(r) +

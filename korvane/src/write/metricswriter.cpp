@@ -119,6 +119,21 @@ const Family families[] = {
      "Errors the drive logged since it was made (ATA error log); left out for a drive without "
      "one.",
      [](const JudgedDrive& d) { return d.data.selfTests.errorLogCount; }},
+    {"korvane_drive_warning_accepted",
+     "1 when the drive's warnings were accepted (Korvane -accept): they count in the verdict only "
+     "once a value rises past the accepted one; else 0. The counts themselves are unchanged.",
+     [](const JudgedDrive& d) {
+         return d.assessment.health ? std::optional<double>(d.assessment.accepted ? 1 : 0)
+                                    : std::nullopt;
+     }},
+    {"korvane_drive_accepted_warning_worse",
+     "1 when a value of the drive's accepted warnings rose past the accepted one, else 0; left "
+     "out for a drive with nothing accepted.",
+     [](const JudgedDrive& d) {
+         return d.assessment.accepted
+                    ? std::optional<double>(d.assessment.worseSinceAccepted ? 1 : 0)
+                    : std::nullopt;
+     }},
     {"korvane_drive_reading_timestamp_seconds",
      "When the drive was read; older than the run for a sleeping drive that was not woken or an "
      "idle hard disk that was not asked.",
