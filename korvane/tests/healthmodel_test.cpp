@@ -607,6 +607,14 @@ private slots:
             << ataWithSelfTests({ataSelfTest(2, 0x20, 9000)}) << "Extended (whole surface)"
             << "Interrupted by a reset or power-off"
             << "";
+        QTest::newRow("ATA status below a byte: a damaged answer")
+            << ataWithSelfTests({ataSelfTest(1, -1, 9000)}) << "Short"
+            << ""
+            << "";
+        QTest::newRow("ATA status above a byte: a damaged answer")
+            << ataWithSelfTests({ataSelfTest(1, 0x1234, 9000)}) << "Short"
+            << ""
+            << "";
         QTest::newRow("SCSI background long test failed in a segment")
             << scsiWithSelfTests({{2, 7}}) << "Extended (whole surface)"
             << "Failed: a part of the test found a fault"

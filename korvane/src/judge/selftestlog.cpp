@@ -52,7 +52,10 @@ SelfTestEntry ataEntry(const QJsonObject& row) {
     // Extended offline (2) and extended captive (0x82).
     entry.extended = (type.value(QLatin1String("value")).toInt() & 0x7f) == 0x02;
     entry.result = status.value(QLatin1String("string")).toString();
-    const int nibble = status.value(QLatin1String("value")).toInt() >> 4;
+    // The status is one byte: a value outside it is a damaged answer, which keeps the drive's
+    // own words and counts as no outcome.
+    const int statusByte = status.value(QLatin1String("value")).toInt();
+    const int nibble = statusByte >= 0 && statusByte <= 0xff ? statusByte >> 4 : -1;
     if (nibble == 0)
         entry.outcome = SelfTestEntry::Outcome::Passed;
     else if (nibble >= 3 && nibble <= 8)
@@ -74,9 +77,9 @@ SelfTestEntry ataEntry(const QJsonObject& row) {
                                       unreadable,
                                       QStringLiteral("Failed: damage, probably from handling")};
     entry.readFailure = nibble == 7;
-    entry.plainResult = orOwnWords(nibble < 9     ? results[nibble]
-                                   : nibble == 15 ? stillRunning
-                                                  : QString(),
+    entry.plainResult = orOwnWords(nibble >= 0 && nibble < 9 ? results[nibble]
+                                   : nibble == 15            ? stillRunning
+                                                             : QString(),
                                    entry.result);
     return entry;
 }
