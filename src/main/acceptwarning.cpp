@@ -61,18 +61,9 @@ bool DriveRefresh::runAccept(const QString& drive) {
             services_.reportTool->AcceptWarning(SudoPassword, drive);
             return true;
         }
-        QString answer = services_.dialogs->askPasswordFor(acceptPasswordReason());
-        SudoPassword = answer.toUtf8();
-        answer.fill(QChar(u'\0'));
-        const auto forget = qScopeGuard([this] {
-            wipeBytes(SudoPassword);
-            SudoPassword.clear();
+        return runWithPasswordAskedNow(acceptPasswordReason(), [this, &drive] {
+            services_.reportTool->AcceptWarning(SudoPassword, drive);
         });
-        if (SudoPassword.isEmpty() || ending_) {
-            return false;
-        }
-        services_.reportTool->AcceptWarning(SudoPassword, drive);
-        return true;
     } catch (const PasswordRefused&) {
         if (!systemMode_) {
             cycleRunning_ = false;

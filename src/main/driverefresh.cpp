@@ -492,10 +492,12 @@ bool DriveRefresh::runSelfTest(const SelfTestOffer& offer) {
     return started;
 }
 
-// With the system's reports no password is held: it is asked for now, handed to this one run
-// and wiped however the run ends. Cancel or an empty answer runs nothing and tells nothing.
-bool DriveRefresh::startSelfTestAskingNow(const QString& drive) {
-    QString answer = services_.dialogs->askPasswordFor(selfTestPasswordReason());
+// With the system's reports no password is held: it is asked for now, saying why, handed to
+// this one run and wiped however the run ends. Cancel or an empty answer runs nothing and
+// tells nothing.
+bool DriveRefresh::runWithPasswordAskedNow(const QString& reason,
+                                           const std::function<void()>& run) {
+    QString answer = services_.dialogs->askPasswordFor(reason);
     SudoPassword = answer.toUtf8();
     answer.fill(QChar(u'\0'));
     const auto forget = qScopeGuard([this] {
@@ -505,8 +507,14 @@ bool DriveRefresh::startSelfTestAskingNow(const QString& drive) {
     if (SudoPassword.isEmpty() || ending_) {
         return false;
     }
-    services_.reportTool->StartSelfTest(SudoPassword, drive);
+    run();
     return true;
+}
+
+bool DriveRefresh::startSelfTestAskingNow(const QString& drive) {
+    return runWithPasswordAskedNow(selfTestPasswordReason(), [this, &drive] {
+        services_.reportTool->StartSelfTest(SudoPassword, drive);
+    });
 }
 
 // --- The program's end, and errors -------------------------------------------------------

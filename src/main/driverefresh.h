@@ -153,6 +153,7 @@ private:
     void beginSelfTest(const SelfTestOffer& offer);
     bool runSelfTest(const SelfTestOffer& offer);
     bool startSelfTestAskingNow(const QString& drive);
+    bool runWithPasswordAskedNow(const QString& reason, const std::function<void()>& run);
     std::chrono::milliseconds untilReadAfterSelfTest(std::chrono::milliseconds testTime) const;
     void reportHandlerError(const QString& message);
 
