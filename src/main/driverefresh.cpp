@@ -319,10 +319,6 @@ void DriveRefresh::showChosen(const QString& slot) {
 
 // --- Korvane's runs as root besides the refresh's own -------------------------------------
 
-void DriveRefresh::startSelfTest() {
-    selfTests_->start();
-}
-
 bool DriveRefresh::runAsRoot(const QString& reason,
                              const std::function<void(const QByteArray&)>& run) {
     if (!systemMode_) {
@@ -334,6 +330,7 @@ bool DriveRefresh::runAsRoot(const QString& reason,
             return false;
         }
     }
+    // With the system's reports no password is held: one is asked for now, for this run alone.
     QString answer = services_.dialogs->askPasswordFor(reason);
     SudoPassword = answer.toUtf8();
     answer.fill(QChar(u'\0'));

@@ -75,17 +75,17 @@ public:
     // when the report still holds it.
     void showChosen(const QString& slot);
     // File > Start Self-Test (selftestscheduler.h).
-    void startSelfTest();
+    void startSelfTest() { selfTests_->start(); }
 
     // File > Accept This Warning…: asks, naming what is accepted, has Korvane keep the yellow
     // drive's warnings as they are (through sudo as the self-test does), and reads the drives
     // again at once, so that the drive's new verdict closes its notification (acceptwarning.cpp).
     void acceptWarning();
 
-    // Runs one of Korvane's runs that need root besides the refresh's own (a self-test's start,
-    // an accepted warning) with the password given at start-up; with the system's reports, with
-    // one asked for now with this reason, handed to this one run and wiped however it ends. False
-    // when nothing ran: Cancel or an empty answer, or sudo refused the password held, which stops
+    // Runs Korvane as root for something other than a refresh (a self-test's start, an accepted
+    // warning) with the password given at start-up; with the system's reports, with one asked
+    // for now with this reason, handed to this one run and wiped however it ends. False when
+    // nothing ran: Cancel or an empty answer, or sudo refused the password held, which stops
     // refreshing. sudo refusing a password asked for now comes out as PasswordRefused.
     bool runAsRoot(const QString& reason, const std::function<void(const QByteArray&)>& run);
     // From now until a refresh can read what the drives know once this time has passed: that
@@ -98,7 +98,6 @@ public:
     // warning. One at a time: they would take turns at Korvane's state lock anyway, and the
     // window would read reports half way.
     bool korvaneRunning() const;
-    // sudo refused the password during a refresh: no tool run is made with it any more.
     bool refreshStopped() const { return refreshStopped_; }
 
     // Ends the program: no tool run starts any more, a run on its way stops at its wait, the

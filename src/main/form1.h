@@ -44,7 +44,6 @@ public:
     // Shows the report's drive at this drive index (0 is the first), as Previous and Next do;
     // an index the report does not hold changes nothing. A refresh keeps showing that drive.
     void ShowDrive(int index) { refresh_->ShowDrive(index); }
-    // The drive index on screen.
     int shownDrive() const { return refresh_->shownDrive(); }
 
 public slots:

@@ -99,8 +99,8 @@ void SelfTestScheduler::startQueued() {
     });
 }
 
-// Has Korvane start the test, and reads the drives again once it should have ended: after the
-// test's time and a grace, or with the system's reports once the system has read them past it.
+// Has Korvane start the test, and reads the drives again a grace after they can tell its end:
+// after the test's time, or with the system's reports once the system has read them past it.
 void SelfTestScheduler::begin(const SelfTestOffer& offer) {
     if (!run(offer)) {
         return;
