@@ -10,7 +10,7 @@ namespace korvanelight {
 
 void DriveRefresh::updateAcceptItem() {
     const AcceptOffer offer = acceptOffer(reports_.values, shownDrive_);
-    view_.enableAcceptWarning(offer.available(), offer.reason());
+    window_.enableAcceptWarning(offer.available(), offer.reason());
 }
 
 void DriveRefresh::acceptWarning() {
@@ -19,11 +19,11 @@ void DriveRefresh::acceptWarning() {
         if (!offer.available()) {
             return; // the item is off then; a click that came before it went off does nothing
         }
-        if (cycleRunning_) {
+        if (korvaneRunning()) {
             // Korvane reads the drives, or starts a test: the two runs would take turns at its
             // state lock, and the window would read reports half way.
             const QuestionOpen open = questionOpen();
-            services_.dialogs->tell(view_.dialogParent(),
+            services_.dialogs->tell(window_.dialogParent(),
                                     QStringLiteral("Korvane is reading the drives: accept the "
                                                    "warning once the refresh has ended."));
             return;
@@ -31,12 +31,12 @@ void DriveRefresh::acceptWarning() {
         bool yes = false;
         {
             const QuestionOpen open = questionOpen();
-            yes = services_.dialogs->confirm(view_.dialogParent(), offer.question());
+            yes = services_.dialogs->confirm(window_.dialogParent(), offer.question());
         }
         if (!yes || ending_ || !runAccept(offer.drive)) {
             return;
         }
-        view_.showStatusLine(warningAcceptedLine(offer.number), false);
+        display_.showStatusLine(warningAcceptedLine(offer.number), false);
         // Read at once, after this handler: the drive's green verdict withdraws its notification
         // and leaves the tray hint. With the system's reports, the system's next run shows it.
         QTimer::singleShot(0, this, &DriveRefresh::Timer1Timer);
@@ -49,34 +49,25 @@ void DriveRefresh::acceptWarning() {
 bool DriveRefresh::runAccept(const QString& drive) {
     // No refresh starts meanwhile: the two would take turns at Korvane's state lock anyway.
     cycleRunning_ = true;
-    view_.enableAcceptWarning(false, QStringLiteral("Korvane is accepting the warning."));
-    view_.enableSelfTest(false, QStringLiteral("Korvane is accepting a warning."));
+    window_.enableAcceptWarning(false, QStringLiteral("Korvane is accepting the warning."));
+    window_.enableSelfTest(false, QStringLiteral("Korvane is accepting a warning."));
     const auto done = qScopeGuard([this] {
         cycleRunning_ = false;
         updateAcceptItem();
-        updateSelfTestItem();
+        selfTests_->updateItem();
     });
     try {
-        if (!systemMode_) {
-            services_.reportTool->AcceptWarning(SudoPassword, drive);
-            return true;
-        }
-        return runWithPasswordAskedNow(acceptPasswordReason(), [this, &drive] {
-            services_.reportTool->AcceptWarning(SudoPassword, drive);
+        return runAsRoot(acceptPasswordReason(), [this, &drive](const QByteArray& password) {
+            services_.reportTool->AcceptWarning(password, drive);
         });
     } catch (const PasswordRefused&) {
-        if (!systemMode_) {
-            cycleRunning_ = false;
-            stopRefreshing();
-            return false;
-        }
-        services_.dialogs->tell(view_.dialogParent(),
+        services_.dialogs->tell(window_.dialogParent(),
                                 QStringLiteral("The warning was not accepted: sudo did not accept "
                                                "the password, or does not let you run Korvane."));
     } catch (const ToolRunAborted&) {
     } catch (const ToolRunFailed& failure) {
         services_.dialogs->tell(
-            view_.dialogParent(),
+            window_.dialogParent(),
             QStringLiteral("The warning was not accepted: %1").arg(failure.message()));
     }
     return false;

@@ -1,12 +1,11 @@
 // One refresh, top-down: start-up and its password, the timer's tick, Korvane's run and its
 // failures (or the system's reports, read without a password), the reports read and the drive
-// shown, what the user is told, the self-test started from the window, and the program's end.
+// shown, what the user is told, the runs as root besides the refresh's own, and the program's
+// end.
 
 #include "driverefresh.h"
 
 #include "apperror.h"
-#include "selftestoffer.h"
-#include "sharedfacts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,34 +22,20 @@ namespace {
 constexpr int PasswordTries = 3;
 } // namespace
 
-QString selfTestPasswordReason() {
-    return QStringLiteral("A drive tests itself only when root asks it to: Korvane starts the "
-                          "test through sudo. The password is used for this once and then "
-                          "forgotten.");
-}
-
-QString selfTestRefusedMessage() {
-    return QStringLiteral("The self-test was not started: sudo did not accept the password, or "
-                          "does not let you run Korvane.");
-}
-
-DriveRefresh::DriveRefresh(FormServices& services, RefreshView& view, QObject* parent)
-    : QObject(parent), services_(services), view_(view) {
+DriveRefresh::DriveRefresh(FormServices& services, RefreshDisplay& display, RefreshWindow& window,
+                           QObject* parent)
+    : QObject(parent), services_(services), display_(display), window_(window) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(services_.refreshInterval);
     connect(Timer1, &QTimer::timeout, this, &DriveRefresh::Timer1Timer);
 
-    selfTestRefresh_ = new QTimer(this);
-    selfTestRefresh_->setObjectName(QStringLiteral("selfTestRefresh"));
-    selfTestRefresh_->setSingleShot(true);
-    // The early refresh is a refresh like the timer's: it waits its turn the same way.
-    connect(selfTestRefresh_, &QTimer::timeout, this, &DriveRefresh::Timer1Timer);
+    selfTests_ = new SelfTestScheduler(services_, display_, window_, *this, this);
 
     if (services_.notifier) {
         services_.notifier->setChosenHandler([this](const QString& slot) { showChosen(slot); });
         services_.notifier->setFallbackHandler(
-            [this](const Alert& alert) { view_.showAlertInTray(alert); });
+            [this](const Alert& alert) { window_.showAlertInTray(alert); });
     }
 }
 
@@ -72,7 +57,7 @@ void DriveRefresh::FormCreate() {
 void DriveRefresh::startUp() {
     // The window is not on screen before the prompt has been answered, so the cleared state may
     // come first: a password check that cannot even start sudo then leaves no readings.
-    view_.ClearValueDisplay();
+    display_.ClearValueDisplay();
 
     // The system's timer has Korvane read the drives as root: nothing to ask, nothing to hold.
     // Reports it has stopped renewing are still the drives' latest readings, shown as old.
@@ -127,16 +112,17 @@ void DriveRefresh::Timer1Timer() {
     // One refresh at a time, and none while a question is open: the refresh's waits and the
     // questions let the event loop run, so a tick can come meanwhile. Such a tick is let go;
     // the next one comes on the timer's usual beat.
-    if (cycleRunning_ || openQuestions_ > 0 || refreshStopped_ || ending_) {
+    if (korvaneRunning() || openQuestions_ > 0 || refreshStopped_ || ending_) {
         return;
     }
     cycleRunning_ = true;
     runHandler([this] { refresh(); });
     cycleRunning_ = false;
-    if (queuedSelfTest_) {
-        // From the event loop rather than from this tick, which may itself run under a wait.
-        QTimer::singleShot(0, this, &DriveRefresh::startQueuedSelfTest);
-    }
+    selfTests_->afterRefresh();
+}
+
+bool DriveRefresh::korvaneRunning() const {
+    return cycleRunning_ || selfTests_->starting();
 }
 
 void DriveRefresh::refresh() {
@@ -149,7 +135,7 @@ void DriveRefresh::refresh() {
     } else if (!runReportTool() || !pauseWhileEventsFlow(services_.toolSettlePause)) {
         return;
     }
-    view_.ClearValueDisplay();
+    display_.ClearValueDisplay();
     reports_.clearLists();
     runCycleBody(CycleKind::Refresh);
 }
@@ -234,7 +220,7 @@ bool DriveRefresh::pauseWhileEventsFlow(std::chrono::milliseconds pause) {
 void DriveRefresh::showRefreshFailure(const QString& reason) {
     const QString line = refreshFailedLine(reason);
     standingLine_ = line;
-    view_.showStatusLine(line, true);
+    display_.showStatusLine(line, true);
     tell(alerts_.refreshFailed(line));
 }
 
@@ -246,7 +232,7 @@ void DriveRefresh::stopRefreshing() {
     SudoPassword.clear();
     const QString line = refreshStoppedLine();
     standingLine_ = line;
-    view_.showStatusLine(line, true);
+    display_.showStatusLine(line, true);
     tell(alerts_.refreshStopped(line));
 }
 
@@ -258,7 +244,7 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     ScanReports(reports_, reportDirectory());
     // Told before the display, whose errors concern the drive on screen only.
     tell(alerts_.afterScan(driveReadings(reports_.values)));
-    const QList<EndedSelfTest> endedTests = selfTestNews_.afterScan(reports_.values);
+    const QList<EndedSelfTest> endedTests = selfTests_->afterScan(reports_.values);
     for (const EndedSelfTest& ended : endedTests) {
         if (ended.startedHere) {
             tell({endedSelfTestAlert(ended)});
@@ -272,28 +258,28 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     displayDrive(kind);
     // Said once, over the line of the scan; the next drive shown or refresh has its own.
     if (!endedTests.isEmpty()) {
-        view_.showStatusLine(endedSelfTestsLine(endedTests), false);
+        display_.showStatusLine(endedSelfTestsLine(endedTests), false);
     }
-    view_.RenderTrayTemperatureIcon(reports_);
+    display_.RenderTrayTemperatureIcon(reports_);
     if (readingsOld()) {
         tell(alerts_.reportsStale(staleReportsLine(systemReports_.ageSeconds)));
     }
 }
 
 void DriveRefresh::displayDrive(CycleKind kind) {
-    updateSelfTestItem();
+    selfTests_->updateItem();
     updateAcceptItem();
     if (const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, shownDrive_)) {
         shownIdentity_ = identity;
     }
-    view_.UpdateStatusDisplay(reports_, shownDrive_, kind);
+    display_.UpdateStatusDisplay(reports_, shownDrive_, kind);
     // Why a refresh failed stays in sight, whichever drive the user goes to, as the readings of
     // every drive are as old as the failed refresh left them; reports the system has stopped
     // renewing stay marked as old the same way.
     if (!standingLine_.isEmpty()) {
-        view_.showStatusLine(standingLine_, true);
+        display_.showStatusLine(standingLine_, true);
     } else if (readingsOld()) {
-        view_.showStatusLine(staleReportsLine(systemReports_.ageSeconds), true);
+        display_.showStatusLine(staleReportsLine(systemReports_.ageSeconds), true);
     }
 }
 
@@ -303,7 +289,7 @@ void DriveRefresh::ShowDrive(int index) {
             return;
         }
         shownDrive_ = index;
-        view_.ClearValueDisplay();
+        display_.ClearValueDisplay();
         displayDrive(lastCycle_);
     });
 }
@@ -321,7 +307,7 @@ void DriveRefresh::tell(const QList<Alert>& alerts) {
 }
 
 void DriveRefresh::showChosen(const QString& slot) {
-    view_.bringToFront();
+    window_.bringToFront();
     for (int drive = 0; drive < reportDriveCount(reports_.values); ++drive) {
         const std::optional<DriveIdentity> identity = driveIdentity(reports_.values, drive);
         if (identity && (alertSlot(*identity) == slot || selfTestSlot(*identity) == slot)) {
@@ -331,172 +317,20 @@ void DriveRefresh::showChosen(const QString& slot) {
     }
 }
 
-// --- The self-test started from the window -----------------------------------------------
+// --- Korvane's runs as root besides the refresh's own -------------------------------------
 
-void DriveRefresh::updateSelfTestItem() {
-    const QString whyNot = selfTestWhyNot(selfTestOffer(reports_.values, shownDrive_));
-    view_.enableSelfTest(whyNot.isEmpty(), whyNot);
-}
-
-// Why File > Start Self-Test cannot be chosen now: one of the window's own requests is on its
-// way, or the report's reason for the drive; empty when it can.
-QString DriveRefresh::selfTestWhyNot(const SelfTestOffer& offer) const {
-    if (queuedSelfTest_) {
-        return selfTestQueuedLine(queuedSelfTest_->number);
-    }
-    if (!startingSelfTest_.isEmpty()) {
-        return QStringLiteral("Korvane is starting the self-test of Disk %1.")
-            .arg(startingSelfTest_);
-    }
-    if (!offer.available()) {
-        return offer.whyNot();
-    }
-    const QDateTime end = selfTestsRunning_.value(offer.drive);
-    if (end > QDateTime::currentDateTimeUtc()) {
-        return QStringLiteral("Disk %1 is testing itself; the drives are read again at about %2.")
-            .arg(offer.number, end.toLocalTime().toString(QStringLiteral("HH:mm")));
-    }
-    return {};
-}
-
-void DriveRefresh::startSelfTest() {
-    runHandler([this] {
-        const SelfTestOffer offer = selfTestOffer(reports_.values, shownDrive_);
-        if (!selfTestWhyNot(offer).isEmpty()) {
-            return; // the item is off then; a click that came before it went off does nothing
-        }
-        bool yes = false;
-        {
-            const QuestionOpen open = questionOpen();
-            yes = services_.dialogs->confirm(view_.dialogParent(), offer.question());
-        }
-        if (!yes || ending_) {
-            return;
-        }
-        // A refresh on its way goes first (the question may even have been asked in its middle,
-        // the refresh waiting under it): Korvane's two runs would take turns at its state lock
-        // anyway, and the window would read reports half way. The test starts once it has ended.
-        if (cycleRunning_) {
-            queuedSelfTest_ = offer;
-            updateSelfTestItem();
-            view_.showStatusLine(selfTestQueuedLine(offer.number), false);
-            return;
-        }
-        beginSelfTest(offer);
-    });
-}
-
-// The test asked for during a refresh, once that refresh has ended: for the same drive (known
-// by the name and serial Korvane takes back), if the new report still offers it a test.
-void DriveRefresh::startQueuedSelfTest() {
-    if (!queuedSelfTest_ || cycleRunning_) {
-        return; // a refresh that began meanwhile starts it when it ends
-    }
-    runHandler([this] {
-        const SelfTestOffer asked = *queuedSelfTest_;
-        queuedSelfTest_.reset();
-        if (ending_) {
-            return;
-        }
-        const std::optional<int> drive = selfTestDriveIndex(reports_.values, asked.drive);
-        const SelfTestOffer offer =
-            drive ? selfTestOffer(reports_.values, *drive) : SelfTestOffer{};
-        const QString whyNot =
-            refreshStopped_ ? refreshStoppedLine()
-            : !drive ? QStringLiteral("Disk %1 is no longer in the report.").arg(asked.number)
-                     : selfTestWhyNot(offer);
-        if (whyNot.isEmpty()) {
-            beginSelfTest(offer);
-            return;
-        }
-        updateSelfTestItem();
-        const QuestionOpen open = questionOpen();
-        services_.dialogs->tell(view_.dialogParent(),
-                                QStringLiteral("The self-test of Disk %1 was not started: %2")
-                                    .arg(asked.number, whyNot));
-    });
-}
-
-// Has Korvane start the test, and reads the drives again once it should have ended.
-void DriveRefresh::beginSelfTest(const SelfTestOffer& offer) {
-    if (!runSelfTest(offer)) {
-        return;
-    }
-    const std::chrono::milliseconds testTime =
-        shared::expectedTestMinutes(offer.minutes, false) * services_.selfTestMinute;
-    selfTestNews_.startedHere(DriveIdentity{offer.number, offer.model});
-    selfTestsRunning_.insert(offer.drive,
-                             QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
-    updateSelfTestItem();
-    selfTestRefresh_->start(untilReadAfterSelfTest(testTime));
-    view_.showStatusLine(selfTestStartedLine(offer.number), false);
-}
-
-// From now until the drives can be read with the test's result: the test's time and a grace
-// after it; with the system's reports, until the system's first run that ends past the test's
-// end, and the grace, since the timer's runs go on their own beat. The last report tells that
-// beat: the runs come a whole number of periods after it.
-std::chrono::milliseconds
-DriveRefresh::untilReadAfterSelfTest(std::chrono::milliseconds testTime) const {
+bool DriveRefresh::runAsRoot(const QString& reason,
+                             const std::function<void(const QByteArray&)>& run) {
     if (!systemMode_) {
-        return testTime + services_.selfTestGrace;
-    }
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDateTime readable = systemRunAfter(
-        systemReports_.written, now.addMSecs(testTime.count()), services_.systemRefreshPeriod);
-    return std::chrono::milliseconds(now.msecsTo(readable)) + services_.selfTestGrace;
-}
-
-// Runs Korvane's self-test through sudo with the password already given, as a refresh runs it
-// (with the system's reports: with the password asked for now); the event loop goes on
-// meanwhile. False when no test was started; the user is told why.
-bool DriveRefresh::runSelfTest(const SelfTestOffer& offer) {
-    // No refresh starts while Korvane starts the test: the two would take turns at Korvane's
-    // state lock anyway, and the window would read reports half way.
-    cycleRunning_ = true;
-    startingSelfTest_ = offer.number;
-    updateSelfTestItem();
-    const auto done = [this] {
-        cycleRunning_ = false;
-        startingSelfTest_.clear();
-    };
-    bool started = false;
-    try {
-        if (systemMode_) {
-            started = startSelfTestAskingNow(offer.drive);
-        } else {
-            services_.reportTool->StartSelfTest(SudoPassword, offer.drive);
-            started = true;
-        }
-    } catch (const PasswordRefused&) {
-        if (!systemMode_) {
-            done();
+        try {
+            run(SudoPassword);
+            return true;
+        } catch (const PasswordRefused&) {
             stopRefreshing();
-            updateSelfTestItem();
             return false;
         }
-        // Only this test is refused: the refresh needs no password.
-        services_.dialogs->tell(view_.dialogParent(), selfTestRefusedMessage());
-    } catch (const ToolRunAborted&) {
-        done();
-        return false;
-    } catch (const ToolRunFailed& failure) {
-        services_.dialogs->tell(
-            view_.dialogParent(),
-            QStringLiteral("The self-test was not started: %1").arg(failure.message()));
     }
-    done();
-    if (!started) {
-        updateSelfTestItem();
-    }
-    return started;
-}
-
-// With the system's reports no password is held: it is asked for now, saying why, handed to
-// this one run and wiped however the run ends. Cancel or an empty answer runs nothing and
-// tells nothing.
-bool DriveRefresh::runWithPasswordAskedNow(const QString& reason,
-                                           const std::function<void()>& run) {
+    // With the system's reports no password is held: one is asked for now, for this run alone.
     QString answer = services_.dialogs->askPasswordFor(reason);
     SudoPassword = answer.toUtf8();
     answer.fill(QChar(u'\0'));
@@ -507,14 +341,18 @@ bool DriveRefresh::runWithPasswordAskedNow(const QString& reason,
     if (SudoPassword.isEmpty() || ending_) {
         return false;
     }
-    run();
+    run(SudoPassword);
     return true;
 }
 
-bool DriveRefresh::startSelfTestAskingNow(const QString& drive) {
-    return runWithPasswordAskedNow(selfTestPasswordReason(), [this, &drive] {
-        services_.reportTool->StartSelfTest(SudoPassword, drive);
-    });
+std::chrono::milliseconds DriveRefresh::untilReadable(std::chrono::milliseconds after) const {
+    if (!systemMode_) {
+        return after;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime readable = systemRunAfter(systemReports_.written, now.addMSecs(after.count()),
+                                              services_.systemRefreshPeriod);
+    return std::chrono::milliseconds(now.msecsTo(readable));
 }
 
 // --- The program's end, and errors -------------------------------------------------------
@@ -547,7 +385,7 @@ void DriveRefresh::reportHandlerError(const QString& message) {
         return;
     }
     const QuestionOpen open = questionOpen();
-    if (services_.dialogs->reportError(view_.dialogParent(), message) ==
+    if (services_.dialogs->reportError(window_.dialogParent(), message) ==
         UserDialogs::ErrorChoice::EndProgram) {
         endProgram();
     }

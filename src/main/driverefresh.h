@@ -4,14 +4,12 @@
 #include "formservices.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
-#include "selftestnews.h"
-#include "selftestoffer.h"
+#include "selftestscheduler.h"
 #include "statusdisplay.h"
 #include "systemreports.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <chrono>
 #include <functional>
@@ -22,20 +20,13 @@ class QWidget;
 
 namespace korvanelight {
 
-// What a refresh shows, and where: the window implements it; tests record it.
-class RefreshView {
+// The window around the drive's display, as the refresh and the self-tests use it: the menu
+// items they turn on and off, the tray's own message, the window to the front, and what their
+// questions open over. The window implements it; tests record it.
+class RefreshWindow {
 public:
-    virtual ~RefreshView() = default;
+    virtual ~RefreshWindow() = default;
 
-    // Value captions, memo, pictures and lamps empty; what a drive's display starts from.
-    virtual void ClearValueDisplay() = 0;
-    // The drive at this index of the reports, over the cleared state.
-    virtual void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) = 0;
-    // The tray picture: the first drive's current temperature.
-    virtual void RenderTrayTemperatureIcon(const ReportData& reports) = 0;
-    // A status bar line that is not a scan's: a refresh that gave no reports, refreshing that
-    // stopped (both also as the tray hint: trayHintToo), a self-test that started.
-    virtual void showStatusLine(const QString& line, bool trayHintToo) = 0;
     // Whether File > Start Self-Test can be chosen, and why not when it cannot.
     virtual void enableSelfTest(bool enabled, const QString& whyNot) = 0;
     // Whether File > Accept This Warning… can be chosen, and why (or why not).
@@ -51,25 +42,22 @@ public:
     virtual QWidget* dialogParent() = 0;
 };
 
-// With the system's reports, File > Start Self-Test asks for the password with this reason, and
-// says this in one line when sudo refuses it.
-QString selfTestPasswordReason();
-QString selfTestRefusedMessage();
-
 // One refresh from start to end, without a widget: the password the user gives at start-up,
 // Korvane's runs through sudo (or, where the system's timer writes the reports as root, those
 // reports, with no password asked or held), the reports read, which drive is on screen, what the
-// user is told when a drive gets worse or a refresh fails, the stop once sudo refuses the password,
-// the five-minute timer and the early refresh after a self-test. It also owns the program's end,
-// which stops any run on its way, and the guard that reports a handler's error.
+// user is told when a drive gets worse or a refresh fails, the stop once sudo refuses the password
+// and the five-minute timer. The self-tests started from the window have a class of their own
+// (SelfTestScheduler), which runs Korvane through this one. It also owns the program's end, which
+// stops any run on its way, and the guard that reports a handler's error.
 //
 // A refresh waits for Korvane with the event loop running, so the user's commands, a question
 // and the next tick can all come in the middle of one; the flags below say what may start then.
 class DriveRefresh : public QObject {
     Q_OBJECT
 public:
-    // services and view must outlive the refresh.
-    DriveRefresh(FormServices& services, RefreshView& view, QObject* parent = nullptr);
+    // services, display and window must outlive the refresh.
+    DriveRefresh(FormServices& services, RefreshDisplay& display, RefreshWindow& window,
+                 QObject* parent = nullptr);
     ~DriveRefresh() override;
 
     // Start-up: the password prompt, Korvane's first run, the first drive, the timer. Cancel,
@@ -86,17 +74,31 @@ public:
     // The user picked the alert of this slot: the window comes to the front, on that drive
     // when the report still holds it.
     void showChosen(const QString& slot);
-    // File > Start Self-Test: asks, has the drive on screen test itself, and reads the drives
-    // again once its test should have ended (with the system's reports: once the system's
-    // timer has read them past that end). Asked during a refresh, the test starts once the
-    // refresh has ended. With the system's reports the password is asked for then, used for
-    // that one run and wiped.
-    void startSelfTest();
+    // File > Start Self-Test (selftestscheduler.h).
+    void startSelfTest() { selfTests_->start(); }
 
     // File > Accept This Warning…: asks, naming what is accepted, has Korvane keep the yellow
     // drive's warnings as they are (through sudo as the self-test does), and reads the drives
     // again at once, so that the drive's new verdict closes its notification (acceptwarning.cpp).
     void acceptWarning();
+
+    // Runs Korvane as root for something other than a refresh (a self-test's start, an accepted
+    // warning) with the password given at start-up; with the system's reports, with one asked
+    // for now with this reason, handed to this one run and wiped however it ends. False when
+    // nothing ran: Cancel or an empty answer, or sudo refused the password held, which stops
+    // refreshing. sudo refusing a password asked for now comes out as PasswordRefused.
+    bool runAsRoot(const QString& reason, const std::function<void(const QByteArray&)>& run);
+    // From now until a refresh can read what the drives know once this time has passed: that
+    // time with Korvane's own runs; with the system's reports, until the system's first run that
+    // ends past it, since the system's timer goes on its own beat. The last report tells that
+    // beat: the runs come a whole number of periods after it.
+    std::chrono::milliseconds untilReadable(std::chrono::milliseconds after) const;
+
+    // Whether Korvane runs for the window now: a refresh, a self-test's start or an accepted
+    // warning. One at a time: they would take turns at Korvane's state lock anyway, and the
+    // window would read reports half way.
+    bool korvaneRunning() const;
+    bool refreshStopped() const { return refreshStopped_; }
 
     // Ends the program: no tool run starts any more, a run on its way stops at its wait, the
     // event loop is asked to exit.
@@ -145,26 +147,19 @@ private:
     void showRefreshFailure(const QString& reason);
     void stopRefreshing();
     void tell(const QList<Alert>& alerts);
-    void updateSelfTestItem();
     void updateAcceptItem();
     bool runAccept(const QString& drive);
-    QString selfTestWhyNot(const SelfTestOffer& offer) const;
-    void startQueuedSelfTest();
-    void beginSelfTest(const SelfTestOffer& offer);
-    bool runSelfTest(const SelfTestOffer& offer);
-    bool startSelfTestAskingNow(const QString& drive);
-    bool runWithPasswordAskedNow(const QString& reason, const std::function<void()>& run);
-    std::chrono::milliseconds untilReadAfterSelfTest(std::chrono::milliseconds testTime) const;
     void reportHandlerError(const QString& message);
 
     FormServices& services_;
-    RefreshView& view_;
+    RefreshDisplay& display_;
+    RefreshWindow& window_;
 
     QTimer* Timer1 = nullptr;
     QByteArray SudoPassword;
     ReportData reports_;
     DriveAlerts alerts_;
-    SelfTestNews selfTestNews_;
+    SelfTestScheduler* selfTests_ = nullptr;
     // The drive on screen, and what tells it apart when a refresh brings a new report.
     int shownDrive_ = 0;
     std::optional<DriveIdentity> shownIdentity_;
@@ -172,7 +167,8 @@ private:
     CycleKind lastCycle_ = CycleKind::StartUp;
 
     bool ending_ = false;
-    // A refresh or a self-test start is on its way.
+    // A refresh or an accepted warning's run is on its way (a self-test's start: see
+    // korvaneRunning).
     bool cycleRunning_ = false;
     int openQuestions_ = 0;
     // sudo refused the password during a refresh: no tool run is made with it any more.
@@ -186,16 +182,6 @@ private:
     // Their folder, with its trailing "/", and what the last look at them found usable.
     QString systemFolder_;
     SystemReports systemReports_;
-
-    // Reads the drives again once a self-test started from the window should have ended.
-    QTimer* selfTestRefresh_ = nullptr;
-    // The drives asked to test themselves (as the report names them for that), with when
-    // their test should end: the item stays off for them until then.
-    QHash<QString, QDateTime> selfTestsRunning_;
-    // The test the user asked for while a refresh ran, which starts once it has ended.
-    std::optional<SelfTestOffer> queuedSelfTest_;
-    // The disk number whose test Korvane is starting now; empty when none.
-    QString startingSelfTest_;
 };
 
 } // namespace korvanelight

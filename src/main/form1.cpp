@@ -50,8 +50,8 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     createTrayIcon();
     display_ =
         std::make_unique<StatusDisplay>(DisplayControls{*ui, *this, *statusPanel_, *TrayIcon1});
-    RefreshView& view = *this;
-    refresh_ = std::make_unique<DriveRefresh>(services_, view, this);
+    RefreshWindow& window = *this;
+    refresh_ = std::make_unique<DriveRefresh>(services_, *display_, window, this);
     connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this,
             [this] { refresh_->showChosen(trayMessageSlot_); });
     FormCreate();

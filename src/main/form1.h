@@ -24,14 +24,13 @@ class TForm1;
 namespace korvanelight {
 
 // The one window: one drive's health on the Overview page (the first, or the one the user went
-// to), the first drive's temperature in the tray. It is the view of the refresh (DriveRefresh,
-// which reads the drives every five minutes) and takes the user's commands; constructing it
-// runs the whole start-up (FormCreate).
-class TForm1 : public QMainWindow, private RefreshView {
+// to), the first drive's temperature in the tray. The refresh (DriveRefresh, which reads the
+// drives every five minutes) shows them through the window's StatusDisplay, and uses the window
+// itself for the menu items, the tray's message and its questions; the window takes the user's
+// commands. Constructing it runs the whole start-up (FormCreate).
+class TForm1 : public QMainWindow, private RefreshWindow {
     Q_OBJECT
 public:
-    using CycleKind = korvanelight::CycleKind;
-
     explicit TForm1(FormServices services, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -45,7 +44,6 @@ public:
     // Shows the report's drive at this drive index (0 is the first), as Previous and Next do;
     // an index the report does not hold changes nothing. A refresh keeps showing that drive.
     void ShowDrive(int index) { refresh_->ShowDrive(index); }
-    // The drive index on screen.
     int shownDrive() const { return refresh_->shownDrive(); }
 
 public slots:
@@ -81,11 +79,7 @@ private:
     // event loop, and the user decides whether the program goes on.
     void runHandler(const std::function<void()>& handler) { refresh_->runHandler(handler); }
 
-    // What the refresh shows (form1view.cpp)
-    void ClearValueDisplay() override;
-    void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) override;
-    void RenderTrayTemperatureIcon(const ReportData& reports) override;
-    void showStatusLine(const QString& line, bool trayHintToo) override;
+    // What the refresh does with the window beyond the display (form1view.cpp)
     void enableSelfTest(bool enabled, const QString& whyNot) override;
     void enableAcceptWarning(bool enabled, const QString& reason) override;
     void showAlertInTray(const Alert& alert) override;

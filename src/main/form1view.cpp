@@ -1,5 +1,6 @@
-// What the refresh shows, moved into the window's controls: short calls into StatusDisplay, the
-// Start Self-Test item, and the tray's own message where the desktop has no notification service.
+// What the refresh does with the window beyond the drive's display: the Start Self-Test and
+// Accept This Warning items, the tray's own message where the desktop has no notification
+// service, the window to the front.
 
 #include "form1.h"
 
@@ -10,6 +11,13 @@
 namespace korvanelight {
 
 namespace {
+// How long the tray's own message stays: Qt's default, as the desktop's notifications last the
+// desktop's. A critical one stays a minute, for a user who looked away, but ends by itself, where
+// the desktop keeps a critical notification until it is closed: the program can neither replace
+// nor close the tray's message once the drive is better.
+constexpr int TrayMessageMs = 10000;
+constexpr int CriticalTrayMessageMs = 60000;
+
 QSystemTrayIcon::MessageIcon trayMessageIcon(const Alert& alert) {
     if (alert.urgency == Alert::Urgency::Critical) {
         return QSystemTrayIcon::Critical;
@@ -18,22 +26,6 @@ QSystemTrayIcon::MessageIcon trayMessageIcon(const Alert& alert) {
                                                   : QSystemTrayIcon::Warning;
 }
 } // namespace
-
-void TForm1::ClearValueDisplay() {
-    display_->ClearValueDisplay();
-}
-
-void TForm1::UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) {
-    display_->UpdateStatusDisplay(reports, drive, kind);
-}
-
-void TForm1::RenderTrayTemperatureIcon(const ReportData& reports) {
-    display_->RenderTrayTemperatureIcon(reports);
-}
-
-void TForm1::showStatusLine(const QString& line, bool trayHintToo) {
-    display_->showStatusLine(line, trayHintToo);
-}
 
 // A greyed item says why, as its tooltip and in the status bar while it is highlighted; an empty
 // reason gives the item its own text back as its tooltip.
@@ -55,7 +47,8 @@ void TForm1::showAlertInTray(const Alert& alert) {
         return;
     }
     trayMessageSlot_ = alert.slot;
-    const int shownFor = alert.urgency == Alert::Urgency::Critical ? 60000 : 10000;
+    const int shownFor =
+        alert.urgency == Alert::Urgency::Critical ? CriticalTrayMessageMs : TrayMessageMs;
     TrayIcon1->showMessage(alert.summary, alert.body, trayMessageIcon(alert), shownFor);
 }
 

@@ -30,34 +30,44 @@ struct DisplayControls {
     QSystemTrayIcon& trayIcon;
 };
 
+// What a refresh shows of the drives, and where: StatusDisplay in the window; tests record it.
+class RefreshDisplay {
+public:
+    virtual ~RefreshDisplay() = default;
+
+    // Value captions, memo, pictures and lamps empty; what a drive's display starts from.
+    virtual void ClearValueDisplay() = 0;
+    // Shows drive `drive` (0 is the first) over the cleared state.
+    virtual void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) = 0;
+    // The tray picture: the first drive's current temperature.
+    virtual void RenderTrayTemperatureIcon(const ReportData& reports) = 0;
+    // A line that is not a scan's in the status bar, and as the tray hint too when trayHintToo:
+    // a refresh that gave no reports or refreshing that stopped (both with the hint), a self-test
+    // that started. The readings on screen stay.
+    virtual void showStatusLine(const QString& line, bool trayHintToo) = 0;
+};
+
 // Moves one drive of the latest reports into the window's controls. Holds no state of its own:
 // what it writes stays until it is cleared or written again. Every value and level it shows
 // also goes out in words, as accessible names and descriptions for screen readers and as
 // tooltips for those who cannot tell the lamps' colours apart.
-class StatusDisplay {
+class StatusDisplay : public RefreshDisplay {
 public:
     explicit StatusDisplay(DisplayControls controls) : c_(controls) {}
 
     // The four captions the form's definition words differently.
     void setFixedCaptions();
 
-    // Value captions, memo, pictures and lamps empty; what a drive's display starts from.
-    void ClearValueDisplay();
-
-    // Shows drive `drive` (0 is the first) over the cleared state. An empty list or a number
-    // that is not one stops the display at that step; what came before stays shown. The tray
-    // hint names the first drive, with a line for every drive that needs attention.
-    void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind);
-
-    // The tray picture: the first drive's current temperature.
-    void RenderTrayTemperatureIcon(const ReportData& reports);
+    void ClearValueDisplay() override;
+    // An empty list or a number that is not one stops the display at that step; what came
+    // before stays shown. The tray hint names the first drive, with a line for every drive that
+    // needs attention.
+    void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) override;
+    void RenderTrayTemperatureIcon(const ReportData& reports) override;
+    void showStatusLine(const QString& line, bool trayHintToo) override;
 
     // "Disk: number, model" of the drive shown, on the SSD picture.
     void showSsdHint(const ReportData& reports, int drive);
-
-    // A line that is not a scan's (refreshFailedLine, refreshStoppedLine, selfTestStartedLine)
-    // in the status bar, and as the tray hint too when trayHintToo; the readings on screen stay.
-    void showStatusLine(const QString& line, bool trayHintToo);
 
 private:
     // One reading's controls: its fixed caption, bar, value caption and lamp.

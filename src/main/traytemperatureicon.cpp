@@ -8,6 +8,9 @@ namespace korvanelight {
 
 namespace {
 constexpr int IconSize = 128;
+// About 93 pixels at a picture's 96 dots per inch: two bold digits, as most temperatures have,
+// fill the square's width, as large as they can be, so that they stay readable once the tray
+// shrinks the picture to its small icon size. Three digits are cut off at both sides.
 constexpr int FontPointSize = 70;
 } // namespace
 

@@ -8,8 +8,9 @@
 
 namespace korvanelight {
 
-// Records each thing the refresh asks the window to show, one line each.
-class RecordingView : public RefreshView {
+// Records each thing the refresh asks the window to show, one line each: the display and the
+// window around it in one list, in the order asked.
+class RecordingView : public RefreshDisplay, public RefreshWindow {
 public:
     QStringList shown;
 

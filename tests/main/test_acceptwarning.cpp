@@ -223,7 +223,7 @@ private slots:
         harness.tool->runTime = std::chrono::milliseconds(20);
         FormServices services = harness.services();
         RecordingView view;
-        DriveRefresh refresh(services, view);
+        DriveRefresh refresh(services, view, view);
         refresh.FormCreate();
         QVERIFY(refresh.readsSystemReports());
         QCOMPARE(harness.dialogs->passwordPrompts, 0);

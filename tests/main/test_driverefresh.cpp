@@ -31,7 +31,7 @@ struct StartedRefresh {
     DriveRefresh refresh;
 
     explicit StartedRefresh(FormHarness& harness)
-        : services(harness.services()), refresh(services, view) {
+        : services(harness.services()), refresh(services, view, view) {
         refresh.FormCreate();
         view.shown.clear();
     }
@@ -73,7 +73,7 @@ private slots:
         harness.dialogs->laterPasswords = laterPasswords;
         FormServices services = harness.services();
         RecordingView view;
-        DriveRefresh refresh(services, view);
+        DriveRefresh refresh(services, view, view);
 
         refresh.FormCreate();
 

@@ -112,7 +112,7 @@ struct StartedRefresh {
     DriveRefresh refresh;
 
     explicit StartedRefresh(FormHarness& harness)
-        : services(harness.services()), refresh(services, view) {
+        : services(harness.services()), refresh(services, view, view) {
         refresh.FormCreate();
     }
 };
