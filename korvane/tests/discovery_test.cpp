@@ -121,6 +121,50 @@ private slots:
         QTEST(order, "order");
     }
 
+    // The key names the drive's files in the state directory: only letters, digits and "_.,-".
+    void key_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << "/dev/sda"
+                               << "sat"
+                               << "sda-sat";
+        QTest::newRow("no type") << "/dev/nvme0"
+                                 << ""
+                                 << "nvme0";
+        QTest::newRow("not under /dev") << "sdb"
+                                        << "scsi"
+                                        << "sdb-scsi";
+        QTest::newRow("folders and spaces") << "/dev/disk/by-id/ata-Disk One"
+                                            << "sat"
+                                            << "disk_by-id_ata-Disk_One-sat";
+        QTest::newRow("controller type") << "/dev/bus/0"
+                                         << "megaraid,5"
+                                         << "bus_0-megaraid,5";
+        QTest::newRow("letters beyond ASCII, each one") << "/dev/é/ü"
+                                                        << ""
+                                                        << "___";
+        QTest::newRow("beyond the first plane, one each")
+            << QString::fromUtf16(u"/dev/x\U0001F600y") << ""
+            << "x_y";
+        QTest::newRow("a lone surrogate, with a slash beside it")
+            << QString::fromUtf16(u"/dev/a/\xD800"
+                                  u"b")
+            << ""
+            << "a__b";
+        QTest::newRow("a low surrogate before a high one")
+            << QString::fromUtf16(u"/dev/\xDC00\xD800") << ""
+            << "__";
+    }
+    void key() {
+        QFETCH(QString, device);
+        QFETCH(QString, type);
+        DriveTarget target;
+        target.device = device;
+        target.type = type;
+        QTEST(target.key(), "key");
+    }
+
     void kernelFactsReachTheDrive() {
         FakeSysfs sys;
         sys.addDisk("sda,usb,removable");
