@@ -1,5 +1,6 @@
 #include "statestore.h"
 
+#include "compactjson.h"
 #include "safefile.h"
 #include "units.h"
 
@@ -105,7 +106,7 @@ std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
 }
 
 void StateStore::save(const QString& fileName, const QJsonObject& object) {
-    save(fileName, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    save(fileName, compactJson(object));
 }
 
 void StateStore::save(const QString& fileName, const QByteArray& content) {
