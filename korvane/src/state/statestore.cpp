@@ -127,7 +127,21 @@ std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) 
 }
 
 void StateStore::saveDriveReading(const DriveReading& reading) {
-    save(driveFile(reading.target.key()), reading.toJson());
+    const QString key = reading.target.key();
+    const QByteArray text = compactJson(reading.toJson());
+    save(driveFile(key), text);
+    const std::lock_guard lock(savedLock_);
+    saved_.insert(key, {reading, text});
+}
+
+QByteArray StateStore::readingText(const DriveReading& reading) const {
+    {
+        const std::lock_guard lock(savedLock_);
+        const auto saved = saved_.constFind(reading.target.key());
+        if (saved != saved_.constEnd() && saved->reading == reading)
+            return saved->text;
+    }
+    return compactJson(reading.toJson());
 }
 
 std::optional<StoredRun> StateStore::lastRun() const {
@@ -142,10 +156,15 @@ std::optional<StoredRun> StateStore::lastRun() const {
 }
 
 void StateStore::saveLastRun(const StoredRun& run) {
-    QJsonArray drives;
-    for (const DriveReading& reading : run.readings)
-        drives.append(reading.toJson());
-    save(lastRunFile, {{QStringLiteral("time"), run.time}, {QStringLiteral("drives"), drives}});
+    // {"drives":[...],"time":...} as compactJson writes it, each reading's text written once.
+    QByteArray text("{\"drives\":[");
+    for (qsizetype i = 0; i < run.readings.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += readingText(run.readings.at(i));
+    }
+    text += "],\"time\":" + QByteArray::number(run.time) + '}';
+    save(lastRunFile, text);
 }
 
 DriveHistory StateStore::history(const QString& key, QString& warning) {
