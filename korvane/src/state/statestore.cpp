@@ -96,22 +96,40 @@ QString StateStore::problem() const {
 std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
     if (!usable_)
         return std::nullopt;
+    {
+        const std::lock_guard lock(loadedLock_);
+        const auto loaded = loaded_.constFind(fileName);
+        if (loaded != loaded_.constEnd())
+            return *loaded;
+    }
+    std::optional<QJsonObject> object;
     QFile file(QDir(directory_).filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        if (document.isObject())
+            object = document.object();
+    }
+    const std::lock_guard lock(loadedLock_);
+    loaded_.insert(fileName, object);
+    return object;
 }
 
 void StateStore::save(const QString& fileName, const QJsonObject& object) {
     save(fileName, compactJson(object));
+    if (usable_) {
+        const std::lock_guard lock(loadedLock_);
+        loaded_.insert(fileName, object);
+    }
 }
 
 void StateStore::save(const QString& fileName, const QByteArray& content) {
     if (!usable_)
         return;
+    {
+        // Read again when next asked for: only the object saved is known without reading.
+        const std::lock_guard lock(loadedLock_);
+        loaded_.remove(fileName);
+    }
     const QString error =
         replaceFileSafely(directory_, fileName, content, 0600, std::nullopt, Durability::Kept);
     const std::lock_guard lock(problemLock_);

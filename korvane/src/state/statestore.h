@@ -69,6 +69,11 @@ private:
     };
     mutable std::mutex savedLock_;
     QHash<QString, SavedReading> saved_;
+    // Each file as last loaded or saved, by name (nothing: missing or no object): a run asks
+    // for the same small files for every drive, and holds the directory's lock from its
+    // opening, so no other run changes them meanwhile.
+    mutable std::mutex loadedLock_;
+    mutable QHash<QString, std::optional<QJsonObject>> loaded_;
 };
 
 } // namespace korvane
