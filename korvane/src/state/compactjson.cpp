@@ -31,14 +31,17 @@ void writeEscape(char16_t unit, std::string& out) {
 // which UTF-8 cannot hold, as its escaped code.
 void writeString(const QString& text, std::string& out) {
     out.push_back('"');
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = c + text.size();
     while (c != end) {
         const char16_t* plain = c;
         while (plain != end && *plain >= 0x20 && *plain < 0x80 && *plain != '"' && *plain != '\\')
             ++plain;
-        for (; c != plain; ++c)
-            out.push_back(char(*c));
+        // What needs no escape, in one piece: nearly every string is only that.
+        const size_t at = out.size();
+        out.resize(at + size_t(plain - c));
+        for (char* to = out.data() + at; c != plain; ++c)
+            *to++ = char(*c);
         if (c == end)
             break;
         const char16_t unit = *c++;
