@@ -121,6 +121,92 @@ private slots:
         QTEST(order, "order");
     }
 
+    // Disks in the kernel's order: numbers by value, letters shorter first.
+    void blockNameOrder_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("less");
+        QTest::newRow("letters") << "sda"
+                                 << "sdb" << true;
+        QTest::newRow("letters, the other way") << "sdb"
+                                                << "sda" << false;
+        QTest::newRow("the same") << "sda"
+                                  << "sda" << false;
+        QTest::newRow("shorter letters first") << "sdz"
+                                               << "sdaa" << true;
+        QTest::newRow("longer letters last") << "sdaa"
+                                             << "sdz" << false;
+        QTest::newRow("numbers by value") << "nvme2n1"
+                                          << "nvme10n1" << true;
+        QTest::newRow("numbers by value, the other way") << "nvme10n1"
+                                                         << "nvme2n1" << false;
+        QTest::newRow("a second number") << "nvme0n2"
+                                         << "nvme0n10" << true;
+        QTest::newRow("leading zeros") << "loop007"
+                                       << "loop7" << false;
+        QTest::newRow("a prefix first") << "sda"
+                                        << "sda1" << true;
+        QTest::newRow("a prefix, the other way") << "sda1"
+                                                 << "sda" << false;
+        QTest::newRow("nothing first") << ""
+                                       << "sda" << true;
+        QTest::newRow("nothing and nothing") << ""
+                                             << "" << false;
+        QTest::newRow("digits against letters") << "0a"
+                                                << "a0" << true;
+        QTest::newRow("different letters, same length") << "md0"
+                                                        << "sd0" << true;
+    }
+    void blockNameOrder() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QTEST(blockNameLess(a, b), "less");
+    }
+
+    // The key names the drive's files in the state directory: only letters, digits and "_.,-".
+    void key_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << "/dev/sda"
+                               << "sat"
+                               << "sda-sat";
+        QTest::newRow("no type") << "/dev/nvme0"
+                                 << ""
+                                 << "nvme0";
+        QTest::newRow("not under /dev") << "sdb"
+                                        << "scsi"
+                                        << "sdb-scsi";
+        QTest::newRow("folders and spaces") << "/dev/disk/by-id/ata-Disk One"
+                                            << "sat"
+                                            << "disk_by-id_ata-Disk_One-sat";
+        QTest::newRow("controller type") << "/dev/bus/0"
+                                         << "megaraid,5"
+                                         << "bus_0-megaraid,5";
+        QTest::newRow("letters beyond ASCII, each one") << "/dev/é/ü"
+                                                        << ""
+                                                        << "___";
+        QTest::newRow("beyond the first plane, one each")
+            << QString::fromUtf16(u"/dev/x\U0001F600y") << ""
+            << "x_y";
+        QTest::newRow("a lone surrogate, with a slash beside it")
+            << QString::fromUtf16(u"/dev/a/\xD800"
+                                  u"b")
+            << ""
+            << "a__b";
+        QTest::newRow("a low surrogate before a high one")
+            << QString::fromUtf16(u"/dev/\xDC00\xD800") << ""
+            << "__";
+    }
+    void key() {
+        QFETCH(QString, device);
+        QFETCH(QString, type);
+        DriveTarget target;
+        target.device = device;
+        target.type = type;
+        QTEST(target.key(), "key");
+    }
+
     void kernelFactsReachTheDrive() {
         FakeSysfs sys;
         sys.addDisk("sda,usb,removable");

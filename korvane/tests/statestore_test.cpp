@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +85,46 @@ private slots:
         compareReadings(run->readings.at(0), first);
         compareReadings(run->readings.at(1), second);
         compareReadings(run->readings.at(2), failed);
+    }
+
+    // The last run is written with the text of each drive's file saved in the same run: only
+    // while the reading is still the one saved, and in the form Qt's writer gives the object.
+    void theLastRunHoldsTheReadingsGiven_data() {
+        QTest::addColumn<int>("change"); // what differs from the reading saved for the drive
+        QTest::newRow("the reading saved") << 0;
+        QTest::newRow("read again later") << 1;
+        QTest::newRow("smartctl's answer") << 2;
+        QTest::newRow("failed since") << 3;
+        QTest::newRow("another drive at the name") << 4;
+    }
+    void theLastRunHoldsTheReadingsGiven() {
+        QFETCH(int, change);
+        QTemporaryDir dir;
+        StateStore state(dir.path());
+        DriveReading reading = sampleReading();
+        state.saveDriveReading(reading);
+        if (change == 1)
+            reading.takenAt += 300;
+        if (change == 2)
+            reading.smartctl.insert(QStringLiteral("temperature"), QJsonObject{{"current", 41}});
+        if (change == 3)
+            reading.failure = QStringLiteral("smartctl: timed out");
+        if (change == 4)
+            reading.target.identity = QStringLiteral("wwid-2 | SERIAL-2 | Model Two");
+        DriveReading other = sampleReading();
+        other.target.device = QStringLiteral("/dev/sdb");
+        state.saveLastRun({1797190042, {reading, other}});
+
+        const std::optional<StoredRun> run = state.lastRun();
+        QVERIFY(run);
+        QCOMPARE(run->readings.size(), 2);
+        compareReadings(run->readings.at(0), reading);
+        compareReadings(run->readings.at(1), other);
+        QFile file(dir.filePath("last-run.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject asQtWritesIt{{"time", 1797190042},
+                                       {"drives", QJsonArray{reading.toJson(), other.toJson()}}};
+        QCOMPARE(file.readAll(), QJsonDocument(asQtWritesIt).toJson(QJsonDocument::Compact));
     }
 
     // A drive's reading kept by an earlier version: its identity beside the smartctl output.

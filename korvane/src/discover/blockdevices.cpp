@@ -83,13 +83,26 @@ std::optional<IoCounters> ioCounters(const QString& sysfs, const QString& blockN
     return counters;
 }
 
+namespace {
+
+// The run of digits, or of other characters, that starts at i; i moves past it.
+QStringView nextRun(QStringView text, qsizetype& i) {
+    const qsizetype start = i;
+    const bool digits = text.at(i).isDigit();
+    while (i < text.size() && text.at(i).isDigit() == digits)
+        ++i;
+    return text.sliced(start, i - start);
+}
+
+} // namespace
+
+// Walked by hand rather than split by a pattern: the drives are sorted at every run.
 bool blockNameLess(const QString& a, const QString& b) {
-    static const QRegularExpression split(QStringLiteral("(\\d+|\\D+)"));
-    auto ai = split.globalMatch(a);
-    auto bi = split.globalMatch(b);
-    while (ai.hasNext() && bi.hasNext()) {
-        const QString pa = ai.next().captured(1);
-        const QString pb = bi.next().captured(1);
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const QStringView pa = nextRun(a, i);
+        const QStringView pb = nextRun(b, j);
         const bool da = pa.at(0).isDigit();
         const bool db = pb.at(0).isDigit();
         if (da && db) {
@@ -104,7 +117,7 @@ bool blockNameLess(const QString& a, const QString& b) {
             return pa < pb;
         }
     }
-    return !ai.hasNext() && bi.hasNext();
+    return i >= a.size() && j < b.size();
 }
 
 QList<BlockDevice> listWholeDisks(const QString& sysfs) {

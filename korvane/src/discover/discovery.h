@@ -25,6 +25,8 @@ struct DriveTarget {
 
     // Names the drive's stored reading in the state directory.
     QString key() const;
+
+    bool operator==(const DriveTarget&) const = default;
 };
 
 struct ScanEntry {

@@ -24,6 +24,8 @@ struct DriveReading {
     // The one form in which a reading is kept.
     QJsonObject toJson() const;
     static DriveReading fromJson(const QJsonObject& json);
+
+    bool operator==(const DriveReading&) const = default;
 };
 
 // The readings of one run, as the state directory keeps them for the run right after.

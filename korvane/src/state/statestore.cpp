@@ -1,5 +1,6 @@
 #include "statestore.h"
 
+#include "compactjson.h"
 #include "safefile.h"
 #include "units.h"
 
@@ -95,22 +96,40 @@ QString StateStore::problem() const {
 std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
     if (!usable_)
         return std::nullopt;
+    {
+        const std::lock_guard lock(loadedLock_);
+        const auto loaded = loaded_.constFind(fileName);
+        if (loaded != loaded_.constEnd())
+            return *loaded;
+    }
+    std::optional<QJsonObject> object;
     QFile file(QDir(directory_).filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        if (document.isObject())
+            object = document.object();
+    }
+    const std::lock_guard lock(loadedLock_);
+    loaded_.insert(fileName, object);
+    return object;
 }
 
 void StateStore::save(const QString& fileName, const QJsonObject& object) {
-    save(fileName, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    save(fileName, compactJson(object));
+    if (usable_) {
+        const std::lock_guard lock(loadedLock_);
+        loaded_.insert(fileName, object);
+    }
 }
 
 void StateStore::save(const QString& fileName, const QByteArray& content) {
     if (!usable_)
         return;
+    {
+        // Read again when next asked for: only the object saved is known without reading.
+        const std::lock_guard lock(loadedLock_);
+        loaded_.remove(fileName);
+    }
     const QString error =
         replaceFileSafely(directory_, fileName, content, 0600, std::nullopt, Durability::Kept);
     const std::lock_guard lock(problemLock_);
@@ -126,7 +145,21 @@ std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) 
 }
 
 void StateStore::saveDriveReading(const DriveReading& reading) {
-    save(driveFile(reading.target.key()), reading.toJson());
+    const QString key = reading.target.key();
+    const QByteArray text = compactJson(reading.toJson());
+    save(driveFile(key), text);
+    const std::lock_guard lock(savedLock_);
+    saved_.insert(key, {reading, text});
+}
+
+QByteArray StateStore::readingText(const DriveReading& reading) const {
+    {
+        const std::lock_guard lock(savedLock_);
+        const auto saved = saved_.constFind(reading.target.key());
+        if (saved != saved_.constEnd() && saved->reading == reading)
+            return saved->text;
+    }
+    return compactJson(reading.toJson());
 }
 
 std::optional<StoredRun> StateStore::lastRun() const {
@@ -141,10 +174,15 @@ std::optional<StoredRun> StateStore::lastRun() const {
 }
 
 void StateStore::saveLastRun(const StoredRun& run) {
-    QJsonArray drives;
-    for (const DriveReading& reading : run.readings)
-        drives.append(reading.toJson());
-    save(lastRunFile, {{QStringLiteral("time"), run.time}, {QStringLiteral("drives"), drives}});
+    // {"drives":[...],"time":...} as compactJson writes it, each reading's text written once.
+    QByteArray text("{\"drives\":[");
+    for (qsizetype i = 0; i < run.readings.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += readingText(run.readings.at(i));
+    }
+    text += "],\"time\":" + QByteArray::number(run.time) + '}';
+    save(lastRunFile, text);
 }
 
 DriveHistory StateStore::history(const QString& key, QString& warning) {

@@ -1,5 +1,7 @@
 #include "reportwriter.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -47,6 +49,14 @@ QString korvaneVersion() {
 // Only what element content needs: the window shows the text as it stands, so "drive's" has
 // to stay "drive's".
 QString escapeMarkup(const QString& text) {
+    // Nearly every value needs no change: it is handed back as it is, without a copy.
+    const auto changed = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == '&' || u == '<' || u == '>' || u == 0x7f || u == 0xfffe ||
+               u == 0xffff || QChar::isSurrogate(u);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), changed))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
