@@ -262,13 +262,18 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
     DriveHistory history;
     const char* at = text.constData() + form->header.size() + keyLine.size();
     const char* const textEnd = text.constData() + text.size();
-    history.points_.reserve(lineCount(at, textEnd));
+    // A point for each line, each line's begun as a copy of the one before: the fields a line
+    // leaves out are the line before's. (Filled in place: an append a line cost a fifth of
+    // reading a history.)
+    history.points_.resize(lineCount(at, textEnd));
+    HistoryPoint* const points = history.points_.data();
     const int fields = form->fields;
     const bool sinceLineBefore = form->timeSinceLineBefore;
-    // Each line changes the point before: the fields a line leaves out are the line before's.
-    HistoryPoint point;
-    while (at < textEnd) {
-        const bool first = history.points_.isEmpty();
+    for (qsizetype line = 0; at < textEnd; ++line) {
+        const bool first = line == 0;
+        HistoryPoint& point = points[line];
+        if (!first)
+            point = points[line - 1];
         const bool mayEndEarly = !first && form->linesEndEarly;
         const bool mayKeepCounters = !first && form->sameCountersMark;
         qint64 time;
@@ -281,6 +286,7 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
         } else if (!first && time <= point.time) {
             return std::nullopt;
         }
+        point.time = time;
         // Every field but the last of a line ends with a space; a line is damaged where a field
         // does not, or is no figure within its limits.
         for (int i = 1; i < fields; ++i) {
@@ -302,8 +308,6 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
         }
         if (*at++ != '\n')
             return std::nullopt;
-        point.time = time;
-        history.points_.append(point);
     }
     return history;
 }

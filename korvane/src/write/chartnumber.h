@@ -20,7 +20,14 @@ inline char* writeChartNumber(char* at, double value) {
         auto whole = static_cast<unsigned long long>(value);
         if (value - double(whole) >= 0.5)
             ++whole;
-        return std::to_chars(at, at + 24, whole).ptr;
+        if (whole >= 1000) // beyond the picture; std::to_chars costs a call
+            return std::to_chars(at, at + 24, whole).ptr;
+        if (whole >= 100)
+            *at++ = char('0' + whole / 100);
+        if (whole >= 10)
+            *at++ = char('0' + whole / 10 % 10);
+        *at++ = char('0' + whole % 10);
+        return at;
     }
     const QByteArray text = QByteArray::number(value, 'f', 0);
     return std::copy(text.begin(), text.begin() + std::min<qsizetype>(text.size(), 24), at);
