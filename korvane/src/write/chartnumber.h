@@ -10,8 +10,9 @@ namespace korvane {
 
 // A chart's coordinate, rounded to a whole number as QString::number(value, 'f', 0) writes it
 // (a half away from zero), written at `at` (room for 24 characters); gives the end. A chart has
-// hundreds of coordinates: by hand they take about a tenth of the instructions
-// QByteArray::number or QString::number take (bench/bench_parsers under callgrind).
+// hundreds of coordinates: by hand they take about an eighth of the instructions
+// QByteArray::number or QString::number take (bench/bench_parsers under callgrind: 127 against
+// 1021 and 1138 per 1000).
 // std::to_chars's fixed form would round a half to even instead (the health chart's 25 % line,
 // at 104.5, to 104), and std::llround is a call into the maths library for each one.
 inline char* writeChartNumber(char* at, double value) {
