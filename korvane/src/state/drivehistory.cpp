@@ -124,18 +124,43 @@ qint64 keptValue(const HistoryPoint& p, Field field) {
     return held(value ? std::optional<double>(*value) : std::nullopt, field);
 }
 
-// Sets a point's figure from a line's, which is within the field's limits already.
+// Sets a point's figure from a line's, which is within the field's limits already. (One switch:
+// it runs for every field read.)
 void setKeptValue(HistoryPoint& p, Field field, qint64 value) {
     const bool known = value != unknownHistoryValue;
-    if (field == Field::Time)
+    const std::optional<int> figure = known ? std::optional<int>(int(value)) : std::nullopt;
+    switch (field) {
+    case Field::Time:
         p.time = value;
-    else if (field == Field::MegabytesWritten)
+        return;
+    case Field::Temperature:
+        p.temperature = figure;
+        return;
+    case Field::LowestTemperature:
+        p.lowestTemperature = figure;
+        return;
+    case Field::HighestTemperature:
+        p.highestTemperature = figure;
+        return;
+    case Field::Health:
+        p.health = figure;
+        return;
+    case Field::LowestHealth:
+        p.lowestHealth = figure;
+        return;
+    case Field::HighestHealth:
+        p.highestHealth = figure;
+        return;
+    case Field::Performance:
+        p.performance = figure;
+        return;
+    case Field::MegabytesWritten:
         p.bytesWritten = known ? std::optional<double>(double(value) * 1e6) : std::nullopt;
-    else if (int(field) >= countersFrom)
+        return;
+    default:
         p.counters.setKept(size_t(int(field) - countersFrom),
                            known ? std::optional<quint32>(quint32(value)) : std::nullopt);
-    else
-        p.*figureOf(field) = known ? std::optional<int>(int(value)) : std::nullopt;
+    }
 }
 
 // The number of lines from begin to end.
