@@ -1,5 +1,6 @@
 #include "drivehistory.h"
 #include "errorlogrise.h"
+#include "historyfield.h"
 #include "statestore.h"
 
 #include <QDir>
@@ -27,11 +28,14 @@ HistoryPoint readingAt(qint64 time, int temperature, double pending = 0) {
     return HistoryPoint::reading(time, temperature, 90, 100, 1.5e12, someCounters(pending));
 }
 
-// Every figure at its longest: what makes a kept line as long as it can be.
+// Every figure at its longest: what makes a kept line as long as it can be. The last counter
+// differs from one two-minute slot to the next, and from one hour's last reading to the next,
+// so that no line leaves out any figure.
 HistoryPoint longestReadingAt(qint64 time) {
     CounterValues counters;
     for (std::optional<double>& c : counters)
         c = 1e300;
+    counters.back() = double(historyline::mostCounted - time / DriveHistory::recentSlot % 7);
     HistoryPoint point = HistoryPoint::reading(time, -99, 100, 100, 1e300, counters);
     point.highestTemperature = 999;
     return point;
@@ -146,8 +150,11 @@ private slots:
             history.append(longestReadingAt(start + i * 120), start + i * 120);
         const QByteArray text = history.serialize(key);
         QCOMPARE(history.points().size(), 1441 + 2113);
-        for (const QByteArray& line : text.split('\n').mid(1))
+        const QList<QByteArray> lines = text.split('\n').mid(1, history.points().size());
+        for (const QByteArray& line : lines) {
             QVERIFY(line.size() + 1 <= DriveHistory::longestLine);
+            QCOMPARE(line.count(' '), historyline::fieldCount - 1);
+        }
         QVERIFY2(text.size() < 690 * 1000, QByteArray::number(text.size()));
     }
 
