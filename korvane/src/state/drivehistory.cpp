@@ -173,14 +173,12 @@ qsizetype lineCount(const char* begin, const char* end) {
     return lines;
 }
 
-void writeValue(QByteArray& text, qint64 value) {
-    if (value == unknownHistoryValue) {
-        text += '-';
-        return;
-    }
-    char digits[24];
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
-    text.append(digits, end - digits);
+// Writes a figure at `at`, which has room for it, and moves `at` past it.
+void writeValue(char*& at, qint64 value) {
+    if (value == unknownHistoryValue)
+        *at++ = '-';
+    else
+        at = std::to_chars(at, at + 24, value).ptr;
 }
 
 } // namespace
@@ -247,11 +245,17 @@ void DriveHistory::compact(qint64 now) {
 QByteArray DriveHistory::serialize(const QString& key) const {
     const Form& form = currentForm;
     QByteArray text = form.header.toByteArray() + key.toUtf8() + '\n';
-    text.reserve(text.size() + points_.size() * 24);
+    // Written into room for the longest lines, then cut to what was written: every run that
+    // reads a drive writes its whole history again.
+    const qsizetype headerSize = text.size();
+    text.resize(headerSize + points_.size() * longestLine);
+    char* at = text.data() + headerSize;
     std::array<qint64, fieldCount> before{};
     for (const HistoryPoint& p : points_) {
-        std::array<qint64, fieldCount> values;
-        for (int f = 0; f < fieldCount; ++f)
+        std::array<qint64, fieldCount> values = before;
+        // Counters seldom change: those of the point before are held already.
+        const bool counters = &p == &points_.constFirst() || p.counters != (&p - 1)->counters;
+        for (int f = 0; f < (counters ? fieldCount : countersFrom); ++f)
             values[size_t(f)] = keptValue(p, Field(f));
         // The line ends after the last field that differs from the line before's; the first
         // line holds them all.
@@ -261,15 +265,15 @@ QByteArray DriveHistory::serialize(const QString& key) const {
                                      before[size_t(form.order[size_t(fields - 1)])])
                 --fields;
         }
-        const qint64 time = values[size_t(Field::Time)];
-        writeValue(text, time - before[size_t(Field::Time)]);
+        writeValue(at, values[size_t(Field::Time)] - before[size_t(Field::Time)]);
         for (int i = 1; i < fields; ++i) {
-            text += ' ';
-            writeValue(text, values[size_t(form.order[size_t(i)])]);
+            *at++ = ' ';
+            writeValue(at, values[size_t(form.order[size_t(i)])]);
         }
-        text += '\n';
+        *at++ = '\n';
         before = values;
     }
+    text.truncate(at - text.constData());
     return text;
 }
 

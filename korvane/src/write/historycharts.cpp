@@ -69,28 +69,38 @@ QList<Column> columns(const DriveHistory& history, qint64 from, qint64 to, const
     const qint64 stretch = std::max<qint64>(1, (to - from + mostColumns - 1) / mostColumns);
     QList<Column> out;
     out.reserve(mostColumns + 1);
-    qint64 columnEnd = 0; // the time the current stretch ends at
+    // The stretch being gathered, in whole numbers; a Column once the next one begins.
+    std::array<int, 3> gathered{}; // lowest, highest, last
+    qint64 gatheredTime = 0;
+    qint64 columnEnd = 0; // the time the stretch being gathered ends at
+    bool any = false;
+    const auto close = [&] {
+        out.append({gatheredTime, double(gathered[0]), double(gathered[1]), double(gathered[2])});
+    };
     const QList<HistoryPoint>& points = history.points();
     // Points are oldest first: those before `from` are passed over at once, and a point starts
     // a new stretch only when it is past the end of the one before.
     const auto first = std::lower_bound(points.begin(), points.end(), from,
                                         [](const HistoryPoint& p, qint64 t) { return p.time < t; });
     for (auto it = first; it != points.end() && it->time <= to; ++it) {
-        const HistoryPoint& p = *it;
-        const std::optional<std::array<int, 3>> v = values(p); // lowest, highest, last
+        const std::optional<std::array<int, 3>> v = values(*it); // lowest, highest, last
         if (!v)
             continue;
-        if (out.isEmpty() || p.time >= columnEnd) {
-            out.append({p.time, double((*v)[0]), double((*v)[1]), double((*v)[2])});
-            columnEnd = from + ((p.time - from) / stretch + 1) * stretch;
+        if (!any || it->time >= columnEnd) {
+            if (any)
+                close();
+            any = true;
+            gathered = *v;
+            columnEnd = from + ((it->time - from) / stretch + 1) * stretch;
         } else {
-            Column& c = out.last();
-            c.time = p.time;
-            c.lowest = std::min(c.lowest, double((*v)[0]));
-            c.highest = std::max(c.highest, double((*v)[1]));
-            c.last = (*v)[2];
+            gathered[0] = std::min(gathered[0], (*v)[0]);
+            gathered[1] = std::max(gathered[1], (*v)[1]);
+            gathered[2] = (*v)[2];
         }
+        gatheredTime = it->time;
     }
+    if (any)
+        close();
     return out;
 }
 
