@@ -19,8 +19,9 @@ using namespace historyline;
 // Four forms have been kept, and each is still read; the newest is written.
 // Version 4 counts each line's time from the line before's and lets a line end after any field,
 // the fields it leaves out being the line before's; it writes the lifetime writes, which change
-// on most lines, right after the temperatures. A line of five-minute readings holds four or five
-// short figures, and reading it takes a third of the work a version 3 line took.
+// on most lines, right after the temperatures. A line of five-minute readings holds one to five
+// short figures, and reading a history takes about 60 % of the work its version 3 took
+// (bench/bench_parsers, historyParse).
 // Version 3 adds the error log's count as the last counter. Version 2 writes "=" for counters
 // the same as the line before's; version 1 always wrote them.
 struct Form {
@@ -124,43 +125,18 @@ qint64 keptValue(const HistoryPoint& p, Field field) {
     return held(value ? std::optional<double>(*value) : std::nullopt, field);
 }
 
-// Sets a point's figure from a line's, which is within the field's limits already. (One switch:
-// it runs for every field read.)
+// Sets a point's figure from a line's, which is within the field's limits already.
 void setKeptValue(HistoryPoint& p, Field field, qint64 value) {
     const bool known = value != unknownHistoryValue;
-    const std::optional<int> figure = known ? std::optional<int>(int(value)) : std::nullopt;
-    switch (field) {
-    case Field::Time:
+    if (std::optional<int> HistoryPoint::*figure = figureOf(field))
+        p.*figure = known ? std::optional<int>(int(value)) : std::nullopt;
+    else if (field == Field::Time)
         p.time = value;
-        return;
-    case Field::Temperature:
-        p.temperature = figure;
-        return;
-    case Field::LowestTemperature:
-        p.lowestTemperature = figure;
-        return;
-    case Field::HighestTemperature:
-        p.highestTemperature = figure;
-        return;
-    case Field::Health:
-        p.health = figure;
-        return;
-    case Field::LowestHealth:
-        p.lowestHealth = figure;
-        return;
-    case Field::HighestHealth:
-        p.highestHealth = figure;
-        return;
-    case Field::Performance:
-        p.performance = figure;
-        return;
-    case Field::MegabytesWritten:
+    else if (field == Field::MegabytesWritten)
         p.bytesWritten = known ? std::optional<double>(double(value) * 1e6) : std::nullopt;
-        return;
-    default:
+    else
         p.counters.setKept(size_t(int(field) - countersFrom),
                            known ? std::optional<quint32>(quint32(value)) : std::nullopt);
-    }
 }
 
 // The number of lines from begin to end.

@@ -32,10 +32,6 @@ enum class Field : int {
 constexpr int countersFrom = int(Field::FirstCounter);
 constexpr int fieldCount = countersFrom + failureCounterCount;
 
-constexpr Field counterField(FailureCounter counter) {
-    return Field(countersFrom + int(counter));
-}
-
 // The limits a kept figure is held within; beyond them no drive reports a true value.
 constexpr qint64 latestTime = 9999999999;      // 10 digits: the year 2286
 constexpr qint64 mostCounted = 999999999;      // 9 digits
