@@ -86,7 +86,7 @@ using korvane::historyline::fieldCount;
 
 // A drive watched for three weeks: one point an hour, then one every five minutes for the last
 // 48 hours; the temperature follows the day, counters change now and then, writes grow.
-QByteArray keptHistory() {
+DriveHistory keptHistory() {
     constexpr qint64 now = 1796169600;
     constexpr int fiveMinuteLines = 48 * 12;
     DriveHistory history;
@@ -109,7 +109,40 @@ QByteArray keptHistory() {
         }
         history.append(point, now);
     }
-    return history.serialize(QStringLiteral("serial-BENCH"));
+    return history;
+}
+
+// The same history in the third form, every figure of every line in place (the form whose
+// lines hold the most fields, still read): "=" in place of counters the same as the line
+// before's.
+QByteArray keptHistoryInTheThirdForm() {
+    const QList<HistoryPoint> points = keptHistory().points();
+    QByteArray text = "korvane-history 3 serial-BENCH\n";
+    const auto field = [&text](std::optional<qint64> value) {
+        text += value ? QByteArray::number(*value) : QByteArray("-");
+    };
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const HistoryPoint& p = points.at(i);
+        text += QByteArray::number(p.time);
+        for (const std::optional<int>& figure :
+             {p.temperature, p.lowestTemperature, p.highestTemperature, p.health, p.lowestHealth,
+              p.highestHealth, p.performance}) {
+            text += ' ';
+            field(figure);
+        }
+        text += ' ';
+        field(p.bytesWritten ? std::optional<qint64>(qint64(*p.bytesWritten / 1e6)) : std::nullopt);
+        if (i > 0 && p.counters == points.at(i - 1).counters) {
+            text += " =\n";
+            continue;
+        }
+        for (size_t c = 0; c < size_t(korvane::failureCounterCount); ++c) {
+            text += ' ';
+            field(p.counters[c] ? std::optional<qint64>(qint64(*p.counters[c])) : std::nullopt);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 // The fields read: nine a line, and the fourteen counters besides on the first line and the four
@@ -117,7 +150,7 @@ QByteArray keptHistory() {
 constexpr qsizetype historyFields = batch * countersFrom + 5 * korvane::failureCounterCount;
 
 const QByteArray& keptHistoryText() {
-    static const QByteArray text = keptHistory();
+    static const QByteArray text = keptHistoryInTheThirdForm();
     return text;
 }
 
@@ -292,9 +325,15 @@ private slots:
         }
     }
 
-    // The whole of reading the same history back, for scale.
+    // The whole of reading the same history back, for scale: in the third form and in the form
+    // kept now.
+    void historyParse_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("third form") << keptHistoryText();
+        QTest::newRow("current form") << keptHistory().serialize(QStringLiteral("serial-BENCH"));
+    }
     void historyParse() {
-        const QByteArray& text = keptHistoryText();
+        QFETCH(QByteArray, text);
         QCOMPARE(text.count('\n'), batch + 1);
         const QString key = QStringLiteral("serial-BENCH");
         std::optional<DriveHistory> history;
@@ -302,7 +341,7 @@ private slots:
             history = DriveHistory::parse(text, key);
         }
         QVERIFY(history);
-        QCOMPARE(history->points().size(), batch);
+        QCOMPARE(history->points(), keptHistory().points());
     }
 
     void chartCoordinate_data() {

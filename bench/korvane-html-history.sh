@@ -13,8 +13,9 @@
 #   HTML run, processor its processor time (user + system)
 # and the size of the state the HTML run reads; then, under valgrind's callgrind (counts repeat
 # from run to run where times do not), the instructions of the HTML run with the history and of
-# the same run without it (a fresh state directory: the XML run's one reading each), and their
-# ratio (KEEP_CALLGRIND=path keeps the two profiles as path.yes and path.no).
+# the same run without it (a fresh state directory: the XML run's one reading each: the floor),
+# and their ratio against the goal (KEEP_CALLGRIND=path keeps the two profiles as path.yes and
+# path.no).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=${KORVANE:-$root/build/Korvane}
@@ -71,6 +72,8 @@ html_instructions() { # with_history: the HTML run's instructions after an XML r
 }
 with=$(html_instructions yes)
 without=$(html_instructions no)
-awk -v w="$with" -v wo="$without" -v d="$days" 'BEGIN {
-    printf "HTML run, instructions: %d days of history %d, none %d, ratio %.2fx\n", d, w, wo, w / wo
+# The goal: a long history costs at most 30 % more than none.
+awk -v w="$with" -v wo="$without" -v d="$days" -v goal=1.30 'BEGIN {
+    printf "HTML run, instructions: %d days of history %.1f M, none (the floor) %.1f M\n", d, w / 1e6, wo / 1e6
+    printf "HTML run, ratio to the floor: %.2fx (goal at most %.2fx: %s)\n", w / wo, goal, (w / wo <= goal ? "met" : "not met")
 }'

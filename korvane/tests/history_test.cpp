@@ -1,5 +1,6 @@
 #include "drivehistory.h"
 #include "errorlogrise.h"
+#include "historyfield.h"
 #include "statestore.h"
 
 #include <QDir>
@@ -27,14 +28,24 @@ HistoryPoint readingAt(qint64 time, int temperature, double pending = 0) {
     return HistoryPoint::reading(time, temperature, 90, 100, 1.5e12, someCounters(pending));
 }
 
-// Every figure at its longest: what makes a kept line as long as it can be.
+// Every figure at its longest: what makes a kept line as long as it can be. The last counter
+// differs from one two-minute slot to the next, and from one hour's last reading to the next,
+// so that no line leaves out any figure.
 HistoryPoint longestReadingAt(qint64 time) {
     CounterValues counters;
     for (std::optional<double>& c : counters)
         c = 1e300;
+    counters.back() = double(historyline::mostCounted - time / DriveHistory::recentSlot % 7);
     HistoryPoint point = HistoryPoint::reading(time, -99, 100, 100, 1e300, counters);
     point.highestTemperature = 999;
     return point;
+}
+
+// someCounters(pending) with the error log's count.
+KeptCounters countersWithErrorLog(double pending, std::optional<double> errorLog) {
+    CounterValues counters = someCounters(pending);
+    counters[size_t(FailureCounter::ErrorLog)] = errorLog;
+    return KeptCounters(counters);
 }
 
 QByteArray contentOf(const QString& path) {
@@ -139,8 +150,11 @@ private slots:
             history.append(longestReadingAt(start + i * 120), start + i * 120);
         const QByteArray text = history.serialize(key);
         QCOMPARE(history.points().size(), 1441 + 2113);
-        for (const QByteArray& line : text.split('\n').mid(1))
+        const QList<QByteArray> lines = text.split('\n').mid(1, history.points().size());
+        for (const QByteArray& line : lines) {
             QVERIFY(line.size() + 1 <= DriveHistory::longestLine);
+            QCOMPARE(line.count(' '), historyline::fieldCount - 1);
+        }
         QVERIFY2(text.size() < 690 * 1000, QByteArray::number(text.size()));
     }
 
@@ -178,51 +192,105 @@ private slots:
         QCOMPARE(second.counters, KeptCounters());
     }
 
-    // Most lines keep the counters of the line before; they are written once.
-    void unchangedCountersAreWrittenOnce() {
+    // A line holds the time since the line before's and ends after the last figure that
+    // changed; the first line holds every figure. What a line leaves out is read back as the
+    // line before's.
+    void aLineLeavesOutWhatTheLineBeforeHolds_data() {
+        QTest::addColumn<HistoryPoint>("next"); // five minutes after readingAt(start, 40, 1)
+        QTest::addColumn<QByteArray>("line");
+        const qint64 next = start + 300;
+        QTest::newRow("nothing changed") << readingAt(next, 40, 1) << QByteArray("300");
+        QTest::newRow("the temperature") << readingAt(next, 41, 1) << QByteArray("300 41 41 41");
+        HistoryPoint written = readingAt(next, 40, 1);
+        written.bytesWritten = 1.6e12;
+        QTest::newRow("the writes, after the temperatures")
+            << written << QByteArray("300 40 40 40 1600000");
+        QTest::newRow("a counter")
+            << readingAt(next, 40, 2) << QByteArray("300 40 40 40 1500000 90 90 90 100 2 - 2");
+        HistoryPoint unknown = readingAt(next, 40, 1);
+        unknown.temperature = unknown.lowestTemperature = unknown.highestTemperature = std::nullopt;
+        QTest::newRow("a figure no longer known") << unknown << QByteArray("300 - - -");
+    }
+    void aLineLeavesOutWhatTheLineBeforeHolds() {
+        QFETCH(HistoryPoint, next);
+        QFETCH(QByteArray, line);
         DriveHistory history;
-        for (int i = 0; i < 4; ++i)
-            history.append(readingAt(start + i * 300, 40, i < 3 ? 1 : 2), start + i * 300);
+        history.append(readingAt(start, 40, 1), start);
+        history.append(next, next.time);
         const QByteArray text = history.serialize(key);
         const QList<QByteArray> lines = text.split('\n');
-        QCOMPARE(lines.size(), 6); // the header, four points and the end
-        QVERIFY(!lines.at(1).endsWith(" ="));
-        QVERIFY(lines.at(2).endsWith(" =") && lines.at(3).endsWith(" ="));
-        QVERIFY(!lines.at(4).endsWith(" ="));
+        QCOMPARE(lines.size(), 4); // the header, two points and the end
+        QCOMPARE(lines.at(0), "korvane-history 4 " + key.toUtf8());
+        QCOMPARE(lines.at(1), QByteArray::number(start) +
+                                  " 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -");
+        QCOMPARE(lines.at(2), line);
         const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
         QVERIFY(back);
-        QCOMPARE(back->points().size(), 4);
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(back->points().at(i).counters, history.points().at(i).counters);
+        QCOMPARE(back->points(), history.points());
     }
 
-    // A history kept before counters were written once is still read.
-    void theFirstFormatIsRead() {
-        const QByteArray text =
-            "korvane-history 1 serial-ABC123\n"
-            "1796169600 40 39 41 90 90 90 100 1500000 2 - 0 - - - - - - - - - -\n"
-            "1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - -\n";
+    // Histories kept in the earlier forms are read, and written in the current form.
+    void earlierFormsAreRead_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<std::optional<double>>("errorLog"); // of the second point
+        const QByteArray first =
+            "1796169600 40 39 41 90 90 90 100 1500000 2 - 0 - - - - - - - - - -";
+        QTest::newRow("1: every line with its counters")
+            << "korvane-history 1 serial-ABC123\n" + first +
+                   "\n1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - -\n"
+            << std::optional<double>();
+        QTest::newRow("2: \"=\" for the counters of the line before")
+            << "korvane-history 2 serial-ABC123\n" + first +
+                   "\n1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - -\n"
+            << std::optional<double>();
+        QTest::newRow("3: the error log's count besides")
+            << "korvane-history 3 serial-ABC123\n" + first +
+                   " 7\n1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - - 8\n"
+            << std::optional<double>(8);
+    }
+    void earlierFormsAreRead() {
+        QFETCH(QByteArray, text);
+        QFETCH(std::optional<double>, errorLog);
         const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
         QVERIFY(back);
         QCOMPARE(back->points().size(), 2);
-        QCOMPARE(back->points().at(0).lowestTemperature, 39);
-        QCOMPARE(back->points().at(0).counters, KeptCounters(someCounters(0)));
-        QCOMPARE(back->points().at(1).counters, KeptCounters(someCounters(1)));
-        QVERIFY(back->serialize(key).startsWith("korvane-history 3 serial-ABC123\n"));
+        const HistoryPoint& first = back->points().at(0);
+        QCOMPARE(first.time, start);
+        QCOMPARE(first.temperature, 40);
+        QCOMPARE(first.lowestTemperature, 39);
+        QCOMPARE(first.highestTemperature, 41);
+        QCOMPARE(first.bytesWritten, 1.5e12);
+        QCOMPARE(first.counters, countersWithErrorLog(0, errorLog ? 7 : errorLog));
+        const HistoryPoint& second = back->points().at(1);
+        QCOMPARE(second.time, start + 300);
+        QCOMPARE(second.temperature, 42);
+        QCOMPARE(second.counters, countersWithErrorLog(1, errorLog));
+        const QByteArray written = back->serialize(key);
+        QVERIFY(written.startsWith("korvane-history 4 serial-ABC123\n"));
+        QCOMPARE(DriveHistory::parse(written, key)->points(), back->points());
     }
 
-    // A history kept before the error log's count was kept: the count is unknown.
-    void theSecondFormatIsRead() {
-        const QByteArray text =
-            "korvane-history 2 serial-ABC123\n"
-            "1796169600 40 39 41 90 90 90 100 1500000 2 - 0 - - - - - - - - - -\n"
-            "1796169900 42 42 42 90 90 90 100 1500001 =\n";
+    // Version 2 and 3 lines may keep the counters of the line before with "=".
+    void sameCountersMarkIsRead_data() {
+        QTest::addColumn<QByteArray>("version");
+        QTest::newRow("2") << QByteArray("2");
+        QTest::newRow("3") << QByteArray("3");
+    }
+    void sameCountersMarkIsRead() {
+        QFETCH(QByteArray, version);
+        const QByteArray counters =
+            version == "3" ? "2 - 0 - - - - - - - - - - 7" : "2 - 0 - - - - - - - - - -";
+        const QByteArray text = "korvane-history " + version +
+                                " serial-ABC123\n1796169600 40 39 41 90 90 90 100 1500000 " +
+                                counters + "\n1796169900 42 42 42 90 90 90 100 1500001 =\n";
         const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
         QVERIFY(back);
         QCOMPARE(back->points().size(), 2);
-        QCOMPARE(back->points().at(1).counters, KeptCounters(someCounters(0)));
-        QVERIFY(!back->points().at(1).counters[size_t(FailureCounter::ErrorLog)]);
-        QVERIFY(back->serialize(key).startsWith("korvane-history 3 serial-ABC123\n"));
+        const KeptCounters expected =
+            countersWithErrorLog(0, version == "3" ? 7 : std::optional<double>());
+        QCOMPARE(back->points().at(0).counters, expected);
+        QCOMPARE(back->points().at(1).counters, expected);
+        QCOMPARE(back->points().at(1).bytesWritten, 1.500001e12);
     }
 
     // A rise in the error log is measured from the count a week before the reading, or from
@@ -261,7 +329,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("another drive's") << QByteArray("korvane-history 1 serial-OTHER\n") + line;
         QTest::newRow("another format") << QByteArray("{\"drives\": []}\n");
-        QTest::newRow("a later version") << QByteArray("korvane-history 4 serial-ABC123\n") + line;
+        QTest::newRow("a later version") << QByteArray("korvane-history 5 serial-ABC123\n") + line;
         const QByteArray sameCounters = "1796169900 40 40 40 90 90 90 100 1500000 =\n";
         QTest::newRow("counters kept from no line before") << header + sameCounters;
         QTest::newRow("counters kept in the first format")
@@ -277,6 +345,17 @@ private slots:
         QTest::newRow("a negative count") << header + QByteArray(line).replace(" 2 ", " -2 ");
         QTest::newRow("times out of order") << header + line + line;
         QTest::newRow("binary") << header + QByteArray("\0\x01\x02\n", 4);
+        const QByteArray current = "korvane-history 4 serial-ABC123\n"
+                                   "1796169600 40 40 40 1500000 90 90 90 100 2 - 0 - - - - - - - "
+                                   "- - - -\n";
+        QTest::newRow("4: the first line cut short")
+            << QByteArray("korvane-history 4 serial-ABC123\n1796169600 40 40 40\n");
+        QTest::newRow("4: no time since the line before") << current + "0 41\n";
+        QTest::newRow("4: a time beyond the limit") << current + "8203830400\n";
+        QTest::newRow("4: \"=\" for the counters")
+            << current + "300 40 40 40 1500000 90 90 90 100 =\n";
+        QTest::newRow("4: a field beyond the last")
+            << current + "300" + QByteArray(" 1").repeated(24) + "\n";
     }
     void damagedOrForeignTextIsNoHistory() {
         QFETCH(QByteArray, text);

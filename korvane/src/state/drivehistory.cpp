@@ -8,20 +8,61 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace korvane {
 
 namespace {
 
-// Version 3 adds the error log's count as the last counter. Version 2 writes "=" for counters
-// the same as the line before's; version 1 always wrote them. Both are still read.
-const QByteArray header = QByteArrayLiteral("korvane-history 3 ");
-const QByteArray secondHeader = QByteArrayLiteral("korvane-history 2 ");
-const QByteArray firstHeader = QByteArrayLiteral("korvane-history 1 ");
 using namespace historyline;
-constexpr int earlierFieldCount = fieldCount - 1; // versions 1 and 2: no error log count
+
+// Four forms have been kept, and each is still read; the newest is written.
+// Version 4 counts each line's time from the line before's and lets a line end after any field,
+// the fields it leaves out being the line before's; it writes the lifetime writes, which change
+// on most lines, right after the temperatures. A line of five-minute readings holds one to five
+// short figures, and reading a history takes about 60 % of the work its version 3 took
+// (bench/bench_parsers, historyParse).
+// Version 3 adds the error log's count as the last counter. Version 2 writes "=" for counters
+// the same as the line before's; version 1 always wrote them.
+struct Form {
+    QByteArrayView header;
+    std::array<Field, fieldCount> order; // the fields in the order a line holds them
+    int fields;                          // of a whole line
+    bool timeSinceLineBefore;            // the first line's since the epoch
+    bool linesEndEarly;                  // the fields left out are the line before's
+    bool sameCountersMark;               // "=" in place of the counters: the line before's
+};
+
+constexpr std::array<Field, fieldCount> earlierOrder = [] {
+    std::array<Field, fieldCount> order{};
+    for (int f = 0; f < fieldCount; ++f)
+        order[size_t(f)] = Field(f);
+    return order;
+}();
+
+constexpr std::array<Field, fieldCount> currentOrder = [] {
+    std::array<Field, fieldCount> order{Field::Time,
+                                        Field::Temperature,
+                                        Field::LowestTemperature,
+                                        Field::HighestTemperature,
+                                        Field::MegabytesWritten,
+                                        Field::Health,
+                                        Field::LowestHealth,
+                                        Field::HighestHealth,
+                                        Field::Performance};
+    for (int f = countersFrom; f < fieldCount; ++f)
+        order[size_t(f)] = Field(f);
+    return order;
+}();
+
+constexpr Form forms[] = {
+    {"korvane-history 4 ", currentOrder, fieldCount, true, true, false},
+    {"korvane-history 3 ", earlierOrder, fieldCount, false, false, true},
+    {"korvane-history 2 ", earlierOrder, fieldCount - 1, false, false, true},
+    {"korvane-history 1 ", earlierOrder, fieldCount - 1, false, false, false},
+};
+const Form& currentForm = forms[0];
+
 std::optional<int> lower(std::optional<int> a, std::optional<int> b) {
     if (!a || !b)
         return a ? a : b;
@@ -42,28 +83,60 @@ void mergeInto(HistoryPoint& later, const HistoryPoint& earlier) {
     later.highestHealth = higher(later.highestHealth, earlier.highestHealth);
 }
 
-void writeField(QByteArray& text, std::optional<qint64> value, bool first = false) {
-    if (!first)
-        text += ' ';
-    if (!value) {
-        text += '-';
-        return;
+// The point's whole-number figures; the time, the writes and the counters are elsewhere.
+std::optional<int> HistoryPoint::*figureOf(Field field) {
+    switch (field) {
+    case Field::Temperature:
+        return &HistoryPoint::temperature;
+    case Field::LowestTemperature:
+        return &HistoryPoint::lowestTemperature;
+    case Field::HighestTemperature:
+        return &HistoryPoint::highestTemperature;
+    case Field::Health:
+        return &HistoryPoint::health;
+    case Field::LowestHealth:
+        return &HistoryPoint::lowestHealth;
+    case Field::HighestHealth:
+        return &HistoryPoint::highestHealth;
+    case Field::Performance:
+        return &HistoryPoint::performance;
+    default:
+        return nullptr;
     }
-    char digits[24];
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *value);
-    text.append(digits, end - digits);
 }
 
-std::optional<qint64> held(std::optional<int> value, qint64 least, qint64 most) {
+qint64 held(std::optional<double> value, Field field) {
     if (!value)
-        return std::nullopt;
-    return std::clamp<qint64>(*value, least, most);
+        return unknownHistoryValue;
+    const auto [least, most] = limitsOf(field);
+    return std::clamp<qint64>(clampedInteger<qint64>(*value), least, most);
 }
 
-std::optional<qint64> heldCount(std::optional<double> value, qint64 most) {
-    if (!value)
-        return std::nullopt;
-    return std::clamp<qint64>(clampedInteger<qint64>(*value), 0, most);
+// A point's figure as a line keeps it: held within the field's limits, or unknownHistoryValue.
+qint64 keptValue(const HistoryPoint& p, Field field) {
+    if (field == Field::Time)
+        return std::clamp<qint64>(p.time, 0, latestTime);
+    if (field == Field::MegabytesWritten)
+        return held(p.bytesWritten ? std::optional<double>(*p.bytesWritten / 1e6) : std::nullopt,
+                    field);
+    if (int(field) >= countersFrom)
+        return held(p.counters[size_t(int(field) - countersFrom)], field);
+    const std::optional<int> value = p.*figureOf(field);
+    return held(value ? std::optional<double>(*value) : std::nullopt, field);
+}
+
+// Sets a point's figure from a line's, which is within the field's limits already.
+void setKeptValue(HistoryPoint& p, Field field, qint64 value) {
+    const bool known = value != unknownHistoryValue;
+    if (std::optional<int> HistoryPoint::*figure = figureOf(field))
+        p.*figure = known ? std::optional<int>(int(value)) : std::nullopt;
+    else if (field == Field::Time)
+        p.time = value;
+    else if (field == Field::MegabytesWritten)
+        p.bytesWritten = known ? std::optional<double>(double(value) * 1e6) : std::nullopt;
+    else
+        p.counters.setKept(size_t(int(field) - countersFrom),
+                           known ? std::optional<quint32>(quint32(value)) : std::nullopt);
 }
 
 // The number of lines from begin to end.
@@ -76,8 +149,12 @@ qsizetype lineCount(const char* begin, const char* end) {
     return lines;
 }
 
-std::optional<int> asInt(qint64 value) {
-    return value == unknownHistoryValue ? std::nullopt : std::optional<int>(int(value));
+// Writes a figure at `at`, which has room for it, and moves `at` past it.
+void writeValue(char*& at, qint64 value) {
+    if (value == unknownHistoryValue)
+        *at++ = '-';
+    else
+        at = std::to_chars(at, at + 24, value).ptr;
 }
 
 } // namespace
@@ -142,93 +219,100 @@ void DriveHistory::compact(qint64 now) {
 }
 
 QByteArray DriveHistory::serialize(const QString& key) const {
-    QByteArray text = header + key.toUtf8() + '\n';
-    text.reserve(text.size() + points_.size() * 80);
+    const Form& form = currentForm;
+    QByteArray text = form.header.toByteArray() + key.toUtf8() + '\n';
+    // Written into room for the longest lines, then cut to what was written: every run that
+    // reads a drive writes its whole history again.
+    const qsizetype headerSize = text.size();
+    text.resize(headerSize + points_.size() * longestLine);
+    char* at = text.data() + headerSize;
+    std::array<qint64, fieldCount> before{};
     for (const HistoryPoint& p : points_) {
-        writeField(text, std::clamp<qint64>(p.time, 0, latestTime), true);
-        for (const std::optional<int>& degrees :
-             {p.temperature, p.lowestTemperature, p.highestTemperature})
-            writeField(text, held(degrees, lowestDegrees, highestDegrees));
-        for (const std::optional<int>& percent :
-             {p.health, p.lowestHealth, p.highestHealth, p.performance})
-            writeField(text, held(percent, 0, 100));
-        writeField(text, heldCount(p.bytesWritten ? std::optional<double>(*p.bytesWritten / 1e6)
-                                                  : std::nullopt,
-                                   mostMegabytes));
-        // Counters seldom change: most lines keep them as the line before's. (They are held
-        // within their limits already, so equal counters write equal fields.)
-        if (&p != &points_.constFirst() && p.counters == (&p - 1)->counters) {
-            text += " =";
-        } else {
-            for (size_t c = 0; c < failureCounterCount; ++c)
-                writeField(text, heldCount(p.counters[c], mostCounted));
+        std::array<qint64, fieldCount> values = before;
+        // Counters seldom change: those of the point before are held already.
+        const bool counters = &p == &points_.constFirst() || p.counters != (&p - 1)->counters;
+        for (int f = 0; f < (counters ? fieldCount : countersFrom); ++f)
+            values[size_t(f)] = keptValue(p, Field(f));
+        // The line ends after the last field that differs from the line before's; the first
+        // line holds them all.
+        int fields = form.fields;
+        if (&p != &points_.constFirst()) {
+            while (fields > 1 && values[size_t(form.order[size_t(fields - 1)])] ==
+                                     before[size_t(form.order[size_t(fields - 1)])])
+                --fields;
         }
-        text += '\n';
+        writeValue(at, values[size_t(Field::Time)] - before[size_t(Field::Time)]);
+        for (int i = 1; i < fields; ++i) {
+            *at++ = ' ';
+            writeValue(at, values[size_t(form.order[size_t(i)])]);
+        }
+        *at++ = '\n';
+        before = values;
     }
+    text.truncate(at - text.constData());
     return text;
 }
 
 std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QString& key) {
     const QByteArray keyLine = key.toUtf8() + '\n';
-    int version = 0;
-    for (const auto& [form, number] :
-         {std::pair{&header, 3}, std::pair{&secondHeader, 2}, std::pair{&firstHeader, 1}}) {
-        if (text.startsWith(*form + keyLine))
-            version = number;
+    const Form* form = nullptr;
+    for (const Form& candidate : forms) {
+        if (text.startsWith(candidate.header) &&
+            QByteArrayView(text).sliced(candidate.header.size()).startsWith(keyLine))
+            form = &candidate;
     }
     // Every line ends with its line end.
-    if (version == 0 || !text.endsWith('\n'))
+    if (!form || !text.endsWith('\n'))
         return std::nullopt;
-    const bool keepsCounters = version >= 2; // "=" for the line before's counters
-    const int fields = version >= 3 ? fieldCount : earlierFieldCount;
     DriveHistory history;
-    const char* at = text.constData() + header.size() + keyLine.size();
+    const char* at = text.constData() + form->header.size() + keyLine.size();
     const char* const textEnd = text.constData() + text.size();
-    history.points_.reserve(lineCount(at, textEnd));
-    // Every field but the last of a line ends with a space; a line is damaged where a field
-    // does not, or is no figure within its limits.
-    const auto readFields = [&at](qint64* v, int from, int to, char last) {
-        for (int f = from; f < to; ++f) {
-            const auto [least, most] = fieldLimits[size_t(f)];
-            if (!readHistoryValue(at, least, most, v[f]) || *at++ != (f == to - 1 ? last : ' '))
-                return false;
-        }
-        return true;
-    };
-    while (at < textEnd) {
-        qint64 v[fieldCount];
-        // The figures before the counters, then the counters, or "=" in their place for the
-        // line before's.
-        if (!readFields(v, 0, countersFrom, ' '))
+    // A point for each line, each line's begun as a copy of the one before: the fields a line
+    // leaves out are the line before's. (Filled in place: an append a line cost a fifth of
+    // reading a history.)
+    history.points_.resize(lineCount(at, textEnd));
+    HistoryPoint* const points = history.points_.data();
+    const int fields = form->fields;
+    const bool sinceLineBefore = form->timeSinceLineBefore;
+    for (qsizetype line = 0; at < textEnd; ++line) {
+        const bool first = line == 0;
+        HistoryPoint& point = points[line];
+        if (!first)
+            point = points[line - 1];
+        const bool mayEndEarly = !first && form->linesEndEarly;
+        const bool mayKeepCounters = !first && form->sameCountersMark;
+        qint64 time;
+        if (!readHistoryValue(at, 0, latestTime, time) || time == unknownHistoryValue)
             return std::nullopt;
-        const bool sameCounters =
-            keepsCounters && at[0] == '=' && at[1] == '\n' && !history.points_.isEmpty();
-        if (sameCounters)
-            at += 2;
-        else if (!readFields(v, countersFrom, fields, '\n'))
+        if (sinceLineBefore && !first) {
+            time += point.time;
+            if (time == point.time || time > latestTime)
+                return std::nullopt;
+        } else if (!first && time <= point.time) {
             return std::nullopt;
-        if (v[0] == unknownHistoryValue ||
-            (!history.points_.isEmpty() && v[0] <= history.points_.constLast().time))
+        }
+        point.time = time;
+        // Every field but the last of a line ends with a space; a line is damaged where a field
+        // does not, or is no figure within its limits.
+        for (int i = 1; i < fields; ++i) {
+            if (mayEndEarly && *at == '\n')
+                break;
+            if (mayKeepCounters && i == countersFrom && at[0] == ' ' && at[1] == '=' &&
+                at[2] == '\n') {
+                at += 2;
+                break;
+            }
+            if (*at++ != ' ')
+                return std::nullopt;
+            const Field field = form->order[size_t(i)];
+            const auto [least, most] = fieldLimits[size_t(field)];
+            qint64 value;
+            if (!readHistoryValue(at, least, most, value))
+                return std::nullopt;
+            setKeptValue(point, field, value);
+        }
+        if (*at++ != '\n')
             return std::nullopt;
-        HistoryPoint& p = history.points_.emplace_back();
-        p.time = v[0];
-        p.temperature = asInt(v[1]);
-        p.lowestTemperature = asInt(v[2]);
-        p.highestTemperature = asInt(v[3]);
-        p.health = asInt(v[4]);
-        p.lowestHealth = asInt(v[5]);
-        p.highestHealth = asInt(v[6]);
-        p.performance = asInt(v[7]);
-        if (v[8] != unknownHistoryValue)
-            p.bytesWritten = double(v[8]) * 1e6;
-        if (sameCounters) {
-            p.counters = history.points_.at(history.points_.size() - 2).counters;
-            continue;
-        }
-        for (int c = 0; c < fields - countersFrom; ++c) {
-            if (v[countersFrom + c] != unknownHistoryValue)
-                p.counters.setKept(size_t(c), quint32(v[countersFrom + c]));
-        }
     }
     return history;
 }

@@ -24,8 +24,10 @@ public:
         return values_[index] == none ? std::nullopt : std::optional<double>(values_[index]);
     }
     void set(size_t index, std::optional<double> value);
-    // A count already within 0 to mostCounted, as a kept line holds it.
-    void setKept(size_t index, quint32 value) { values_[index] = value; }
+    // A count already within 0 to mostCounted, as a kept line holds it, or nothing.
+    void setKept(size_t index, std::optional<quint32> value) {
+        values_[index] = value.value_or(none);
+    }
     // Whether the counter is known and differs between the two, without going through double.
     bool changed(size_t index, const KeptCounters& before) const {
         return values_[index] != none && before.values_[index] != none &&
@@ -56,6 +58,7 @@ struct HistoryPoint {
     static HistoryPoint reading(qint64 time, std::optional<int> temperature,
                                 std::optional<int> health, std::optional<int> performance,
                                 std::optional<double> bytesWritten, const CounterValues& counters);
+    bool operator==(const HistoryPoint&) const = default;
 };
 
 // What Korvane remembers of one drive, bounded: every reading of the last 48 hours (two within

@@ -11,11 +11,25 @@
 
 namespace korvane {
 
-// The fields of a kept history line, in their order: the time, the temperatures, health and
-// writes, then the failure counters.
+// The figures of a kept history line, by name. The writer, the reader and the limits all go by
+// this list; a form lists them in its own order (drivehistory.cpp).
 namespace historyline {
 
-constexpr int countersFrom = 9;
+// In the order the earlier forms (versions 1 to 3) write them.
+enum class Field : int {
+    Time,
+    Temperature,
+    LowestTemperature,
+    HighestTemperature,
+    Health,
+    LowestHealth,
+    HighestHealth,
+    Performance,
+    MegabytesWritten,
+    FirstCounter, // then every failure counter, in FailureCounter's order
+};
+
+constexpr int countersFrom = int(Field::FirstCounter);
 constexpr int fieldCount = countersFrom + failureCounterCount;
 
 // The limits a kept figure is held within; beyond them no drive reports a true value.
@@ -25,17 +39,31 @@ constexpr qint64 mostMegabytes = 999999999999; // 12 digits: an exabyte written
 constexpr int lowestDegrees = -99;
 constexpr int highestDegrees = 999;
 
-// The limits of each field, in their order.
+constexpr std::pair<qint64, qint64> limitsOf(Field field) {
+    switch (field) {
+    case Field::Time:
+        return {0, latestTime};
+    case Field::Temperature:
+    case Field::LowestTemperature:
+    case Field::HighestTemperature:
+        return {lowestDegrees, highestDegrees};
+    case Field::Health:
+    case Field::LowestHealth:
+    case Field::HighestHealth:
+    case Field::Performance:
+        return {0, 100};
+    case Field::MegabytesWritten:
+        return {0, mostMegabytes};
+    default:
+        return {0, mostCounted};
+    }
+}
+
+// The limits of each field, by its place in the list.
 constexpr std::array<std::pair<qint64, qint64>, fieldCount> fieldLimits = [] {
     std::array<std::pair<qint64, qint64>, fieldCount> limits{};
-    limits[0] = {0, latestTime};
-    for (int f = 1; f <= 3; ++f)
-        limits[f] = {lowestDegrees, highestDegrees};
-    for (int f = 4; f <= 7; ++f)
-        limits[f] = {0, 100};
-    limits[8] = {0, mostMegabytes};
-    for (int f = countersFrom; f < fieldCount; ++f)
-        limits[f] = {0, mostCounted};
+    for (int f = 0; f < fieldCount; ++f)
+        limits[size_t(f)] = limitsOf(Field(f));
     return limits;
 }();
 

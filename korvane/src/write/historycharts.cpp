@@ -41,11 +41,17 @@ QString number(double value) {
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-// "x,y" of a point of a chart.
-void appendPoint(std::string& out, double x, double y) {
-    appendChartNumber(out, x);
-    out += ',';
-    appendChartNumber(out, y);
+// "x,y" of a point of a chart, after `before` (a space, or a path's command): one append for the
+// point.
+void appendPoint(std::string& out, const char* before, double x, double y) {
+    char text[56];
+    char* at = text;
+    while (*before)
+        *at++ = *before++;
+    at = writeChartNumber(at, x);
+    *at++ = ',';
+    at = writeChartNumber(at, y);
+    out.append(text, size_t(at - text));
 }
 
 // One stretch of time, with the lowest, highest and last value of the points in it.
@@ -62,28 +68,39 @@ template <typename Values>
 QList<Column> columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
     const qint64 stretch = std::max<qint64>(1, (to - from + mostColumns - 1) / mostColumns);
     QList<Column> out;
-    qint64 current = -1;
+    out.reserve(mostColumns + 1);
+    // The stretch being gathered, in whole numbers; a Column once the next one begins.
+    std::array<int, 3> gathered{}; // lowest, highest, last
+    qint64 gatheredTime = 0;
+    qint64 columnEnd = 0; // the time the stretch being gathered ends at
+    bool any = false;
+    const auto close = [&] {
+        out.append({gatheredTime, double(gathered[0]), double(gathered[1]), double(gathered[2])});
+    };
     const QList<HistoryPoint>& points = history.points();
-    // Points are oldest first: those before `from` are passed over at once.
+    // Points are oldest first: those before `from` are passed over at once, and a point starts
+    // a new stretch only when it is past the end of the one before.
     const auto first = std::lower_bound(points.begin(), points.end(), from,
                                         [](const HistoryPoint& p, qint64 t) { return p.time < t; });
     for (auto it = first; it != points.end() && it->time <= to; ++it) {
-        const HistoryPoint& p = *it;
-        const std::optional<std::array<int, 3>> v = values(p); // lowest, highest, last
+        const std::optional<std::array<int, 3>> v = values(*it); // lowest, highest, last
         if (!v)
             continue;
-        const qint64 index = (p.time - from) / stretch;
-        if (index != current || out.isEmpty()) {
-            out.append({p.time, double((*v)[0]), double((*v)[1]), double((*v)[2])});
-            current = index;
+        if (!any || it->time >= columnEnd) {
+            if (any)
+                close();
+            any = true;
+            gathered = *v;
+            columnEnd = from + ((it->time - from) / stretch + 1) * stretch;
         } else {
-            Column& c = out.last();
-            c.time = p.time;
-            c.lowest = std::min(c.lowest, double((*v)[0]));
-            c.highest = std::max(c.highest, double((*v)[1]));
-            c.last = (*v)[2];
+            gathered[0] = std::min(gathered[0], (*v)[0]);
+            gathered[1] = std::max(gathered[1], (*v)[1]);
+            gathered[2] = (*v)[2];
         }
+        gatheredTime = it->time;
     }
+    if (any)
+        close();
     return out;
 }
 
@@ -177,17 +194,13 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
         const bool tooShort = s.x(last.time) - s.x(cols.at(start).time) < shortestLine;
         // The points are most of a chart's text: gathered as bytes and added at once.
         std::string points;
-        points.reserve(size_t(end - start) * 2 * 8);
+        points.reserve(size_t(end - start) * 2 * 9);
         if (band && !tooShort) {
-            for (qsizetype i = start; i < end; ++i) {
-                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).highest));
-                points += ' ';
-            }
-            for (qsizetype i = end - 1; i >= start; --i) {
-                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).lowest));
-                if (i > start)
-                    points += ' ';
-            }
+            for (qsizetype i = start; i < end; ++i)
+                appendPoint(points, i > start ? " " : "", s.x(cols.at(i).time),
+                            s.y(cols.at(i).highest));
+            for (qsizetype i = end - 1; i >= start; --i)
+                appendPoint(points, " ", s.x(cols.at(i).time), s.y(cols.at(i).lowest));
             svg += QLatin1String("<polygon points=\"") +
                    QLatin1String(points.data(), qsizetype(points.size())) +
                    QLatin1String("\" class=\"range\"/>\n");
@@ -197,21 +210,17 @@ QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, boo
             const Column& c = cols.at(i);
             if (c.highest <= c.lowest)
                 continue;
-            spans += spans.empty() ? "M" : " M";
-            appendPoint(spans, s.x(c.time), s.y(c.highest));
-            spans += " L";
-            appendPoint(spans, s.x(c.time), s.y(c.lowest));
+            appendPoint(spans, spans.empty() ? "M" : " M", s.x(c.time), s.y(c.highest));
+            appendPoint(spans, " L", s.x(c.time), s.y(c.lowest));
         }
         if (tooShort) {
             svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"3\" class=\"dot\"/>\n")
                        .arg(number(s.x(last.time)), number(s.y(last.last)));
         } else {
             points.clear();
-            for (qsizetype i = start; i < end; ++i) {
-                if (i > start)
-                    points += ' ';
-                appendPoint(points, s.x(cols.at(i).time), s.y(cols.at(i).last));
-            }
+            for (qsizetype i = start; i < end; ++i)
+                appendPoint(points, i > start ? " " : "", s.x(cols.at(i).time),
+                            s.y(cols.at(i).last));
             svg += QLatin1String("<polyline points=\"") +
                    QLatin1String(points.data(), qsizetype(points.size())) +
                    QLatin1String("\" class=\"line\"/>\n");
