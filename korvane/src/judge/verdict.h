@@ -7,6 +7,7 @@
 namespace korvane {
 
 using shared::Verdict;
+using shared::verdictCapitalised;
 using shared::verdictColour;
 using shared::verdictMetric;
 using shared::verdictMetricMeaning;
