@@ -63,11 +63,25 @@ private slots:
             << history << QStringLiteral("**Older than %1 days:** dropped.").arg(hourlyDays);
 
         const QString notifications = QStringLiteral("notifications.md");
-        QTest::newRow("too hot") << notifications
-                                 << QStringLiteral(
-                                        "current temperature reaches %1 \u00B0C (the red "
-                                        "band of the temperature lamp)")
-                                        .arg(hotFrom);
+        QTest::newRow("too hot")
+            << notifications
+            << QStringLiteral("current temperature reaches its limit, %1 \u00B0C for a hard disk "
+                              "and %2 \u00B0C for a solid-state drive")
+                   .arg(hardDiskLimitNotGiven)
+                   .arg(solidStateLimitNotGiven);
+        QTest::newRow("too hot in Korvane")
+            << health
+            << QStringLiteral("or %1 \u00B0C for a hard disk and %2 \u00B0C for a solid-state "
+                              "drive\nthat names none")
+                   .arg(hardDiskLimitNotGiven)
+                   .arg(solidStateLimitNotGiven);
+        QTest::newRow("the lamps' bands")
+            << health
+            << QStringLiteral(
+                   "(green below %1 \u00B0C, yellow up to %2 \u00B0C, red from %3 \u00B0C)")
+                   .arg(warmFrom)
+                   .arg(hotFrom - 1)
+                   .arg(hotFrom);
         QTest::newRow("old system reports")
             << notifications
             << QStringLiteral("older than %1 minutes, two of the system timer's periods")

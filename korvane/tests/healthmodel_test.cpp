@@ -552,6 +552,45 @@ private slots:
         QTEST(a.description(), "description");
     }
 
+    // Too hot from the limit on: the drive's own, else its kind's (the same rule the window's
+    // notification and the fleet's alert go by).
+    void tooHotFromTheLimit_data() {
+        QTest::addColumn<QJsonObject>("json");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("description");
+
+        const auto drive = [](int rotation, int current, std::optional<int> ownLimit) {
+            QJsonObject temperature{{"current", current}};
+            if (ownLimit)
+                temperature.insert("op_limit_max", *ownLimit);
+            return ataDrive({}, {{"rotation_rate", rotation}, {"temperature", temperature}});
+        };
+        const auto row = [&drive](const char* kind, int rotation, int limit,
+                                  std::optional<int> ownLimit) {
+            for (const int current : {limit - 1, limit, limit + 1}) {
+                const bool hot = current >= limit;
+                QTest::addRow("%s at %d", kind, current)
+                    << drive(rotation, current, ownLimit)
+                    << (hot ? QStringLiteral("faffbe") : QStringLiteral("beffbe"))
+                    << (hot ? QStringLiteral("The drive is at %1 °C, at or above its limit of "
+                                             "%2 °C.")
+                                  .arg(current)
+                                  .arg(limit)
+                            : QStringLiteral("No problems found."));
+            }
+        };
+        row("hard disk naming no limit", 7200, 60, std::nullopt);
+        row("SSD naming no limit", 0, 70, std::nullopt);
+        row("hard disk with its own limit", 7200, 55, 55);
+        row("SSD with its own limit", 0, 75, 75);
+    }
+    void tooHotFromTheLimit() {
+        QFETCH(QJsonObject, json);
+        const Assessment a = assessDrive(parseSmartData(json), std::nullopt);
+        QTEST(verdictColour(a.verdict()), "colour");
+        QTEST(a.description(), "description");
+    }
+
     // What Korvane reads of the drives' own tests, and smartctl's own count of failed tests and
     // of those outdated by a later passed extended test: the two agree over every fixture.
     void selfTestLogs_data() {

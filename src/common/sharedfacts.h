@@ -2,7 +2,10 @@
 
 // The numbers and colours both programs go by: Korvane judges and draws with them, the window
 // colours its lamps and tells the user with them. The docs repeat them; a test holds the docs'
-// tables to these.
+// tables to these. The verdict, with its colours, words and metric, has its own table
+// (sharedverdict.h), which comes with these.
+
+#include "sharedverdict.h"
 
 #include <QLatin1StringView>
 #include <QtGlobal>
@@ -11,10 +14,28 @@
 
 namespace shared {
 
-// Temperature bands, °C: cool below warmFrom, warm up to hotFrom, too hot from hotFrom on (a
-// drive that reaches it is told as too hot, and told again only once it is cool).
+// The temperature lamps' and charts' bands, °C: cool (green) below warmFrom, warm (yellow) up to
+// hotFrom, hot (red) from hotFrom on. They colour a reading; whether a drive is too hot is
+// tooHot's to say, below. The window tells a drive that was too hot as such again only once it
+// is back in the cool band.
 inline constexpr int warmFrom = 50;
 inline constexpr int hotFrom = 58;
+
+// Too hot, for Korvane's warning, the window's notification and the fleet's alert alike: at or
+// above the drive's own highest operating temperature, where it has no margin left. A drive that
+// names none is taken at the common limit of its kind's data sheets. docs/health-model.md gives
+// the reason.
+inline constexpr int hardDiskLimitNotGiven = 60;
+inline constexpr int solidStateLimitNotGiven = 70;
+inline constexpr int temperatureLimit(std::optional<int> given, bool hardDisk) {
+    if (given) {
+        return *given;
+    }
+    return hardDisk ? hardDiskLimitNotGiven : solidStateLimitNotGiven;
+}
+inline constexpr bool tooHot(int temperature, int limit) {
+    return temperature >= limit;
+}
 
 // Health bands, %: a drive's condition below watchBelow is a warning, below replaceNowBelow it
 // is to be replaced now.
@@ -27,13 +48,6 @@ inline constexpr int everyReadingHours = 48;
 inline constexpr int hourlyDays = 90;
 inline constexpr qint64 everyReadingFor = qint64(everyReadingHours) * 3600;
 inline constexpr qint64 hourlyFor = qint64(hourlyDays) * 86400;
-
-// The verdict's colour in the HTML report's cell, which the window reads back: green, yellow,
-// red, and grey for a drive without a verdict.
-inline constexpr QLatin1StringView goodColour("beffbe");
-inline constexpr QLatin1StringView warningColour("faffbe");
-inline constexpr QLatin1StringView criticalColour("ffbebe");
-inline constexpr QLatin1StringView unknownColour("dcdcdc");
 
 // The system-wide install: a system timer runs Korvane as root every refreshMinutes and it writes
 // report.xml and report.html into systemReportsFolder (root's, mode 0755), which every user's

@@ -10,7 +10,7 @@ QString AcceptOffer::reason() const {
     switch (verdict) {
     case Verdict::Good:
         return QStringLiteral("Disk %1 shows no warning: there is nothing to accept.").arg(number);
-    case Verdict::Failing:
+    case Verdict::Critical:
         return QStringLiteral("Disk %1 is failing: a critical finding cannot be accepted. Back "
                               "up its data and replace it.")
             .arg(number);

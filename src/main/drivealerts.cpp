@@ -14,12 +14,19 @@ namespace {
 const QString DriveCategory = QStringLiteral("device.error");
 const QString RefreshCategory = QStringLiteral("device");
 
-// The same rules as the window's: the description's colour (verdictOf), and the temperature's
-// bands (the lamp's red and lime).
-bool tooHot(int temperature) {
-    return temperature >= shared::hotFrom;
+// The report does not carry a drive's own limit, so the window takes the limit of its kind. A
+// drive with a limit of its own is told all the same once it reaches that: Korvane's warning
+// turns it yellow, and the notification of a worse verdict says why.
+int temperatureLimit(const DriveReading& drive) {
+    return shared::temperatureLimit(std::nullopt, !drive.solidState);
 }
 
+bool tooHot(const DriveReading& drive) {
+    return drive.temperature && shared::tooHot(*drive.temperature, temperatureLimit(drive));
+}
+
+// The lamp's green band: a drive told as too hot is told again only after it was cool there, so
+// that one at its limit is not told at every small swing.
 bool cool(int temperature) {
     return temperature < shared::warmFrom;
 }
@@ -28,11 +35,11 @@ QString driveName(const DriveReading& drive) {
     return QStringLiteral("Disk %1, %2").arg(drive.identity.number, drive.identity.model);
 }
 
-QString hotLine(int temperature) {
+QString hotLine(const DriveReading& drive) {
     return QStringLiteral("It runs at %1 \u00B0C: %2 \u00B0C or more wears a drive out early. "
                           "Check its fans and the air around it.")
-        .arg(temperature)
-        .arg(shared::hotFrom);
+        .arg(*drive.temperature)
+        .arg(temperatureLimit(drive));
 }
 
 Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
@@ -40,23 +47,33 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     alert.slot = alertSlot(drive.identity);
     alert.category = DriveCategory;
     alert.urgency =
-        drive.verdict == Verdict::Failing ? Alert::Urgency::Critical : Alert::Urgency::Normal;
+        drive.verdict == Verdict::Critical ? Alert::Urgency::Critical : Alert::Urgency::Normal;
     QStringList body{drive.description, drive.tip};
     if (worse) {
-        alert.summary = driveName(drive) + (drive.verdict == Verdict::Failing
+        alert.summary = driveName(drive) + (drive.verdict == Verdict::Critical
                                                 ? QStringLiteral(": back it up, it may fail soon")
                                                 : QStringLiteral(": it needs attention"));
         if (becameHot) {
-            body << hotLine(*drive.temperature);
+            body << hotLine(drive);
         }
     } else {
         alert.summary =
             driveName(drive) + QStringLiteral(": too hot at %1 \u00B0C").arg(*drive.temperature);
-        body.prepend(hotLine(*drive.temperature));
+        body.prepend(hotLine(drive));
     }
     body.removeAll(QString());
     alert.body = body.join(QLatin1Char('\n'));
     return alert;
+}
+
+// A list of the solid-state mark out of step says nothing of this drive: taken as a hard disk,
+// whose lower limit tells sooner, rather than left out of the alerts altogether.
+bool solidState(const DiskValueLists& values, int drive) {
+    try {
+        return driveEntry(values, &DiskValueLists::DataSetBox, drive) == QLatin1String("1");
+    } catch (const AppError&) {
+        return false;
+    }
 }
 
 Alert refreshAlert(const QString& summary, const QString& statusLine) {
@@ -84,6 +101,7 @@ QList<DriveReading> driveReadings(const DiskValueLists& values) {
             drive.verdict =
                 verdictOf(entry(&DiskValueLists::ColorBox), entry(&DiskValueLists::HealtBox));
             drive.temperature = integerOf(entry(&DiskValueLists::CurrentTempBox));
+            drive.solidState = solidState(values, i);
             drives << drive;
         } catch (const AppError&) {
             // The window reports this drive's lists as an error when it is shown.
@@ -116,12 +134,10 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
         state.verdict = drive.verdict;
 
         bool becameHot = false;
-        if (drive.temperature) {
-            if (!state.hot && tooHot(*drive.temperature)) {
-                state.hot = becameHot = true;
-            } else if (state.hot && cool(*drive.temperature)) {
-                state.hot = false;
-            }
+        if (!state.hot && tooHot(drive)) {
+            state.hot = becameHot = true;
+        } else if (state.hot && drive.temperature && cool(*drive.temperature)) {
+            state.hot = false;
         }
 
         if (worse || becameHot) {

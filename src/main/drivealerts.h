@@ -18,6 +18,9 @@ struct DriveReading {
     Verdict verdict = Verdict::Unknown;
     // The current temperature, when the report gives it as a number.
     std::optional<int> temperature;
+    // The report says the drive is solid-state; anything else is taken as a hard disk, as the
+    // window's picture of it is.
+    bool solidState = false;
 };
 
 // Every drive of a scan, in report order, read as the window reads them: a drive whose values
@@ -49,9 +52,10 @@ struct Alert {
 };
 
 // Decides what to tell the user after each cycle, once per change: a drive whose verdict got
-// worse (at start-up: every drive that is not good), a drive that became too hot (again only
-// after it has cooled down), and refreshing that failed or stopped. A drive that is good and
-// cool again has its notification withdrawn. Holds no widget; the window passes the results on.
+// worse (at start-up: every drive that is not good), a drive that became too hot as Korvane
+// warns of it (shared::tooHot; again only after it has cooled into the lamp's green band), and
+// refreshing that failed or stopped. A drive that is good and cool again has its notification
+// withdrawn. Holds no widget; the window passes the results on.
 class DriveAlerts {
 public:
     // The slot of the refresh's own trouble; drive slots are alertSlot()'s.

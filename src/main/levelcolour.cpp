@@ -44,29 +44,19 @@ const LevelForm& levelForm(int reading, LevelSense sense) {
     Q_UNREACHABLE();
 }
 
-// One row per verdict with a colour of the report: the colour cell's text, the description's
-// colour and the word.
-struct VerdictForm {
-    Verdict verdict;
-    QLatin1StringView reportColour; // empty: any other text
-    const QColor& colour;
-    const char* word;
-};
-
-const VerdictForm verdictForms[] = {
-    {Verdict::Good, shared::goodColour, Colours::Lime, "Good"},
-    {Verdict::Warning, shared::warningColour, Colours::Yellow, "Warning"},
-    {Verdict::Failing, {}, Colours::Red, "Critical"},
-};
-
-const VerdictForm& verdictFormOf(const QString& reportColour) {
-    for (const VerdictForm& form : verdictForms) {
-        if (form.reportColour.isEmpty() || reportColour == form.reportColour) {
-            return form;
-        }
-    }
-    Q_UNREACHABLE();
+// The report's colour cell read as the window reads it: only the good and the warning colour
+// as they stand; any other text, grey and misspelt ones included, as red.
+Verdict colourVerdict(const QString& reportColour) {
+    const std::optional<Verdict> verdict = shared::verdictOfColour(reportColour);
+    return verdict == Verdict::Good || verdict == Verdict::Warning ? *verdict : Verdict::Critical;
 }
+
+// The description's colour for each verdict the report's colour can give.
+const std::pair<Verdict, const QColor&> verdictColours[] = {
+    {Verdict::Good, Colours::Lime},
+    {Verdict::Warning, Colours::Yellow},
+    {Verdict::Critical, Colours::Red},
+};
 } // namespace
 
 QColor Colours::grayText() {
@@ -101,20 +91,21 @@ Verdict verdictOf(const QString& reportColour, const QString& health) {
     if (health == QLatin1String("?")) {
         return Verdict::Unknown;
     }
-    return verdictFormOf(reportColour).verdict;
+    return colourVerdict(reportColour);
 }
 
 QColor memoColourFor(const QString& reportColour) {
-    return verdictFormOf(reportColour).colour;
+    const Verdict verdict = colourVerdict(reportColour);
+    for (const auto& [known, colour] : verdictColours) {
+        if (known == verdict) {
+            return colour;
+        }
+    }
+    Q_UNREACHABLE();
 }
 
 QString verdictShownWord(Verdict verdict) {
-    for (const VerdictForm& form : verdictForms) {
-        if (form.verdict == verdict) {
-            return QLatin1String(form.word);
-        }
-    }
-    return QStringLiteral("Unknown");
+    return shared::verdictCapitalised(verdict);
 }
 
 QString colourWord(const QColor& colour) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sharedverdict.h"
+
 #include <QColor>
 #include <QString>
 
@@ -28,16 +30,17 @@ QColor LevelColour(int reading, LevelSense sense);
 // "reduced, 50 to 57 %", "good, 58 % or more".
 QString levelWords(int reading, LevelSense sense);
 
-// Korvane's verdict on a drive, from the colour of its description: green, yellow, red, or none
-// for a drive that gives no health data ("?"). The first three run from good to worst.
-enum class Verdict { Good, Warning, Failing, Unknown };
+// Korvane's verdict on a drive (sharedverdict.h), read back from the colour of its description.
+using shared::Verdict;
 
-// The verdict of a drive from its report's colour cell and its health entry.
+// The verdict of a drive from its report's colour cell and its health entry: unknown for a drive
+// that gives no health data ("?"); otherwise only the exact texts of shared::goodColour and
+// shared::warningColour ("beffbe", "faffbe") count as good and as a warning, and anything else
+// is taken as critical.
 Verdict verdictOf(const QString& reportColour, const QString& health);
 
-// The description's background from the HTML report's colour cell: only the exact texts of
-// shared::goodColour and shared::warningColour ("beffbe", "faffbe") count as good and as a
-// warning; anything else is shown as red.
+// The description's background from the HTML report's colour cell: green, yellow, or red for
+// any text but the good and the warning colour.
 QColor memoColourFor(const QString& reportColour);
 
 // The verdict as the description's colour says it: "Good", "Warning", "Critical", "Unknown".

@@ -138,7 +138,7 @@ expected="ready
 Notify id=1 replaces=0 app=Korvane light icon=korvane-light urgency=2 expire=0 category=device.error entry=korvane-light summary=Disk 1, $hdd: back it up, it may fail soon
 Notify id=2 replaces=0 app=Korvane light icon=korvane-light urgency=1 expire=-1 category=device.error entry=korvane-light summary=Disk 0, $ssd: it needs attention
 CloseNotification id=1
-Notify id=2 replaces=2 app=Korvane light icon=korvane-light urgency=1 expire=-1 category=device.error entry=korvane-light summary=Disk 0, $ssd: too hot at 60 °C
+Notify id=2 replaces=2 app=Korvane light icon=korvane-light urgency=1 expire=-1 category=device.error entry=korvane-light summary=Disk 0, $ssd: too hot at 70 °C
 Notify id=3 replaces=0 app=Korvane light icon=korvane-light urgency=1 expire=-1 category=device entry=korvane-light summary=Korvane light: the readings are not renewed"
 [ "$calls" = "$expected" ] ||
     fail "the notification service saw:

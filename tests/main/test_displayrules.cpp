@@ -113,9 +113,9 @@ void DisplayRulesTest::verdictInWords_data() {
     QTest::newRow("warning") << "faffbe"
                              << "71" << int(Verdict::Warning) << "Warning";
     QTest::newRow("red") << "ffbebe"
-                         << "12" << int(Verdict::Failing) << "Critical";
+                         << "12" << int(Verdict::Critical) << "Critical";
     QTest::newRow("unknown colour, shown red") << "BEFFBE"
-                                               << "97" << int(Verdict::Failing) << "Critical";
+                                               << "97" << int(Verdict::Critical) << "Critical";
     QTest::newRow("no readings") << "dcdcdc"
                                  << "?" << int(Verdict::Unknown) << "Unknown";
     QTest::newRow("no readings, good colour") << "beffbe"

@@ -3,6 +3,7 @@
 
 #include "drivealerts.h"
 #include "reportscanner.h"
+#include "sharedfacts.h"
 
 #include <QTest>
 
@@ -11,8 +12,9 @@ using namespace korvanelight;
 Q_DECLARE_METATYPE(Alert::Urgency)
 
 namespace {
-// One cycle's drives, written "colour temperature" per drive, drives separated by ",":
-// "green 41, red 58"; "?" as the colour is a drive without health data.
+// One cycle's drives, written "colour temperature" per drive, drives separated by ",", "ssd"
+// after a solid-state drive: "green 41, red 58 ssd"; "?" as the colour is a drive without health
+// data.
 QList<DriveReading> cycleDrives(const QString& cycle) {
     QList<DriveReading> drives;
     const QStringList items = cycle.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -25,13 +27,14 @@ QList<DriveReading> cycleDrives(const QString& cycle) {
         const QString& colour = parts.at(0);
         drive.verdict = colour == QLatin1String("green")    ? Verdict::Good
                         : colour == QLatin1String("yellow") ? Verdict::Warning
-                        : colour == QLatin1String("red")    ? Verdict::Failing
+                        : colour == QLatin1String("red")    ? Verdict::Critical
                                                             : Verdict::Unknown;
         bool isNumber = false;
         const int temperature = parts.at(1).toInt(&isNumber);
         if (isNumber) {
             drive.temperature = temperature;
         }
+        drive.solidState = parts.value(2) == QLatin1String("ssd");
         drives << drive;
     }
     return drives;
@@ -62,6 +65,8 @@ class DriveAlertsTest : public QObject {
 private slots:
     void changesAcrossCycles_data();
     void changesAcrossCycles();
+    void tooHotFromTheLimit_data();
+    void tooHotFromTheLimit();
     void refreshTrouble_data();
     void refreshTrouble();
     void wordsOfAnAlert_data();
@@ -90,7 +95,7 @@ void DriveAlertsTest::changesAcrossCycles_data() {
     row("start-up with a yellow drive", {"yellow 41", "yellow 42"}, {"0 show normal", ""});
     row("better is not told, worse again is", {"red 41", "yellow 41", "red 41"},
         {"0 show critical", "", "0 show critical"});
-    row("temperature 57 58 55 49 58", {"green 57", "green 58", "green 55", "green 49", "green 58"},
+    row("temperature 59 60 55 49 60", {"green 59", "green 60", "green 55", "green 49", "green 60"},
         {"", "0 show normal", "", "0 withdraw", "0 show normal"});
     row("an unknown temperature changes nothing", {"green 60", "green ?", "green 59", "green 45"},
         {"0 show normal", "", "", "0 withdraw"});
@@ -118,6 +123,27 @@ void DriveAlertsTest::changesAcrossCycles() {
             told == expected[i],
             qPrintable(QStringLiteral("cycle %1 (%2): told \"%3\"").arg(i).arg(cycles[i], told)));
     }
+}
+
+// Too hot from the limit of the drive's kind on, as Korvane warns (the report names no drive's
+// own limit); the lamp's red band from 58 °C is no notification.
+void DriveAlertsTest::tooHotFromTheLimit_data() {
+    QTest::addColumn<QString>("cycle");
+    QTest::addColumn<QString>("expected");
+
+    for (const auto& [kind, limit] : {std::pair("hdd", 60), std::pair("ssd", 70)}) {
+        for (const int temperature : {shared::hotFrom, limit - 1, limit, limit + 1}) {
+            QTest::addRow("%s at %d", kind, temperature)
+                << QStringLiteral("green %1 %2").arg(temperature).arg(QLatin1String(kind))
+                << (temperature >= limit ? QStringLiteral("0 show normal") : QString());
+        }
+    }
+}
+
+void DriveAlertsTest::tooHotFromTheLimit() {
+    QFETCH(QString, cycle);
+    DriveAlerts alerts;
+    QTEST(described(alerts.afterScan(cycleDrives(cycle))), "expected");
 }
 
 void DriveAlertsTest::refreshTrouble_data() {
@@ -173,7 +199,7 @@ void DriveAlertsTest::wordsOfAnAlert_data() {
     QTest::addColumn<QString>("body");
 
     const QString description = QStringLiteral("Description of disk 0.\nTip for disk 0.");
-    const QString hot = QStringLiteral("It runs at 61 \u00B0C: 58 \u00B0C or more wears a drive "
+    const QString hot = QStringLiteral("It runs at 61 \u00B0C: 60 \u00B0C or more wears a drive "
                                        "out early. Check its fans and the air around it.");
     QTest::newRow("red") << "red 41" << Alert::Urgency::Critical
                          << "Disk 0, Model 0: back it up, it may fail soon" << description;
@@ -182,6 +208,11 @@ void DriveAlertsTest::wordsOfAnAlert_data() {
     QTest::newRow("too hot") << "green 61" << Alert::Urgency::Normal
                              << "Disk 0, Model 0: too hot at 61 \u00B0C"
                              << hot + QLatin1Char('\n') + description;
+    QTest::newRow("SSD too hot")
+        << "green 71 ssd" << Alert::Urgency::Normal << "Disk 0, Model 0: too hot at 71 \u00B0C"
+        << QStringLiteral("It runs at 71 \u00B0C: 70 \u00B0C or more wears a drive out early. "
+                          "Check its fans and the air around it.\n") +
+               description;
     QTest::newRow("red and too hot")
         << "red 61" << Alert::Urgency::Critical << "Disk 0, Model 0: back it up, it may fail soon"
         << description + QLatin1Char('\n') + hot;
@@ -208,33 +239,47 @@ void DriveAlertsTest::readingsFromTheLists_data() {
     QTest::addColumn<QStringList>("colours");
     QTest::addColumn<QStringList>("healths");
     QTest::addColumn<QStringList>("temperatures");
+    QTest::addColumn<QStringList>("dataSets");
     QTest::addColumn<QList<int>>("verdicts");
     QTest::addColumn<QList<int>>("knownTemperatures");
+    QTest::addColumn<QList<bool>>("solidStates");
 
     const auto v = [](Verdict verdict) { return int(verdict); };
     QTest::newRow("the window's colour rule")
         << QStringList{"beffbe", "faffbe", "BEFFBE", "ffbebe"}
         << QStringList{"97", "60", "50", "10"} << QStringList{"41", "045", "-4", "58"}
-        << QList<int>{v(Verdict::Good), v(Verdict::Warning), v(Verdict::Failing),
-                      v(Verdict::Failing)}
-        << QList<int>{41, 45, -4, 58};
+        << QStringList{"1", "0", "01", "1"}
+        << QList<int>{v(Verdict::Good), v(Verdict::Warning), v(Verdict::Critical),
+                      v(Verdict::Critical)}
+        << QList<int>{41, 45, -4, 58} << QList<bool>{true, false, false, true};
     QTest::newRow("no health data, no temperature")
         << QStringList{"d0d0d0", "beffbe"} << QStringList{"?", "90"} << QStringList{"?", "41 C"}
-        << QList<int>{v(Verdict::Unknown), v(Verdict::Good)} << QList<int>{-1000, -1000};
+        << QStringList{"0", "1"} << QList<int>{v(Verdict::Unknown), v(Verdict::Good)}
+        << QList<int>{-1000, -1000} << QList<bool>{false, true};
+    // Which drive the second entry belongs to cannot be told: taken as a hard disk, the drives
+    // are still told.
+    QTest::newRow("a solid-state list out of line")
+        << QStringList{"beffbe", "beffbe", "beffbe"} << QStringList{"97", "97", "97"}
+        << QStringList{"41", "42", "43"} << QStringList{"1", "1"}
+        << QList<int>{v(Verdict::Good), v(Verdict::Good), v(Verdict::Good)}
+        << QList<int>{41, 42, 43} << QList<bool>{true, false, false};
     // Entry 1 of the health list may be the third drive's: only the first drive is told.
     QTest::newRow("a list out of line leaves the other drives out")
         << QStringList{"beffbe", "faffbe", "faffbe"} << QStringList{"97", "60"}
-        << QStringList{"41", "42", "43"} << QList<int>{v(Verdict::Good)} << QList<int>{41};
-    QTest::newRow("no drives") << QStringList{} << QStringList{} << QStringList{} << QList<int>{}
-                               << QList<int>{};
+        << QStringList{"41", "42", "43"} << QStringList{"1", "0", "0"}
+        << QList<int>{v(Verdict::Good)} << QList<int>{41} << QList<bool>{true};
+    QTest::newRow("no drives") << QStringList{} << QStringList{} << QStringList{} << QStringList{}
+                               << QList<int>{} << QList<int>{} << QList<bool>{};
 }
 
 void DriveAlertsTest::readingsFromTheLists() {
     QFETCH(QStringList, colours);
     QFETCH(QStringList, healths);
     QFETCH(QStringList, temperatures);
+    QFETCH(QStringList, dataSets);
     QFETCH(QList<int>, verdicts);
     QFETCH(QList<int>, knownTemperatures);
+    QFETCH(QList<bool>, solidStates);
 
     DiskValueLists lists;
     for (qsizetype i = 0; i < colours.size(); ++i) {
@@ -246,6 +291,7 @@ void DriveAlertsTest::readingsFromTheLists() {
     lists.ColorBox = colours;
     lists.HealtBox = healths;
     lists.CurrentTempBox = temperatures;
+    lists.DataSetBox = dataSets;
 
     const QList<DriveReading> drives = driveReadings(lists);
     QCOMPARE(drives.size(), verdicts.size());
@@ -255,6 +301,7 @@ void DriveAlertsTest::readingsFromTheLists() {
         QCOMPARE(drives[i].tip, QStringLiteral("Tip %1").arg(i));
         QCOMPARE(int(drives[i].verdict), verdicts[i]);
         QCOMPARE(drives[i].temperature.value_or(-1000), knownTemperatures[i]);
+        QCOMPARE(drives[i].solidState, solidStates[i]);
     }
 }
 

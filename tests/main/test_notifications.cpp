@@ -105,8 +105,8 @@ void NotificationsTest::eachChangeToldOnceAcrossRefreshes() {
         {drive("0", Red, "41"), drive("1", Green, "41")},    // nothing new
         {drive("0", Green, "41"), drive("1", Yellow, "41")}, // 0 is well again, 1 got worse
         {drive("0", Green, "41"), drive("1", Yellow, "41")}, // nothing new
-        {drive("0", Green, "60"), drive("1", Yellow, "41")}, // 0 too hot
-        {drive("0", Green, "59"), drive("1", Yellow, "41")}, // still hot: nothing new
+        {drive("0", Green, "70"), drive("1", Yellow, "41")}, // 0 too hot: an SSD's limit
+        {drive("0", Green, "69"), drive("1", Yellow, "41")}, // still hot: nothing new
     };
     const auto form = harness.start(std::make_unique<CycleReportTool>(harness.tool, cycles));
     QCOMPARE(described(harness.desktop->alerts), QStringList{"show 0 critical"});
@@ -119,7 +119,7 @@ void NotificationsTest::eachChangeToldOnceAcrossRefreshes() {
     QCOMPARE(red.slot, QStringLiteral("0\nFixture drive 0"));
     QCOMPARE(red.summary, QStringLiteral("Disk 0, Fixture drive 0: back it up, it may fail soon"));
     QCOMPARE(red.body, QStringLiteral("Description of drive 0.\nTip for drive 0."));
-    QVERIFY(harness.desktop->alerts.last().summary.contains(QStringLiteral("60 \u00B0C")));
+    QVERIFY(harness.desktop->alerts.last().summary.contains(QStringLiteral("70 \u00B0C")));
     QVERIFY(harness.dialogs->errors.isEmpty());
 }
 

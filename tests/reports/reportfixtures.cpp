@@ -121,10 +121,11 @@ QList<FixtureReportSet> fixtureReportSets() {
     worn.description = QStringLiteral("The SSD has used most of its rated writes.");
     worn.tip = QStringLiteral("Plan to replace it.");
     FixtureDrive hot = worn;
-    hot.current = QStringLiteral("60");
+    // At a solid-state drive's limit, and as hot as it ever was.
+    hot.current = hot.maximum = QStringLiteral("70");
     FixtureDrive redHot = ssd;
     redHot.colour = QStringLiteral("ffbebe");
-    redHot.current = QStringLiteral("62");
+    redHot.current = redHot.maximum = QStringLiteral("72");
 
     // The same three drives at a later run, for the test that reads the window aloud: the SSD
     // now runs warm, and its description says so.

@@ -1,5 +1,6 @@
 #include "drivefacts.h"
 
+#include "sharedfacts.h"
 #include "units.h"
 
 #include <QRegularExpression>
@@ -10,11 +11,6 @@
 namespace korvane {
 
 namespace {
-
-// Drives that name no limit of their own: the common maximum operating temperature of
-// hard disk and SATA SSD data sheets.
-constexpr int hardDiskTemperatureLimit = 60;
-constexpr int solidStateTemperatureLimit = 70;
 
 bool plausibleTemperature(int t) {
     return t > -40 && t < 150;
@@ -131,15 +127,16 @@ std::optional<int> highestTemperature(const SmartData& data, std::optional<int> 
 }
 
 std::optional<int> temperatureLimit(const SmartData& data, DriveKind kind) {
-    if (data.temperatureLimit)
-        return data.temperatureLimit;
-    if (const auto s = data.statistic(QStringLiteral("Specified Maximum Operating Temperature"));
-        s && *s > 0)
-        return clampedInteger<int>(*s);
+    std::optional<int> given = data.temperatureLimit;
+    if (!given) {
+        const auto s = data.statistic(QStringLiteral("Specified Maximum Operating Temperature"));
+        if (s && *s > 0)
+            given = clampedInteger<int>(*s);
+    }
     // NVMe drives raise critical warning bit 1 themselves when above their own limit.
-    if (data.nvme)
+    if (!given && data.nvme)
         return std::nullopt;
-    return kind == DriveKind::HardDisk ? hardDiskTemperatureLimit : solidStateTemperatureLimit;
+    return shared::temperatureLimit(given, kind == DriveKind::HardDisk);
 }
 
 DriveKind driveKind(const SmartData& data) {

@@ -52,14 +52,29 @@ QString plural(double count, const char* one, const char* many) {
     return countText(clampedInteger<qlonglong>(count), one, many);
 }
 
+// A hard disk's remaining lifetime from its health, since mechanical wear has no counter; the
+// bands follow the condition's (docs/health-model.md, Estimated remaining lifetime).
+// No sign of trouble: such drives fail at 1-2 % a year [Backblaze], so years are left; 1000 days
+// says so without naming a date no study gives.
+constexpr int untroubledFrom = 90;
+constexpr double untroubledDays = 1000;
+// Findings that do not warn: a year at least, the span the yearly failure figures count over.
+constexpr double unwarnedDays = 365;
+// A warning: the 60 days within which [Google] saw the odds of failure rise 14 to 39 times after
+// a first remapping or scan error.
+constexpr double warnedDays = 60;
+// To be replaced now, and a solid-state drive past its rated endurance, whose data retention
+// shortens [OMSA]: half the warned drives' time, so that the figure urges as the advice does.
+constexpr double replaceNowDays = 30;
+
 std::optional<Lifetime> lifetimeFromHealth(int health) {
-    if (health >= 90)
-        return Lifetime{Lifetime::Bound::MoreThan, 1000};
+    if (health >= untroubledFrom)
+        return Lifetime{Lifetime::Bound::MoreThan, untroubledDays};
     if (health >= watchBelow)
-        return Lifetime{Lifetime::Bound::MoreThan, 365};
+        return Lifetime{Lifetime::Bound::MoreThan, unwarnedDays};
     if (health >= replaceNowBelow)
-        return Lifetime{Lifetime::Bound::About, 60};
-    return Lifetime{Lifetime::Bound::LessThan, 30};
+        return Lifetime{Lifetime::Bound::About, warnedDays};
+    return Lifetime{Lifetime::Bound::LessThan, replaceNowDays};
 }
 
 std::optional<Lifetime> lifetimeFromWear(std::optional<int> used, std::optional<double> hours) {
@@ -67,7 +82,7 @@ std::optional<Lifetime> lifetimeFromWear(std::optional<int> used, std::optional<
         return std::nullopt;
     const double days = *hours / 24;
     if (*used >= 100)
-        return Lifetime{Lifetime::Bound::LessThan, 30};
+        return Lifetime{Lifetime::Bound::LessThan, replaceNowDays};
     if (*used == 0) {
         // Under 1 % in all this time: at least 99 times as long again. Too new to say otherwise.
         const double atLeast = days * 99;
@@ -365,7 +380,7 @@ void judgeErrorLog(const DriveSelfTests& tests, const std::optional<ErrorLogBefo
 
 void judgeTemperature(const SmartData& data, const Assessment& a, Judge& judge) {
     const std::optional<int> limit = temperatureLimit(data, a.kind);
-    if (a.currentTemperature && limit && *a.currentTemperature >= *limit)
+    if (a.currentTemperature && limit && shared::tooHot(*a.currentTemperature, *limit))
         judge.warning(QStringLiteral("The drive is at %1 °C, at or above its limit of %2 °C.")
                           .arg(*a.currentTemperature)
                           .arg(*limit),

@@ -76,12 +76,6 @@ QString esc(const QString& text) {
     return escapeMarkup(text);
 }
 
-QString capitalised(QString text) {
-    if (!text.isEmpty())
-        text[0] = text.at(0).toUpper();
-    return text;
-}
-
 // The verdict in words: "Warning: back up your data ...". The colour beside it says the same,
 // but not to everyone: the word is always there. A drive known only by its report values has
 // its verdict in its colour.
@@ -90,7 +84,7 @@ QString verdictText(const HtmlDrive& drive) {
         drive.judged ? drive.judged->assessment.verdict() : verdictOfColour(drive.report.colour);
     if (!verdict)
         return drive.report.tip;
-    return QStringLiteral("%1: %2").arg(capitalised(verdictWord(*verdict)), drive.report.tip);
+    return QStringLiteral("%1: %2").arg(verdictCapitalised(*verdict), drive.report.tip);
 }
 
 // A table's header row: each cell heads its column.
