@@ -1,6 +1,7 @@
 #include "drivehistory.h"
 #include "errorlogrise.h"
 #include "statestore.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 using namespace korvane;
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 namespace {
 
@@ -35,17 +38,6 @@ HistoryPoint longestReadingAt(qint64 time) {
     HistoryPoint point = HistoryPoint::reading(time, -99, 100, 100, 1e300, counters);
     point.highestTemperature = 999;
     return point;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 const QString key = QStringLiteral("serial-ABC123");
@@ -325,11 +317,11 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("history-" + key + ".txt");
         const QString elsewhere = dir.filePath("elsewhere");
-        write(elsewhere, "not to be touched");
+        writeFile(elsewhere, "not to be touched");
         if (link)
             QVERIFY(QFile::link(elsewhere, file));
         else
-            write(file, "korvane-history 1 serial-ABC123\n1796169600 4");
+            writeFile(file, "korvane-history 1 serial-ABC123\n1796169600 4");
 
         StateStore state(dir.path());
         QString warning;
