@@ -47,33 +47,16 @@ padding='{
   ata_phy_event_counters: {reset: false, table: [range(11) | {id: ., name: "Counter \(.)",
     size: 4, value: 0, overflow: false}]}
 }'
-fixtures=$root/korvane/tests/fixtures
 drives=(sda:sat:sata-hdd-healthy sdb:sat:sata-hdd-pending-reallocated
     sdc:sat:sata-ssd-device-statistics sdd:sat:sata-ssd-wear-attribute-241
     sde:sat:sata-ssd-retired-blocks nvme0:nvme:nvme-healthy nvme1:nvme:nvme-worn-critical-warning
     sdf:scsi:sas-hdd-uncorrected-errors)
-scan=
-for d in "${drives[@]}"; do
-    IFS=: read -r name type fixture <<<"$d"
-    jq -c ". + $padding" "$fixtures/$fixture.json" >"$case_dir/$name.json"
-    scan+="${scan:+,}{\"name\":\"/dev/$name\",\"info_name\":\"/dev/$name\",\"type\":\"$type\"}"
+answer_drives "${drives[@]}"
+for drive in "${drives[@]}"; do
+    answer=$case_dir/${drive%%:*}.json
+    jq -c ". + $padding" "$answer" >"$answer.padded" && mv "$answer.padded" "$answer"
 done
-printf '{"json_format_version":[1,0],"smartctl":{"version":[7,3],"exit_status":0},"devices":[%s]}\n' \
-    "$scan" >"$case_dir/scan.json"
-
-standin=$work/smartctl-standin
-cat >"$standin" <<STANDIN
-#!/bin/sh
-for last; do :; done
-[ "\$last" = --json ] && exec cat "$case_dir/scan.json"
-exec cat "$case_dir/\${last##*/}.json"
-STANDIN
-chmod +x "$standin"
-
-korvane_run() {
-    "$work/reports/Korvane" "$1" -r --smartctl "$standin" --state-dir "$work/state" \
-        --sysfs "$work/sys" --mountinfo "$work/mountinfo"
-}
+standin_smartctl
 
 # The history, seeded once and put into each fresh state directory before the XML run, which
 # adds its reading to it as every run that reads the drives does.

@@ -14,22 +14,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 title="Disk Information - Disk: 0, Sample NVMe SSD 1TB" # from the stand-in's report
 
-fail() {
-    echo "install test FAIL: $*" >&2
-    [ -s "${work-}/program.log" ] && { echo "--- korvane-light output:" >&2; cat "$work/program.log" >&2; }
-    exit 1
-}
-step() { echo "install test: $*"; }
-
-for tool in Xvfb trayer xdotool xprop desktop-file-validate appstreamcli sudo timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
-done
+source "$root/tests/x-session.sh"
+describe_test "install test" program.log
+require_tools Xvfb trayer xdotool xprop desktop-file-validate appstreamcli sudo timeout
 if [ "$(id -u)" -ne 0 ] && ! sudo -k -n true 2>/dev/null; then
-    echo "install test SKIP: needs root or passwordless sudo"
-    exit 77
+    skip "needs root or passwordless sudo"
 fi
 
-source "$root/tests/x-session.sh"
 make_work_folder
 
 export HOME="$work/home of a user"
