@@ -195,8 +195,8 @@ void ReportToolTest::acceptedPasswordIsNotCheckedAgainBeforeTheRun() {
         }
     }
     // A refused password is told apart from a check that ran.
-    QStringList ran =
-        QString::fromUtf8(contentOf(workDir_->filePath("sudo.log"))).split('\n', Qt::SkipEmptyParts);
+    QStringList ran = QString::fromUtf8(contentOf(workDir_->filePath("sudo.log")))
+                          .split('\n', Qt::SkipEmptyParts);
     ran.replaceInStrings("refused", "check");
     QCOMPARE(ran, sudoRuns);
 }
