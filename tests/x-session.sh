@@ -30,6 +30,9 @@
 # `as_user` then names too; and appends the bus's process id to `pids`. The bus's address goes in
 # $work/bus, which USER must own. Returns 1 when the bus does not come up.
 #
+# log_in TITLE: types `password` at the program's prompt and sets `window` to the window titled
+# TITLE that comes then; fails when either does not come.
+#
 # tray_icon: prints the window of the program's icon in the tray host (`panel`), once it has
 # embedded, which it does some time after the program found the tray; nothing after 5 s without.
 #
@@ -138,6 +141,16 @@ end_x_session() {
         at_exit || true
     fi
     rm -rf "$work"
+}
+
+log_in() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+        fail "no password prompt \"Korvane light\""
+    xdotool type --delay 20 "$password"
+    xdotool key Return
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
+        fail "no window titled \"$1\"; open windows:" \
+            "$(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 }
 
 tray_icon() {

@@ -9,9 +9,6 @@
 # $work/korvane-light as the user, from FOLDER, with VAR=VALUE added to its environment, on a
 # clock that runs sixty times faster, so that the five-minute refresh comes every 5 s. Its output
 # goes to $work/program.log; sets `program_pid` and appends it to `pids`.
-#
-# log_in TITLE: types the user's password at the program's prompt and sets `window` to the
-# window titled TITLE that comes then; fails when either does not come.
 
 make_test_user() {
     user="$1$$"
@@ -42,13 +39,4 @@ start_as_test_user() {
         </dev/null >"$work/program.log" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
-}
-
-log_in() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
-        fail "no password prompt \"Korvane light\""
-    xdotool type --delay 20 "$password"
-    xdotool key Return
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
-        fail "no window titled \"$1\""
 }

@@ -87,12 +87,8 @@ start_x_session || fail "no X session"
 (cd "$elsewhere" && exec "$exec_line") </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
-    fail "no password prompt"
-xdotool type --delay 20 "install-test-password"
-xdotool key Return
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
-    fail "no window titled \"$title\"; open windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+password=install-test-password # sudo asks root or a passwordless user for none: any will do
+log_in "$title"
 step "started through Exec= from \"$elsewhere\": the window shows the stand-in's reports"
 # Desktops match the window to the menu entry by its class, the entry's name.
 [ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "korvane-light", "korvane-light"' ] ||
