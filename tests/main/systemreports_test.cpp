@@ -544,4 +544,4 @@ private slots:
 };
 
 QTEST_MAIN(SystemReportsTest)
-#include "test_systemreports.moc"
+#include "systemreports_test.moc"

@@ -294,4 +294,4 @@ void SoakTest::badReportsBetweenGoodOnes() {
 }
 
 QTEST_MAIN(SoakTest)
-#include "test_soak.moc"
+#include "soak_test.moc"
