@@ -1,7 +1,8 @@
 # Sourced by Korvane's benchmark scripts (bash), after korvane-bench-common.sh: eight recorded
-# drives of our fixtures (SATA disks and SSDs, NVMe, SAS) behind a stand-in smartctl that
+# drives of our fixtures (SATA disks and SSDs, NVMe, SAS) behind the stand-in smartctl that
 # replays them, as smartctl's scan lists them.
-# Sets $standin and the korvane_run function; write_answers puts the answers in place.
+# write_answers [jq filter]: puts each drive's answer in place, its fixture as it is or through
+# the filter (". + $real_size_padding" gives answers of the size real "smartctl -x" gives).
 
 # The sections of a real answer that Korvane does not read, at their usual sizes (jq), which
 # the fixtures leave out.
@@ -25,36 +26,17 @@ real_size_padding='{
   ata_phy_event_counters: {reset: false, table: [range(11) | {id: ., name: "Counter \(.)",
     size: 4, value: 0, overflow: false}]}
 }'
-fixtures=$root/korvane/tests/fixtures
 drives=(sda:sat:sata-hdd-healthy sdb:sat:sata-hdd-pending-reallocated
     sdc:sat:sata-ssd-device-statistics sdd:sat:sata-ssd-wear-attribute-241
     sde:sat:sata-ssd-retired-blocks nvme0:nvme:nvme-healthy nvme1:nvme:nvme-worn-critical-warning
     sdf:scsi:sas-hdd-uncorrected-errors)
-write_answers() { # [jq filter]: each drive's answer, its fixture as it is or through the filter
-    local d name type fixture scan=
-    for d in "${drives[@]}"; do
-        IFS=: read -r name type fixture <<<"$d"
-        if [ -n "${1:-}" ]; then
-            jq -c "$1" "$fixtures/$fixture.json" >"$case_dir/$name.json"
-        else
-            cp "$fixtures/$fixture.json" "$case_dir/$name.json"
-        fi
-        scan+="${scan:+,}{\"name\":\"/dev/$name\",\"info_name\":\"/dev/$name\",\"type\":\"$type\"}"
+write_answers() {
+    local drive answer
+    answer_drives "${drives[@]}"
+    [ -n "${1:-}" ] || return 0
+    for drive in "${drives[@]}"; do
+        answer=$case_dir/${drive%%:*}.json
+        jq -c "$1" "$answer" >"$answer.filtered" && mv "$answer.filtered" "$answer"
     done
-    printf '{"json_format_version":[1,0],"smartctl":{"version":[7,3],"exit_status":0},"devices":[%s]}\n' \
-        "$scan" >"$case_dir/scan.json"
 }
-
-standin=$work/smartctl-standin
-cat >"$standin" <<STANDIN
-#!/bin/sh
-for last; do :; done
-[ "\$last" = --json ] && exec cat "$case_dir/scan.json"
-exec cat "$case_dir/\${last##*/}.json"
-STANDIN
-chmod +x "$standin"
-
-korvane_run() {
-    "$work/reports/Korvane" "$1" -r --smartctl "$standin" --state-dir "$work/state" \
-        --sysfs "$work/sys" --mountinfo "$work/mountinfo"
-}
+standin_smartctl

@@ -21,31 +21,13 @@ runs=${1:-11}
 source "$root/bench/korvane-bench-common.sh"
 
 # Seven drives of our own fixtures, as smartctl's scan lists them.
-fixtures=$root/korvane/tests/fixtures
 drives=(sda:sat:sata-hdd-healthy sdb:sat:sata-hdd-pending-reallocated
     sdc:sat:sata-ssd-device-statistics sdd:sat:sata-ssd-wear-attribute-241
     nvme0:nvme:nvme-healthy nvme1:nvme:nvme-worn-critical-warning
     sde:sat:usb-stick-without-smart)
-scan=
-for d in "${drives[@]}"; do
-    IFS=: read -r name type fixture <<<"$d"
-    cp "$fixtures/$fixture.json" "$case_dir/$name.json"
-    scan+="${scan:+,}{\"name\":\"/dev/$name\",\"info_name\":\"/dev/$name\",\"type\":\"$type\"}"
-done
-printf '{"json_format_version":[1,0],"smartctl":{"version":[7,3],"exit_status":0},"devices":[%s]}\n' \
-    "$scan" >"$case_dir/scan.json"
-
-# The stand-in: the scan answers at once, each drive after 100 ms, with its fixture. As few
-# processes as can be (sh, sleep, cat), so that what is measured is Korvane, not the stand-in.
-standin=$work/slow-smartctl-standin
-cat >"$standin" <<STANDIN
-#!/bin/sh
-for last; do :; done
-[ "\$last" = --json ] && exec cat "$case_dir/scan.json"
-sleep 0.1
-exec cat "$case_dir/\${last##*/}.json"
-STANDIN
-chmod +x "$standin"
+answer_drives "${drives[@]}"
+# The scan answers at once, each drive after 100 ms.
+standin_smartctl 0.1
 
 one_call() { "$standin" -x --json=c -d sat -n standby,3 /dev/sda; }
 calls_in_series() {
@@ -57,11 +39,6 @@ calls_side_by_side() {
     for d in "${drives[@]}"; do "$standin" -x --json=c -n standby,3 "/dev/${d%%:*}" & done
     wait
 }
-korvane_run() {
-    "$work/reports/Korvane" "$1" -r --smartctl "$standin" --state-dir "$work/state" \
-        --sysfs "$work/sys" --mountinfo "$work/mountinfo"
-}
-
 for ((i = 0; i < runs; i++)); do
     rm -rf "$work/state" "$case_dir/calls.log"
     measure "XML run" korvane_run -xml

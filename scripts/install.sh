@@ -10,29 +10,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-usage() {
-    echo "usage: scripts/install.sh [--prefix DIR] [--autostart]" >&2
-    exit 2
-}
-prefix=
-autostart=false
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --prefix)
-        [ $# -ge 2 ] && [ -n "$2" ] || usage
-        prefix=$2
-        shift 2
-        ;;
-    --autostart)
-        autostart=true
-        shift
-        ;;
-    *) usage ;;
-    esac
-done
-
 source "$root/scripts/install-target.sh"
-install_target "$prefix"
+install_target "usage: scripts/install.sh [--prefix DIR] [--autostart]" "$@"
 autostart_entry=$config_home/autostart/korvane-light.desktop
 build=$(realpath -m "${KORVANE_BUILD_DIR:-$root/build}")
 

@@ -15,35 +15,14 @@ command -v chromium >/dev/null || { echo "needs chromium (apt-get install chromi
 # shellcheck source=../bench/korvane-bench-common.sh
 source "$root/bench/korvane-bench-common.sh"
 
-fixtures=$root/korvane/tests/fixtures
-drives=(sda:sat:sata-hdd-pending-reallocated nvme0:nvme:nvme-healthy
-    sdb:sat:sata-hdd-selftest-read-failure sdc:sat:sata-ssd-retired-blocks
-    sdd:scsi:sas-hdd-uncorrected-errors)
-scan=
-for d in "${drives[@]}"; do
-    IFS=: read -r name type fixture <<<"$d"
-    cp "$fixtures/$fixture.json" "$case_dir/$name.json"
-    scan+="${scan:+,}{\"name\":\"/dev/$name\",\"info_name\":\"/dev/$name\",\"type\":\"$type\"}"
-done
-printf '{"json_format_version":[1,0],"smartctl":{"version":[7,3],"exit_status":0},"devices":[%s]}\n' \
-    "$scan" >"$case_dir/scan.json"
-standin=$work/smartctl-standin
-cat >"$standin" <<STANDIN
-#!/bin/sh
-for last; do :; done
-[ "\$last" = --json ] && exec cat "$case_dir/scan.json"
-exec cat "$case_dir/\${last##*/}.json"
-STANDIN
-chmod +x "$standin"
-
-run() {
-    "$work/reports/Korvane" "$1" -r --smartctl "$standin" --state-dir "$work/state" \
-        --sysfs "$work/sys" --mountinfo "$work/mountinfo" || true
-}
-run -xml
+answer_drives sda:sat:sata-hdd-pending-reallocated nvme0:nvme:nvme-healthy \
+    sdb:sat:sata-hdd-selftest-read-failure sdc:sat:sata-ssd-retired-blocks \
+    sdd:scsi:sas-hdd-uncorrected-errors
+standin_smartctl
+korvane_run -xml || true
 "$seed" "$work/state" 90
 sleep 31 # past the time a run's readings are used again, so that the HTML run reads anew
-run -html
+korvane_run -html || true
 mkdir -p "$out"
 for size in 400,4400 1280,4400; do
     width=${size%,*}

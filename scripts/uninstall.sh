@@ -7,24 +7,8 @@
 # usage: scripts/uninstall.sh [--prefix DIR]
 set -euo pipefail
 
-usage() {
-    echo "usage: scripts/uninstall.sh [--prefix DIR]" >&2
-    exit 2
-}
-prefix=
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --prefix)
-        [ $# -ge 2 ] && [ -n "$2" ] || usage
-        prefix=$2
-        shift 2
-        ;;
-    *) usage ;;
-    esac
-done
-
 source "$(dirname "$0")/install-target.sh"
-install_target "$prefix"
+install_target "usage: scripts/uninstall.sh [--prefix DIR]" "$@"
 [ -f "$manifest" ] || { echo "uninstall: korvane-light is not installed in $prefix (no $manifest)" >&2; exit 1; }
 
 remove() {

@@ -1,6 +1,14 @@
-# Sourced by every script that drives the programs on a real X server: the end-to-end test, the
-# install test and the start-up benchmark. One X session, set up and torn down the same way for
-# all of them.
+# Sourced by every script that drives the programs on a real X server: the end-to-end tests, the
+# install and package tests and the start-up benchmark. One X session, set up and torn down the
+# same way for all of them, and the tests' one way of telling what they found.
+#
+# describe_test NAME [LOG...]: NAME begins every line that step, skip and fail print; fail shows
+# each LOG, a file in $work, that is not empty, since a failure is read in the test's output
+# alone. step WHAT: what the test has seen so far. skip WHY: why the test cannot run here; exits
+# with 77, which CTest counts as a skip. fail WHAT: what went wrong; exits with status 1.
+#
+# require_tools TOOL...: fails naming the first TOOL (a command, or a program's path) missing.
+# require_root WHY: skips, saying WHY root is needed, unless run as root.
 #
 # make_work_folder: sets `work` to a new scratch folder and `pids` to an empty list, to which the
 # caller appends every process it starts in the background. When the script exits, the processes
@@ -21,6 +29,52 @@
 # that run a command as USER in the session, home $work/home; `bus_address` to the bus, which
 # `as_user` then names too; and appends the bus's process id to `pids`. The bus's address goes in
 # $work/bus, which USER must own. Returns 1 when the bus does not come up.
+#
+# log_in TITLE: types `password` at the program's prompt and sets `window` to the window titled
+# TITLE that comes then; fails when either does not come.
+#
+# tray_icon: prints the window of the program's icon in the tray host (`panel`), once it has
+# embedded, which it does some time after the program found the tray; nothing after 5 s without.
+#
+# file_menu KEY: picks the item KEY from the File menu of `window`, from the keyboard: a tray host
+# is not a window manager, so the keyboard is the way in.
+
+describe_test() {
+    test_name=$1
+    shift
+    fail_logs=("$@")
+}
+
+step() { echo "$test_name: $*"; }
+
+skip() {
+    echo "$test_name SKIP: $*"
+    exit 77
+}
+
+fail() {
+    echo "$test_name FAIL: $*" >&2
+    local log
+    for log in "${fail_logs[@]}"; do
+        if [ -s "${work-}/$log" ]; then
+            echo "--- $log:" >&2
+            cat "$work/$log" >&2
+        fi
+    done
+    exit 1
+}
+
+require_tools() {
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null ||
+            fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
+    done
+}
+
+require_root() {
+    [ "$(id -u)" -eq 0 ] || skip "needs root $*"
+}
 
 make_work_folder() {
     work=$(mktemp -d)
@@ -87,4 +141,31 @@ end_x_session() {
         at_exit || true
     fi
     rm -rf "$work"
+}
+
+log_in() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+        fail "no password prompt \"Korvane light\""
+    xdotool type --delay 20 "$password"
+    xdotool key Return
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
+        fail "no window titled \"$1\"; open windows:" \
+            "$(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+}
+
+tray_icon() {
+    local icon=
+    for _ in $(seq 50); do
+        icon=$(xwininfo -tree -id "$panel" | awk '/"korvane-light"/ { print $1; exit }')
+        [ -n "$icon" ] && break
+        sleep 0.1
+    done
+    echo "$icon"
+}
+
+file_menu() {
+    xdotool windowfocus --sync "$window"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key "$1"
 }

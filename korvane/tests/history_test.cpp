@@ -2,6 +2,7 @@
 #include "errorlogrise.h"
 #include "historyfield.h"
 #include "statestore.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 using namespace korvane;
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 namespace {
 
@@ -46,17 +49,6 @@ KeptCounters countersWithErrorLog(double pending, std::optional<double> errorLog
     CounterValues counters = someCounters(pending);
     counters[size_t(FailureCounter::ErrorLog)] = errorLog;
     return KeptCounters(counters);
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 const QString key = QStringLiteral("serial-ABC123");
@@ -404,11 +396,11 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("history-" + key + ".txt");
         const QString elsewhere = dir.filePath("elsewhere");
-        write(elsewhere, "not to be touched");
+        writeFile(elsewhere, "not to be touched");
         if (link)
             QVERIFY(QFile::link(elsewhere, file));
         else
-            write(file, "korvane-history 1 serial-ABC123\n1796169600 4");
+            writeFile(file, "korvane-history 1 serial-ABC123\n1796169600 4");
 
         StateStore state(dir.path());
         QString warning;

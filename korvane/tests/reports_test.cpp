@@ -1,6 +1,6 @@
 #include "drivereport.h"
 #include "healthmodel.h"
-#include "htmlreport.h"
+#include "reportfixtures.h"
 #include "reportscanner.h"
 #include "reportwriter.h"
 #include "smartdata.h"
@@ -67,7 +67,7 @@ private slots:
         const QList<DriveReport> reports = reportsFor(driveFixtures);
         const QString time = QStringLiteral("2026-12-13 19:40:00");
         const ReportData data =
-            scanned(renderXmlReport(reports, time), renderHtmlReport(reports, time));
+            scanned(renderXmlReport(reports, time), htmlReportOf(reports, time));
         const DiskValueLists& v = data.values;
 
         QCOMPARE(data.LastUpdateText, time);
@@ -193,7 +193,7 @@ private slots:
         const DriveReport report = reportsFor({fixtureName}).first();
         const QString time = QStringLiteral("2026-12-13 19:40:00");
         const DiskValueLists v =
-            scanned(renderXmlReport({report}, time), renderHtmlReport({report}, time)).values;
+            scanned(renderXmlReport({report}, time), htmlReportOf({report}, time)).values;
 
         QCOMPARE(v.ModelIDBox, QStringList{model});
         QCOMPARE(v.PowerOnTimeBox, QStringList{powerOnTime});
@@ -207,8 +207,8 @@ private slots:
 
     void theHtmlReportNamesTheFirstColourFirst() {
         const QByteArray html =
-            renderHtmlReport(reportsFor({"sata-hdd-pending-reallocated.json", "nvme-healthy.json"}),
-                             "2026-12-13 19:40:00");
+            htmlReportOf(reportsFor({"sata-hdd-pending-reallocated.json", "nvme-healthy.json"}),
+                         "2026-12-13 19:40:00");
         QCOMPARE(html.indexOf("bgcolor"), html.indexOf("<td bgcolor=#faffbe>") + 4);
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
     }
@@ -217,7 +217,7 @@ private slots:
     void solidStateReadsYesOrNo() {
         const QList<DriveReport> reports =
             reportsFor({"nvme-healthy.json", "sata-hdd-healthy.json"});
-        const QByteArray html = renderHtmlReport(reports, "2026-12-13 19:40:00");
+        const QByteArray html = htmlReportOf(reports, "2026-12-13 19:40:00");
         QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>Yes</td>"));
         QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>No</td>"));
         QVERIFY(!html.contains("[1]") && !html.contains("[0]"));
@@ -248,7 +248,7 @@ private slots:
         QList<DriveReport> reports = reportsFor({"sata-hdd-healthy.json"});
         reports[0].colour = colour;
         reports[0].tip = QStringLiteral("tip");
-        const QString html = QString::fromUtf8(renderHtmlReport(reports, "x"));
+        const QString html = QString::fromUtf8(htmlReportOf(reports, "x"));
         QVERIFY2(html.contains(
                      QStringLiteral("<td style=\"background: #%1\">%2</td>").arg(colour, shown)),
                  qPrintable(html));

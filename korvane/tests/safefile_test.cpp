@@ -1,4 +1,5 @@
 #include "safefile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,15 +11,8 @@
 #include <unistd.h>
 
 using namespace korvane;
-
-namespace {
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 class SafeFileTest : public QObject {
     Q_OBJECT
@@ -47,10 +41,7 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir elsewhere;
         const QString victim = elsewhere.filePath("passwd");
-        QFile file(victim);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("root:x:0:0");
-        file.close();
+        writeFile(victim, "root:x:0:0");
         QVERIFY(QFile::link(victim, dir.filePath("report.html")));
 
         QCOMPARE(replaceFileSafely(dir.path(), "report.html", "<html>", 0644), QString());

@@ -4,6 +4,7 @@
 // and leave no temporary file and no process behind.
 
 #include "fakesysfs.h"
+#include "testfiles.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <vector>
 
 using namespace korvane;
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 namespace {
 
@@ -53,17 +56,6 @@ Answer pickAnswer(std::mt19937& random, int hangPercent, int faultPercent) {
     return Answer::Good;
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) < 0)
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 // Processes whose parent is this test: Korvane's own children end up here once Korvane is
 // gone, since the test adopts orphans (a child subreaper).
 // The processes this test adopted or started that are still alive. As the subreaper, the test
@@ -77,7 +69,7 @@ QStringList ourChildren() {
     do {
         children.clear();
         for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-            const QString status = QString::fromLatin1(readFile("/proc/" + pid + "/status"));
+            const QString status = QString::fromLatin1(contentOf("/proc/" + pid + "/status"));
             static const QRegularExpression parent("\nPPid:\\s+(\\d+)\n");
             const QRegularExpressionMatch m = parent.match(status);
             if (!m.hasMatch() || m.captured(1) != self)
@@ -87,7 +79,7 @@ QStringList ourChildren() {
                 continue;
             }
             children << pid + " " +
-                            QString::fromLatin1(readFile("/proc/" + pid + "/comm")).trimmed();
+                            QString::fromLatin1(contentOf("/proc/" + pid + "/comm")).trimmed();
         }
         if (!children.isEmpty())
             QThread::msleep(10);
@@ -207,7 +199,7 @@ private slots:
                 }
             }
             const QString reportPath = home + (xml ? "/report.xml" : "/report.html");
-            const QByteArray before = readFile(reportPath);
+            const QByteArray before = contentOf(reportPath);
 
             QProcess korvane;
             korvane.setProcessEnvironment(environment);
@@ -233,7 +225,7 @@ private slots:
             const int status = korvane.exitCode();
             tally[QString("exit %1").arg(status)]++;
 
-            const QByteArray after = readFile(reportPath);
+            const QByteArray after = contentOf(reportPath);
             if (status == 0 || status == 1) {
                 const QString problem = incompleteness(after, xml);
                 QVERIFY2(problem.isEmpty(),
@@ -324,9 +316,9 @@ private slots:
 
         // Every drive's reading is kept, and the last run holds all three.
         for (const QString& disk : drives)
-            QVERIFY2(readFile(stateDir + "/drive-" + disk + "-sat.json").contains("taken_at"),
+            QVERIFY2(contentOf(stateDir + "/drive-" + disk + "-sat.json").contains("taken_at"),
                      qPrintable(disk));
-        const QJsonArray kept = QJsonDocument::fromJson(readFile(stateDir + "/last-run.json"))
+        const QJsonArray kept = QJsonDocument::fromJson(contentOf(stateDir + "/last-run.json"))
                                     .object()
                                     .value("drives")
                                     .toArray();

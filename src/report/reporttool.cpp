@@ -24,6 +24,15 @@ const QStringList SudoPasswordOptions = {QStringLiteral("-k"), QStringLiteral("-
 
 // A failure is told in one short line of the status bar.
 constexpr qsizetype MaxReasonLength = 200;
+// Enough of standard error for a reason of that many characters, each up to four bytes in
+// UTF-8; a child that says more is not kept in memory.
+constexpr qsizetype MaxReasonBytes = 4 * MaxReasonLength;
+
+// What the program's exit waits for a stopped run. Korvane, signalled through sudo, kills its
+// smartctl calls and ends in far less (its termination.h); the rest is room for a busy machine.
+constexpr int StopGraceMs = 3000;
+// A killed process ends at once: this wait only collects it, and cannot hold up the exit.
+constexpr int KilledWaitMs = 1000;
 
 QString firstLineOf(const QByteArray& text) {
     for (const QByteArray& line : text.split('\n')) {
@@ -38,9 +47,9 @@ QString firstLineOf(const QByteArray& text) {
 // are written whole or not at all.
 void stopRun(QProcess& run) {
     run.terminate();
-    if (!run.waitForFinished(3000)) {
+    if (!run.waitForFinished(StopGraceMs)) {
         run.kill();
-        run.waitForFinished(1000);
+        run.waitForFinished(KilledWaitMs);
     }
 }
 
@@ -199,7 +208,7 @@ SudoReportTool::Outcome SudoReportTool::runSudo(const QStringList& arguments,
     QByteArray errors;
     QObject::connect(&run, &QProcess::readyReadStandardError, [&run, &errors] {
         const QByteArray chunk = run.readAllStandardError();
-        if (!errors.contains('\n') && errors.size() < 4 * MaxReasonLength)
+        if (!errors.contains('\n') && errors.size() < MaxReasonBytes)
             errors += chunk;
     });
 

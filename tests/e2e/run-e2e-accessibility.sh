@@ -14,42 +14,20 @@ fixtures="$here/../main/fixtures" # the reports that stand-in-korvane-changing c
 title="Disk Information - Disk: 0, Sample NVMe SSD 1TB"
 bus_launcher=/usr/libexec/at-spi-bus-launcher
 
-fail() {
-    echo "e2e-accessibility FAIL: $*" >&2
-    for log in program.log bus/launcher.log; do
-        if [ -s "${work-}/$log" ]; then
-            echo "--- $log:" >&2
-            cat "$work/$log" >&2
-        fi
-    done
-    exit 1
-}
-step() { echo "e2e-accessibility: $*"; }
-
-# The accessibility bus and its client are what this test is about: without them it cannot run,
-# and says which package is missing.
-if [ ! -x "$bus_launcher" ]; then
-    echo "e2e-accessibility SKIP: $bus_launcher is missing (package at-spi2-core;" \
-        "scripts/install-deps.sh --tests installs it)"
-    exit 77
-fi
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "e2e-accessibility SKIP: Python's pyatspi is missing (package python3-pyatspi;" \
-        "scripts/install-deps.sh --tests installs it)"
-    exit 77
-fi
-for tool in Xvfb trayer xdotool sudo timeout faketime useradd chpasswd runuser setpriv \
-    dbus-daemon gdbus; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
-done
-# A user with a password and sudo rights is made for the test, which only root can do.
-if [ "$(id -u)" -ne 0 ]; then
-    echo "e2e-accessibility SKIP: needs root to make a test user"
-    exit 77
-fi
-
 source "$here/../x-session.sh"
 source "$here/test-user.sh"
+describe_test e2e-accessibility program.log bus/launcher.log
+# The accessibility bus and its client are what this test is about: without them it cannot run,
+# and says which package is missing.
+[ -x "$bus_launcher" ] || skip "$bus_launcher is missing (package at-spi2-core;" \
+    "scripts/install-deps.sh --tests installs it)"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "Python's pyatspi is missing" \
+    "(package python3-pyatspi; scripts/install-deps.sh --tests installs it)"
+require_tools Xvfb trayer xdotool sudo timeout faketime useradd chpasswd runuser setpriv \
+    dbus-daemon gdbus
+# A user with a password and sudo rights is made for the test, which only root can do.
+require_root "to make a test user"
+
 make_work_folder
 at_exit() { remove_test_user; }
 make_test_user kla2e || fail "the test's sudoers entry is not valid"
@@ -85,22 +63,10 @@ timeout 10 sh -c "until ${as_user[*]} gdbus call --session --dest org.freedeskto
     fail "the accessibility bus did not start"
 step "session bus and accessibility bus up"
 
-# As the test user in the session, with accessibility on as under a screen reader, on a clock
-# that runs sixty times faster, so that the five-minute refresh comes every 5 s.
-: >"$work/program.log"
-(cd "$work/home" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
-    DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-    DBUS_SESSION_BUS_ADDRESS="$bus_address" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
-    </dev/null >"$work/program.log" 2>&1 &
-pids+=($!)
-
-timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
-    fail "no password prompt \"Korvane light\""
-xdotool type --delay 20 "$password"
-xdotool key Return
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
-    fail "no window titled \"$title\""
+# In the test user's session, with accessibility on as under a screen reader.
+start_as_test_user "$work/home" DBUS_SESSION_BUS_ADDRESS="$bus_address" \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+log_in "$title"
 xdotool windowfocus --sync "$window"
 step "window \"$title\" shown"
 

@@ -16,32 +16,16 @@ fixtures="$here/../main/fixtures" # the reports that stand-in-korvane-changing c
 ssd="Sample NVMe SSD 1TB"
 hdd="Sample HDD 4TB"
 
-fail() {
-    echo "e2e-notify FAIL: $*" >&2
-    for log in program.log bus/notifications.log calls.log; do
-        if [ -s "${work-}/$log" ]; then
-            echo "--- $log:" >&2
-            cat "$work/$log" >&2
-        fi
-    done
-    exit 1
-}
-step() { echo "e2e-notify: $*"; }
-
-for tool in Xvfb trayer xdotool sudo timeout faketime useradd chpasswd runuser setpriv \
-    dbus-daemon gdbus /usr/bin/python3; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
-done
+source "$here/../x-session.sh"
+source "$here/test-user.sh"
+describe_test e2e-notify program.log bus/notifications.log calls.log
+require_tools Xvfb trayer xdotool sudo timeout faketime useradd chpasswd runuser setpriv \
+    dbus-daemon gdbus /usr/bin/python3
 /usr/bin/python3 -c 'import dbus, dbus.mainloop.glib, gi.repository.GLib' 2>/dev/null ||
     fail "python3-dbus and python3-gi are missing (scripts/install-deps.sh --tests installs them)"
 # A user with a password and sudo rights is made for the test, which only root can do.
-if [ "$(id -u)" -ne 0 ]; then
-    echo "e2e-notify SKIP: needs root to make a test user"
-    exit 77
-fi
+require_root "to make a test user"
 
-source "$here/../x-session.sh"
-source "$here/test-user.sh"
 make_work_folder
 at_exit() { remove_test_user; }
 make_test_user kln2e || fail "the test's sudoers entry is not valid"
@@ -73,28 +57,8 @@ start_notification_service() {
         fail "the stand-in notification service did not start"
 }
 
-# start_program: as the test user in the session, on a clock that runs sixty times faster, so
-# that the five-minute refresh comes every 5 s.
-start_program() {
-    : >"$work/program.log"
-    (cd "$work/home" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
-        DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        DBUS_SESSION_BUS_ADDRESS="$bus_address" \
-        FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
-        </dev/null >"$work/program.log" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-}
-
-# log_in TITLE: types the password at the prompt and waits for the window titled TITLE.
-log_in() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
-        fail "no password prompt \"Korvane light\""
-    xdotool type --delay 20 "$password"
-    xdotool key Return
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
-        fail "no window titled \"$1\""
-}
+# start_program: as the test user in the session.
+start_program() { start_as_test_user "$work/home" DBUS_SESSION_BUS_ADDRESS="$bus_address"; }
 
 # wait_for_run N: until Korvane's Nth run has started, so that the run before it has been shown.
 wait_for_run() {
@@ -106,12 +70,9 @@ wait_for_run() {
 shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 error_report_shown() { xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; }
 
-# File > Minimize System Tray, from the keyboard (a tray host is not a window manager).
+# File > Minimize System Tray.
 to_tray() {
-    xdotool windowfocus --sync "$window"
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key m
+    file_menu m
     for _ in $(seq 30); do
         shown "$1" || return 0
         sleep 0.1
@@ -185,10 +146,7 @@ step "second start: no prompt, ended in $took ms with status 0, the first window
 
 # --- No notification service at all: the program works on, and opens no error report.
 # The first program ends as the user ends it: File > Exit, Yes.
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
+file_menu e
 timeout 5 xdotool search --sync --onlyvisible --name '^Exit the application!$' >/dev/null ||
     fail "no exit question after File > Exit"
 xdotool key alt+y

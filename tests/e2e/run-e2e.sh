@@ -18,27 +18,13 @@ reports="$here/../main/fixtures/three-drives"
 title="Disk Information - Disk: 0, Sample NVMe SSD 1TB"
 second_title="Disk Information - Disk: 1, Sample HDD 4TB"
 
-fail() {
-    echo "e2e FAIL: $*" >&2
-    if [ -s "${work-}/program.log" ]; then
-        echo "--- korvane-light output:" >&2
-        cat "$work/program.log" >&2
-    fi
-    exit 1
-}
-step() { echo "e2e: $*"; }
-
-for tool in Xvfb trayer xdotool xwininfo import sudo timeout faketime useradd chpasswd runuser; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
-done
-# A user with a password and sudo rights is made for the test, which only root can do.
-if [ "$(id -u)" -ne 0 ]; then
-    echo "e2e SKIP: needs root to make a test user"
-    exit 77
-fi
-
 source "$here/../x-session.sh"
 source "$here/test-user.sh"
+describe_test e2e program.log
+require_tools Xvfb trayer xdotool xwininfo import sudo timeout faketime useradd chpasswd runuser
+# A user with a password and sudo rights is made for the test, which only root can do.
+require_root "to make a test user"
+
 make_work_folder
 at_exit() { remove_test_user; }
 make_test_user kle2e || fail "the test's sudoers entry is not valid"
@@ -60,18 +46,6 @@ start_x_session || fail "no X session with a tray host"
 chown "$user" "$XDG_RUNTIME_DIR" # the program's, run as the test user
 step "X server on $DISPLAY"
 
-# start_program: as the test user, from the directory with the planted Korvane, on a clock that
-# runs sixty times faster, so that the five-minute refresh comes every 5 s.
-start_program() {
-    : >"$work/program.log"
-    (cd "$work/elsewhere" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
-        DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-        FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
-        </dev/null >"$work/program.log" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-}
-
 # expect_exit SECONDS WHAT: the program must end by itself within SECONDS, with status 0.
 expect_exit() {
     local status=0
@@ -87,7 +61,8 @@ expect_exit() {
 prompt_window() { xdotool search --onlyvisible --name '^Korvane light$' 2>/dev/null | head -n1 || true; }
 question_shown() { xdotool search --onlyvisible --name '^Exit the application!$' >/dev/null 2>&1; }
 
-start_program
+# As the test user, from the directory with the planted Korvane.
+start_as_test_user "$work/elsewhere"
 first_prompt=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' | head -n1) ||
     fail "no password prompt \"Korvane light\""
 step "password prompt shown"
@@ -118,12 +93,7 @@ calls=$(head -n2 "$work/calls.log")
 [ "$calls" = $'0 -xml -r\n0 -html -r' ] ||
     fail "expected the tool to run as root with -xml -r, then -html -r; it was run: ${calls:-never}"
 
-# The icon embeds asynchronously once the program has found the tray's selection owner.
-for _ in $(seq 50); do
-    xwininfo -tree -id "$panel" | grep -q '"korvane-light"' && break
-    sleep 0.1
-done
-icon=$(xwininfo -tree -id "$panel" | awk '/"korvane-light"/ { print $1; exit }')
+icon=$(tray_icon)
 [ -n "$icon" ] || fail "the tray icon is not embedded in the tray host: $(xwininfo -tree -id "$panel")"
 step "tray icon embedded"
 
@@ -142,10 +112,7 @@ step "Next and Previous: the caption went to the second drive and back"
 
 # File > Start Self-Test on the first drive, answered Yes: Korvane runs once as root through
 # sudo with the password given at the prompt, with the drive as the report names it.
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.3
-xdotool key s
+file_menu s
 asked=$(timeout 5 xdotool search --sync --onlyvisible --name '^Korvane light$' | head -n1) ||
     fail "no self-test question after File > Start Self-Test"
 xdotool key alt+y
@@ -162,10 +129,7 @@ step "File > Start Self-Test answered Yes: Korvane ran once as root with the dri
 click_button $((440 + 96)) # Next
 timeout 5 xdotool search --sync --onlyvisible --name "^$second_title\$" >/dev/null ||
     fail "Next did not show the second drive; the title is \"$(xdotool getwindowname "$window")\""
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.3
-xdotool key a
+file_menu a
 timeout 5 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
     fail "no question after File > Accept This Warning…"
 xdotool key alt+y
@@ -193,13 +157,9 @@ timeout 15 sh -c "until [ -s '$work/running' ]; do sleep 0.1; done" ||
 korvane_pid=$(cat "$work/running")
 step "a refresh runs Korvane (process $korvane_pid)"
 
-# File > Exit goes through the close request, as the title bar's close button does; a tray
-# host is not a window manager, so the keyboard is the way in. While Korvane runs, the window
-# must take the keys and show the question.
-xdotool windowfocus --sync "$window"
-xdotool key alt+f
-sleep 0.3
-xdotool key e
+# File > Exit goes through the close request, as the title bar's close button does. While
+# Korvane runs, the window must take the keys and show the question.
+file_menu e
 timeout 3 xdotool search --sync --onlyvisible --name '^Exit the application!$' >/dev/null ||
     fail "no exit question within 3 s of File > Exit while Korvane runs: the window does not answer"
 kill -0 "$korvane_pid" 2>/dev/null || fail "Korvane's run ended before the question came"
@@ -229,7 +189,7 @@ rm -f "$work/slow" "$work/running"
 # Cancel at the prompt: no tool runs, the window shows for a moment, and the program ends by
 # itself without asking anything.
 : >"$work/calls.log"
-start_program
+start_as_test_user "$work/elsewhere"
 timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
     fail "no password prompt on the second start"
 xdotool key Escape

@@ -4,6 +4,11 @@
 # make_test_user PREFIX: makes the user PREFIX<pid> with home $work/home (not created), a random
 # password and an entry in /etc/sudoers.d; sets `user` and `password`. Returns 1 when the sudoers
 # entry is not valid. remove_test_user takes both away again; call it from at_exit.
+#
+# start_as_test_user FOLDER [VAR=VALUE...]: after start_x_session, starts the program copied to
+# $work/korvane-light as the user, from FOLDER, with VAR=VALUE added to its environment, on a
+# clock that runs sixty times faster, so that the five-minute refresh comes every 5 s. Its output
+# goes to $work/program.log; sets `program_pid` and appends it to `pids`.
 
 make_test_user() {
     user="$1$$"
@@ -22,4 +27,16 @@ remove_test_user() {
     if [ -n "${user-}" ] && id "$user" >/dev/null 2>&1; then
         userdel --force "$user" 2>/dev/null || true
     fi
+}
+
+start_as_test_user() {
+    local folder=$1
+    shift
+    : >"$work/program.log"
+    (cd "$folder" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
+        DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$@" \
+        FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
+        </dev/null >"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
 }

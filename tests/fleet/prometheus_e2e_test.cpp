@@ -1,4 +1,5 @@
 #include "fleetfiles.h"
+#include "testfiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +16,8 @@
 
 #include <memory>
 #include <unistd.h>
+
+using testfiles::writeFile;
 
 namespace {
 
@@ -101,12 +104,6 @@ private:
     quint16 port_ = 0;
     qint64 pid_ = 0;
 };
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(content);
-}
 
 QString tail(const QString& path) {
     QFile file(path);

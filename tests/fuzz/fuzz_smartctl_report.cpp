@@ -144,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString time = QStringLiteral("2026-12-13 19:40:00");
     ReportData scanned;
     scanned.ReportXmlBox = splitReportLines(renderXmlReport({drive}, time));
-    scanned.ReportHtmlBox = splitReportLines(renderHtmlReport({drive}, time));
+    scanned.ReportHtmlBox =
+        splitReportLines(renderHtmlReport({HtmlDrive{drive, std::nullopt, nullptr}}, time, 0));
     scanReportLines(scanned);
 
     const DiskValueLists& v = scanned.values;

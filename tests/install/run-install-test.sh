@@ -14,22 +14,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 title="Disk Information - Disk: 0, Sample NVMe SSD 1TB" # from the stand-in's report
 
-fail() {
-    echo "install test FAIL: $*" >&2
-    [ -s "${work-}/program.log" ] && { echo "--- korvane-light output:" >&2; cat "$work/program.log" >&2; }
-    exit 1
-}
-step() { echo "install test: $*"; }
-
-for tool in Xvfb trayer xdotool xprop desktop-file-validate appstreamcli sudo timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
-done
+source "$root/tests/x-session.sh"
+describe_test "install test" program.log
+require_tools Xvfb trayer xdotool xprop desktop-file-validate appstreamcli sudo timeout
 if [ "$(id -u)" -ne 0 ] && ! sudo -k -n true 2>/dev/null; then
-    echo "install test SKIP: needs root or passwordless sudo"
-    exit 77
+    skip "needs root or passwordless sudo"
 fi
 
-source "$root/tests/x-session.sh"
 make_work_folder
 
 export HOME="$work/home of a user"
@@ -96,12 +87,8 @@ start_x_session || fail "no X session"
 (cd "$elsewhere" && exec "$exec_line") </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
-    fail "no password prompt"
-xdotool type --delay 20 "install-test-password"
-xdotool key Return
-window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1) ||
-    fail "no window titled \"$title\"; open windows: $(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+password=install-test-password # sudo asks root or a passwordless user for none: any will do
+log_in "$title"
 step "started through Exec= from \"$elsewhere\": the window shows the stand-in's reports"
 # Desktops match the window to the menu entry by its class, the entry's name.
 [ "$(xprop -id "$window" WM_CLASS)" = 'WM_CLASS(STRING) = "korvane-light", "korvane-light"' ] ||

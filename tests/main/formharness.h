@@ -5,6 +5,7 @@
 
 #include "form1.h"
 #include "reportfixtures.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -174,10 +175,7 @@ public:
             script_->drives = script_->drivesAfterAccept;
     }
     void writeFile(const QString& name, const QByteArray& content) {
-        QFile file(QDir(script_->directory).filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) < 0) {
-            qFatal("cannot write fixture %s", qPrintable(file.fileName()));
-        }
+        testfiles::writeFile(QDir(script_->directory).filePath(name), content);
     }
 
 private:

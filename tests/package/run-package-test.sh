@@ -24,20 +24,11 @@ state=/var/lib/korvane
 textfiles=/var/lib/prometheus/node-exporter # node_exporter's textfile folder on Debian
 units=(korvane.service korvane.timer korvane-selftest.service korvane-selftest.timer)
 
-fail() {
-    echo "package test FAIL: $*" >&2
-    exit 1
-}
-step() { echo "package test: $*"; }
-
-for tool in dpkg-buildpackage dh lintian systemd-analyze apt-get Xvfb trayer xdotool xwininfo import \
-    convert useradd setpriv dbus-daemon /usr/bin/python3; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --tests installs it)"
-done
-if [ "$(id -u)" -ne 0 ]; then
-    echo "package test SKIP: installing a package needs root"
-    exit 77
-fi
+source "$root/tests/x-session.sh"
+describe_test "package test"
+require_tools dpkg-buildpackage dh lintian systemd-analyze apt-get Xvfb trayer xdotool xwininfo \
+    import convert useradd setpriv dbus-daemon /usr/bin/python3
+require_root "to install a package"
 
 # The facts the units must agree with: the project's version, and the timer's period and the
 # reports folder both programs go by.
@@ -109,7 +100,6 @@ fi
 
 # Whatever happens from here on, the machine is left as it was: x-session.sh ends the processes
 # the test started, then at_exit puts the machine back, then the work folder goes.
-source "$root/tests/x-session.sh"
 make_work_folder
 at_exit() {
     if [ -n "${user-}" ] && id "$user" >/dev/null 2>&1; then
@@ -264,11 +254,7 @@ step "Page Down went through all ${#models[@]} drives of the system's report"
 # The tray: the icon embedded in the tray host, its picture the first drive's temperature in
 # black on a square of its band's colour (lime below warmFrom, yellow below hotFrom, else red):
 # mostly that colour, with black digits. The number's value itself is not read off the picture.
-for _ in $(seq 50); do
-    xwininfo -tree -id "$panel" | grep -q '"korvane-light"' && break
-    sleep 0.1
-done
-icon=$(xwininfo -tree -id "$panel" | awk '/"korvane-light"/ { print $1; exit }')
+icon=$(tray_icon)
 [ -n "$icon" ] || window_fail "the tray icon is not embedded: $(xwininfo -tree -id "$panel")"
 import -window "$icon" "$work/tray.png"
 temperature=$(sed -n 's|.*<Current_Temperature>\([0-9]*\) °C</Current_Temperature>.*|\1|p' "$reports/report.xml" | head -n1)

@@ -1,5 +1,6 @@
 #include "apperror.h"
 #include "reporttool.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,16 +13,8 @@ using namespace korvanelight;
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 // The program may be started from any directory; the runner must not care.
 class WorkingDirectory {
@@ -121,13 +114,13 @@ void ReportToolTest::runsBothReportsThroughSudo() {
         QVERIFY(control.waitForFinished());
     }
 
-    QCOMPARE(readFile(workDir_->filePath("runs.log")),
+    QCOMPARE(contentOf(workDir_->filePath("runs.log")),
              QByteArray("start -xml -r\nend -xml -r\nstart -html -r\nend -html -r\n"));
     QVERIFY2(!QFile::exists(standingDir_->filePath("planted-ran")),
              "the Korvane in the working directory was run");
     for (const QString report : {"xml", "html"}) {
-        QCOMPARE(readFile(workDir_->filePath("stdin-" + report)), password + '\n');
-        QCOMPARE(readFile(workDir_->filePath("exposed-" + report)), controlExposed);
+        QCOMPARE(contentOf(workDir_->filePath("stdin-" + report)), password + '\n');
+        QCOMPARE(contentOf(workDir_->filePath("exposed-" + report)), controlExposed);
     }
     // Nothing in the password was run: no file beyond what the stand-in writes.
     QCOMPARE(QDir(workDir_->path()).entryList(QDir::Files, QDir::Name),
@@ -202,8 +195,8 @@ void ReportToolTest::acceptedPasswordIsNotCheckedAgainBeforeTheRun() {
         }
     }
     // A refused password is told apart from a check that ran.
-    QStringList ran =
-        QString::fromUtf8(readFile(workDir_->filePath("sudo.log"))).split('\n', Qt::SkipEmptyParts);
+    QStringList ran = QString::fromUtf8(contentOf(workDir_->filePath("sudo.log")))
+                          .split('\n', Qt::SkipEmptyParts);
     ran.replaceInStrings("refused", "check");
     QCOMPARE(ran, sudoRuns);
 }
@@ -247,7 +240,7 @@ void ReportToolTest::korvaneExitIsJudged() {
         told = error.message();
     }
     QCOMPARE(told, failure);
-    QCOMPARE(readFile(workDir_->filePath("runs.log")), runs);
+    QCOMPARE(contentOf(workDir_->filePath("runs.log")), runs);
 }
 
 // sudo itself cannot run Korvane (here its interpreter is missing; a noexec mount or a sudoers
@@ -268,7 +261,7 @@ void ReportToolTest::sudoUnableToRunKorvaneIsAFailure() {
         // sudo's own words, whose language may vary; they name what it could not run.
         QVERIFY2(error.message().contains(korvane), qPrintable(error.message()));
     }
-    QCOMPARE(readFile(workDir_->filePath("report.xml")), QByteArray("old xml report\n"));
+    QCOMPARE(contentOf(workDir_->filePath("report.xml")), QByteArray("old xml report\n"));
 }
 
 // No Korvane beside the program: the error names where it was looked for, even when the

@@ -316,11 +316,4 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
     return html.toUtf8();
 }
 
-QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time) {
-    QList<HtmlDrive> plain;
-    for (const DriveReport& report : drives)
-        plain.append({report, std::nullopt, nullptr});
-    return renderHtmlReport(plain, time, 0);
-}
-
 } // namespace korvane

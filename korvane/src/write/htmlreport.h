@@ -32,7 +32,4 @@ struct HtmlDrive {
 // any other "bgcolor" of the page; no line holds a tag the window looks for in the XML.
 QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time, qint64 now);
 
-// The page for drives known only by their report values (no table, no history).
-QByteArray renderHtmlReport(const QList<DriveReport>& drives, const QString& time);
-
 } // namespace korvane

@@ -587,4 +587,4 @@ void LifetimeTest::realDialogTexts() {
 }
 
 QTEST_MAIN(LifetimeTest)
-#include "test_lifetime.moc"
+#include "lifetime_test.moc"

@@ -265,4 +265,4 @@ private slots:
 };
 
 QTEST_MAIN(AcceptWarningTest)
-#include "test_acceptwarning.moc"
+#include "acceptwarning_test.moc"

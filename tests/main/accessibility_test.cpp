@@ -397,4 +397,4 @@ void AccessibilityTest::ssdHintByKeyboard() {
 }
 
 QTEST_MAIN(AccessibilityTest)
-#include "test_accessibility.moc"
+#include "accessibility_test.moc"

@@ -303,4 +303,4 @@ void DisplayRulesTest::trayPicture() {
 }
 
 QTEST_MAIN(DisplayRulesTest)
-#include "test_displayrules.moc"
+#include "displayrules_test.moc"

@@ -306,4 +306,4 @@ void DriveAlertsTest::readingsFromTheLists() {
 }
 
 QTEST_GUILESS_MAIN(DriveAlertsTest)
-#include "test_drivealerts.moc"
+#include "drivealerts_test.moc"

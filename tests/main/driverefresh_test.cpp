@@ -191,4 +191,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(DriveRefreshTest)
-#include "test_driverefresh.moc"
+#include "driverefresh_test.moc"

@@ -3,6 +3,7 @@
 // holds grows, and what is shown is always the last report, or its error, told once.
 
 #include "formharness.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 using namespace korvanelight;
+using testfiles::contentOf;
+using testfiles::writeFile;
 
 using namespace std::chrono_literals;
 
@@ -51,13 +54,8 @@ qint64 statusField(const QByteArray& status, const char* name) {
     return -1;
 }
 
-QByteArray readProcFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 Usage usageNow() {
-    const QByteArray status = readProcFile(QStringLiteral("/proc/self/status"));
+    const QByteArray status = contentOf(QStringLiteral("/proc/self/status"));
     Usage usage;
     usage.residentKiB = statusField(status, "VmRSS:");
     usage.threads = int(statusField(status, "Threads:"));
@@ -66,7 +64,7 @@ Usage usageNow() {
         int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
     const QByteArray self = QByteArray::number(::getpid());
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        if (statusField(readProcFile(QStringLiteral("/proc/%1/status").arg(pid)), "PPid:") ==
+        if (statusField(contentOf(QStringLiteral("/proc/%1/status").arg(pid)), "PPid:") ==
             self.toLongLong())
             ++usage.children;
     }
@@ -119,9 +117,7 @@ QString displayMismatch(const TForm1& form, const FixtureDrive& drive, const QSt
 }
 
 void writeReport(const QString& directory, const char* name, const QByteArray& content) {
-    QFile file(QDir(directory).filePath(QLatin1String(name)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) < 0)
-        qFatal("cannot write %s", qPrintable(file.fileName()));
+    writeFile(QDir(directory).filePath(QLatin1String(name)), content);
 }
 
 // Runs the program's event loop until a cycle ends it, or `patience` has passed.
@@ -298,4 +294,4 @@ void SoakTest::badReportsBetweenGoodOnes() {
 }
 
 QTEST_MAIN(SoakTest)
-#include "test_soak.moc"
+#include "soak_test.moc"

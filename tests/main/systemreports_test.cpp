@@ -8,6 +8,7 @@
 #include "formharness.h"
 #include "recordingview.h"
 #include "systemreports.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 using namespace korvanelight;
+using testfiles::writeFile;
 
 namespace {
 
@@ -41,12 +43,6 @@ void setOwner(const QString& path, uid_t owner) {
 void makeFolder(const QString& path, mode_t mode) {
     must(QDir().mkpath(path), "make a folder");
     setMode(path, mode);
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    must(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) >= 0,
-         "write a file");
 }
 
 // The time a file was written, as the timer's run leaves it.
@@ -548,4 +544,4 @@ private slots:
 };
 
 QTEST_MAIN(SystemReportsTest)
-#include "test_systemreports.moc"
+#include "systemreports_test.moc"

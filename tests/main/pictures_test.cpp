@@ -179,4 +179,4 @@ void PicturesTest::desktopIconThemeStillUsed() {
 }
 
 QTEST_MAIN(PicturesTest)
-#include "test_pictures.moc"
+#include "pictures_test.moc"

@@ -444,4 +444,4 @@ private slots:
 };
 
 QTEST_MAIN(SelfTestTest)
-#include "test_selftest.moc"
+#include "selftest_test.moc"

@@ -346,4 +346,4 @@ void DrivesTest::showDriveOutsideTheReport() {
 }
 
 QTEST_MAIN(DrivesTest)
-#include "test_drives.moc"
+#include "drives_test.moc"

@@ -88,4 +88,4 @@ void SingleInstanceTest::withoutABusEveryStartRuns() {
 }
 
 QTEST_GUILESS_MAIN(SingleInstanceTest)
-#include "test_singleinstance.moc"
+#include "singleinstance_test.moc"

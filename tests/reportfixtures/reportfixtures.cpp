@@ -79,7 +79,14 @@ QByteArray fixtureXml(const QList<FixtureDrive>& drives, const QString& date) {
 }
 
 QByteArray fixtureHtml(const QList<FixtureDrive>& drives, const QString& date) {
-    return renderHtmlReport(driveReports(drives, date), date);
+    return htmlReportOf(driveReports(drives, date), date);
+}
+
+QByteArray htmlReportOf(const QList<DriveReport>& drives, const QString& time) {
+    QList<HtmlDrive> pages;
+    for (const DriveReport& report : drives)
+        pages.append({report, std::nullopt, nullptr});
+    return renderHtmlReport(pages, time, 0);
 }
 
 QList<FixtureReportSet> fixtureReportSets() {

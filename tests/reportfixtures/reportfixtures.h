@@ -10,6 +10,10 @@
 #include <QList>
 #include <QString>
 
+namespace korvane {
+struct DriveReport;
+}
+
 struct FixtureDrive {
     QString number = QStringLiteral("0");
     QString model = QStringLiteral("Fixture SSD 512GB");
@@ -43,6 +47,9 @@ inline const QString FixtureDate = QStringLiteral("2026-12-13 10:00:00");
 
 QByteArray fixtureXml(const QList<FixtureDrive>& drives, const QString& date = FixtureDate);
 QByteArray fixtureHtml(const QList<FixtureDrive>& drives, const QString& date = FixtureDate);
+
+// Korvane's HTML report of drives known only by their report values: no table, no history.
+QByteArray htmlReportOf(const QList<korvane::DriveReport>& drives, const QString& time);
 
 // A set of reports kept as files for the programs that cannot build them: the stand-in tools
 // copy them into place. fixturereports_test holds the files to what fixtureXml and fixtureHtml

@@ -334,7 +334,7 @@ void DesktopNotifierTest::noBusFallsBack() {
 
 // A GUI application: one test shows a window.
 QTEST_MAIN(DesktopNotifierTest)
-#include "test_desktopnotifier.moc"
+#include "desktopnotifier_test.moc"
 
 // While the program starts, the notifier leaves the bus to the one-program check: it asks the
 // service nothing, and hooks none of its signals, before the first window is on screen.

@@ -796,4 +796,4 @@ void Form1Test::startUpThroughSudo() {
 }
 
 QTEST_MAIN(Form1Test)
-#include "test_form1.moc"
+#include "form1_test.moc"

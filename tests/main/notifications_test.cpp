@@ -266,4 +266,4 @@ void NotificationsTest::fullReportOpened() {
 }
 
 QTEST_MAIN(NotificationsTest)
-#include "test_notifications.moc"
+#include "notifications_test.moc"
