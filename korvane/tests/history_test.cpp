@@ -1,6 +1,6 @@
-#include "drivehistory.h"
-#include "errorlogrise.h"
-#include "statestore.h"
+#include "state/drivehistory.h"
+#include "state/errorlogrise.h"
+#include "state/statestore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "drivereport.h"
-#include "healthmodel.h"
-#include "htmlreport.h"
+#include "judge/healthmodel.h"
+#include "judge/smartdata.h"
 #include "reportscanner.h"
-#include "reportwriter.h"
-#include "smartdata.h"
 #include "testsupport.h"
+#include "write/drivereport.h"
+#include "write/htmlreport.h"
+#include "write/reportwriter.h"
 
 #include <QTest>
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
-#include "drivefacts.h"
+#include "judge/drivefacts.h"
 
-#include "units.h"
+#include "judge/units.h"
 
 #include <QRegularExpression>
 

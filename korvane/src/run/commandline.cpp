@@ -1,4 +1,4 @@
-#include "commandline.h"
+#include "run/commandline.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "statestore.h"
+#include "state/statestore.h"
 
-#include "safefile.h"
-#include "units.h"
+#include "judge/units.h"
+#include "state/safefile.h"
 
 #include <QDir>
 #include <QFile>

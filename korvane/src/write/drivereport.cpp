@@ -1,7 +1,7 @@
-#include "drivereport.h"
+#include "write/drivereport.h"
 
-#include "selftestlog.h"
-#include "units.h"
+#include "judge/selftestlog.h"
+#include "judge/units.h"
 
 #include <QDateTime>
 
