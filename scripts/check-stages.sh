@@ -13,21 +13,18 @@ set -euo pipefail
 src="${1:-$(cd "$(dirname "$0")/.." && pwd)/korvane/src}"
 stages=(run write read state judge discover)
 
-rank() {
-    local i
-    for i in "${!stages[@]}"; do
-        [ "${stages[$i]}" = "$1" ] && echo "$i" && return
-    done
-    echo -1
-}
+declare -A rank
+for i in "${!stages[@]}"; do
+    rank[${stages[$i]}]=$i
+done
 
 order=$(printf ' → %s' "${stages[@]}")
 order=${order# → }
 failed=0
 for folder in "$src"/*/; do
     stage=$(basename "$folder")
-    own=$(rank "$stage")
-    if [ "$own" -lt 0 ]; then
+    own=${rank[$stage]:-}
+    if [ -z "$own" ]; then
         echo "$folder: not one of the stages (${stages[*]}): add it to $0 in its place"
         failed=1
         continue
@@ -41,8 +38,8 @@ for folder in "$src"/*/; do
         if [[ "$included" == *..* ]]; then
             echo "$file:$line: includes \"$included\" by a relative path; name its stage instead"
             failed=1
-        elif [ "$target" != "$included" ] && [ "$(rank "$target")" -ge 0 ] &&
-            [ "$(rank "$target")" -lt "$own" ]; then
+        elif [ "$target" != "$included" ] && [ -n "${rank[$target]:-}" ] &&
+            [ "${rank[$target]}" -lt "$own" ]; then
             echo "$file:$line: $stage includes \"$included\", from a stage above it"
             failed=1
         fi
