@@ -5,10 +5,10 @@
 // same results on those inputs.
 //   build/bench/bench_parsers -callgrind
 
-#include "chartnumber.h"
-#include "drivehistory.h"
-#include "historyfield.h"
 #include "reportvalues.h"
+#include "state/drivehistory.h"
+#include "state/historyfield.h"
+#include "write/chartnumber.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // follows the day, the counters of the last point grow towards it. For benchmarks and
 // screenshots only.
 //   seed_history STATE_DIR DAYS
-#include "drivehistory.h"
+#include "state/drivehistory.h"
 
 #include <QCoreApplication>
 #include <QDir>

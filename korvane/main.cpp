@@ -1,9 +1,9 @@
-#include "acceptrun.h"
-#include "commandline.h"
 #include "executabledirectory.h"
-#include "korvanerun.h"
-#include "selftestrun.h"
-#include "termination.h"
+#include "run/acceptrun.h"
+#include "run/commandline.h"
+#include "run/korvanerun.h"
+#include "run/selftestrun.h"
+#include "state/termination.h"
 
 #include <QDateTime>
 #include <QStringList>

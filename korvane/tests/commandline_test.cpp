@@ -1,4 +1,5 @@
-#include "commandline.h"
+#include "run/commandline.h"
+#include "selftestcontract.h"
 
 #include <QTest>
 
@@ -233,6 +234,31 @@ private slots:
         QTEST(options->acceptDevice, "device");
         QTEST(options->acceptSerial, "serial");
         QVERIFY(options->selfTestDrives.isEmpty());
+    }
+
+    // The drive as the report names it comes back apart as it went in: the serial number whole,
+    // and none at all for a drive that reports none (a self-test then checks no serial).
+    void driveArgumentRoundTrip_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("serial") << "/dev/sda"
+                                << "WD-123 45"
+                                << "/dev/sda=WD-123 45";
+        QTest::newRow("serial holding =") << "/dev/nvme0"
+                                          << "S4=X"
+                                          << "/dev/nvme0=S4=X";
+        QTest::newRow("no serial") << "/dev/sdb" << QString() << "/dev/sdb";
+    }
+    void driveArgumentRoundTrip() {
+        QFETCH(QString, device);
+        QFETCH(QString, serial);
+        const QString written = shared::driveArgument(device, serial);
+        QTEST(written, "written");
+        const shared::DriveArgument read = shared::parseDriveArgument(written);
+        QCOMPARE(read.device, device);
+        QCOMPARE(read.serial.has_value(), !serial.isEmpty());
+        QCOMPARE(read.serial.value_or(QString()), serial);
     }
 
     // What messages show of an argument: every character that could hide or fake another

@@ -1,5 +1,5 @@
-#include "blockdevices.h"
-#include "discovery.h"
+#include "discover/blockdevices.h"
+#include "discover/discovery.h"
 #include "fakesysfs.h"
 
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 #include "processes.h"
-#include "statelock.h"
+#include "state/statelock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "driveexplanation.h"
-#include "drivereport.h"
-#include "healthmodel.h"
-#include "historycharts.h"
-#include "htmlreport.h"
+#include "judge/healthmodel.h"
+#include "judge/smartdata.h"
 #include "reportscanner.h"
-#include "reportwriter.h"
 #include "scanrules.h"
-#include "smartdata.h"
 #include "testsupport.h"
+#include "write/driveexplanation.h"
+#include "write/drivereport.h"
+#include "write/historycharts.h"
+#include "write/htmlreport.h"
+#include "write/reportwriter.h"
 
 #include <QDir>
 #include <QJsonArray>

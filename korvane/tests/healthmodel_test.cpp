@@ -1,9 +1,9 @@
-#include "healthmodel.h"
-#include "lifetimewrites.h"
-#include "penalty.h"
-#include "smartdata.h"
+#include "judge/healthmodel.h"
+#include "judge/lifetimewrites.h"
+#include "judge/penalty.h"
+#include "judge/smartdata.h"
+#include "judge/units.h"
 #include "testsupport.h"
-#include "units.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
-#include "drivehistory.h"
-#include "errorlogrise.h"
-#include "historyfield.h"
-#include "statestore.h"
+#include "state/drivehistory.h"
+#include "state/errorlogrise.h"
+#include "state/historyfield.h"
+#include "state/statestore.h"
 #include "testfiles.h"
 
 #include <QDir>

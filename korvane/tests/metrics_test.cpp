@@ -1,5 +1,5 @@
-#include "metricswriter.h"
 #include "testsupport.h"
+#include "write/metricswriter.h"
 
 #include <QDir>
 #include <QProcess>

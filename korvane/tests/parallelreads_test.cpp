@@ -1,4 +1,4 @@
-#include "parallelreads.h"
+#include "read/parallelreads.h"
 
 #include <QTest>
 

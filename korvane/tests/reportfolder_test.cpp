@@ -1,4 +1,4 @@
-#include "reportfolder.h"
+#include "write/reportfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,11 @@
-#include "drivereport.h"
-#include "healthmodel.h"
+#include "judge/healthmodel.h"
+#include "judge/smartdata.h"
 #include "reportfixtures.h"
 #include "reportscanner.h"
-#include "reportwriter.h"
-#include "smartdata.h"
 #include "testsupport.h"
+#include "write/drivereport.h"
+#include "write/htmlreport.h"
+#include "write/reportwriter.h"
 
 #include <QTest>
 #include <QXmlStreamReader>

@@ -1,13 +1,13 @@
-#include "acceptrun.h"
-#include "driveexplanation.h"
-#include "drivereport.h"
 #include "fakesysfs.h"
-#include "korvanerun.h"
+#include "judge/units.h"
 #include "processes.h"
-#include "selftestrun.h"
+#include "run/acceptrun.h"
+#include "run/korvanerun.h"
+#include "run/selftestrun.h"
 #include "sharedfacts.h"
 #include "testsupport.h"
-#include "units.h"
+#include "write/driveexplanation.h"
+#include "write/drivereport.h"
 
 #include <QDir>
 #include <QElapsedTimer>

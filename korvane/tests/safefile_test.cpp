@@ -1,4 +1,4 @@
-#include "safefile.h"
+#include "state/safefile.h"
 #include "testfiles.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "statestore.h"
+#include "state/statestore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,11 @@
 #include "acceptoffer.h"
 
+#include "selftestcontract.h"
+
 namespace korvanelight {
 
 bool AcceptOffer::available() const {
-    return verdict == Verdict::Warning && drive.contains(QLatin1Char('='));
+    return verdict == Verdict::Warning && shared::parseDriveArgument(drive).serial.has_value();
 }
 
 QString AcceptOffer::reason() const {

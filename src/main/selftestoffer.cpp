@@ -1,6 +1,7 @@
 #include "selftestoffer.h"
 
 #include "reportvalues.h"
+#include "selftestcontract.h"
 
 namespace korvanelight {
 
@@ -42,12 +43,12 @@ SelfTestOffer selfTestOffer(const DiskValueLists& values, int drive) {
     offer.drive = values.SelfTestDriveBox.value(drive);
     offer.number = values.DiskNumberBox.value(drive);
     offer.model = values.ModelIDBox.value(drive);
-    // "2": minutes of a short test; "?": length not given; "R": running; "-": not possible.
+    // The field's marker: the minutes of a short test, or one of selftestcontract.h's words.
     const QString state = values.SelfTestBox.value(drive);
     if (const std::optional<int> minutes = integerOf(state); minutes && *minutes >= 0)
         offer.minutes = minutes;
-    offer.canTest = offer.minutes || state == QLatin1String("?");
-    offer.testing = state == QLatin1String("R");
+    offer.canTest = offer.minutes || state == shared::selfTestLengthNotGiven;
+    offer.testing = state == shared::selfTestRunning;
     offer.stated = !state.isEmpty();
     return offer;
 }

@@ -1,5 +1,7 @@
 #include "scanrules.h"
 
+#include "selftestcontract.h"
+
 namespace korvanelight {
 
 // Korvane writes one field per line, so plain text search finds every field without parsing
@@ -22,10 +24,10 @@ const std::array<ReportScanRule, 17> reportScanRules{{
     {"<Estimated_remaining_lifetime>", ReportSource::Xml, ">", 1, "<",
      &DiskValueLists::EstimatedBox},
     {"<Lifetime_writes>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::LifetimeBox},
-    // Whether File > Start Self-Test can ask the drive ("2": a short test of about two
-    // minutes, "?": of a length not given, "R": running, "-": not possible), and the drive as
-    // Korvane takes it back. Reports of an older Korvane hold neither.
-    {"<Self_Test>", ReportSource::Xml, "[", 1, "]", &DiskValueLists::SelfTestBox},
+    // Whether File > Start Self-Test can ask the drive (the marker of selftestcontract.h), and
+    // the drive as Korvane takes it back. Reports of an older Korvane hold neither.
+    {"<Self_Test>", ReportSource::Xml, shared::selfTestMarkerStart, 1, shared::selfTestMarkerEnd,
+     &DiskValueLists::SelfTestBox},
     {"<Self_Test_Drive>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::SelfTestDriveBox},
     // The newest self-test that has ended, in words; the window tells the user when it changes.
     {"<Last_Self_Test>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::LastSelfTestBox},

@@ -3,7 +3,7 @@
 // What the fleet tests share: the alert rules and the dashboard under test, promtool, the
 // metric names Korvane writes, and the dashboard's queries with its variables filled in.
 
-#include "metricswriter.h"
+#include "write/metricswriter.h"
 
 #include <QFile>
 #include <QJsonArray>

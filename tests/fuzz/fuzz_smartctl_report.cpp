@@ -5,12 +5,12 @@
 // mutator that knows JSON puts edge values (huge, negative, fractional, of the wrong type, odd
 // text) in place of one value, which byte changes alone rarely reach inside valid JSON.
 
-#include "drivereport.h"
-#include "healthmodel.h"
-#include "htmlreport.h"
+#include "judge/healthmodel.h"
+#include "judge/smartdata.h"
 #include "reportscanner.h"
-#include "reportwriter.h"
-#include "smartdata.h"
+#include "write/drivereport.h"
+#include "write/htmlreport.h"
+#include "write/reportwriter.h"
 #include "xmltext.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "reportfixtures.h"
 
-#include "htmlreport.h"
-#include "reportwriter.h"
 #include "sharedfacts.h"
+#include "write/htmlreport.h"
+#include "write/reportwriter.h"
 
 using namespace korvane;
 

@@ -1,4 +1,4 @@
-#include "blockdevices.h"
+#include "discover/blockdevices.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "discovery.h"
+#include "discover/discovery.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blockdevices.h"
+#include "discover/blockdevices.h"
 
 #include <QJsonObject>
 #include <QList>

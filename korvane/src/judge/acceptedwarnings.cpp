@@ -1,4 +1,4 @@
-#include "acceptedwarnings.h"
+#include "judge/acceptedwarnings.h"
 
 #include <QJsonArray>
 

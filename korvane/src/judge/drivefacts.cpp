@@ -1,7 +1,7 @@
-#include "drivefacts.h"
+#include "judge/drivefacts.h"
 
+#include "judge/units.h"
 #include "sharedfacts.h"
-#include "units.h"
 
 #include <QRegularExpression>
 

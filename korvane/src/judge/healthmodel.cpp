@@ -1,10 +1,10 @@
-#include "healthmodel.h"
+#include "judge/healthmodel.h"
 
-#include "lifetimewrites.h"
-#include "penalty.h"
-#include "sectorcounts.h"
+#include "judge/lifetimewrites.h"
+#include "judge/penalty.h"
+#include "judge/sectorcounts.h"
+#include "judge/units.h"
 #include "sharedfacts.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "acceptedwarnings.h"
-#include "drivefacts.h"
-#include "smartdata.h"
-#include "units.h"
-#include "verdict.h"
+#include "judge/acceptedwarnings.h"
+#include "judge/drivefacts.h"
+#include "judge/smartdata.h"
+#include "judge/units.h"
+#include "judge/verdict.h"
 
 #include <QString>
 #include <QStringList>

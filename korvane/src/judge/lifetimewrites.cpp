@@ -1,4 +1,4 @@
-#include "lifetimewrites.h"
+#include "judge/lifetimewrites.h"
 
 #include <algorithm>
 

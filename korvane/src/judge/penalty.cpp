@@ -1,4 +1,4 @@
-#include "penalty.h"
+#include "judge/penalty.h"
 
 #include <algorithm>
 #include <cmath>

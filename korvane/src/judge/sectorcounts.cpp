@@ -1,7 +1,7 @@
-#include "sectorcounts.h"
+#include "judge/sectorcounts.h"
 
-#include "drivefacts.h"
-#include "units.h"
+#include "judge/drivefacts.h"
+#include "judge/units.h"
 
 #include <QRegularExpression>
 

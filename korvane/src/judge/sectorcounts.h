@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smartdata.h"
+#include "judge/smartdata.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "selftestlog.h"
+#include "judge/selftestlog.h"
 
-#include "units.h"
+#include "judge/units.h"
 
 #include <QJsonArray>
 

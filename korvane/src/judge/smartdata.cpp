@@ -1,4 +1,4 @@
-#include "smartdata.h"
+#include "judge/smartdata.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selftestlog.h"
+#include "judge/selftestlog.h"
 
 #include <QJsonObject>
 #include <QList>

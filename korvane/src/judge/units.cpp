@@ -1,4 +1,4 @@
-#include "units.h"
+#include "judge/units.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,12 +1,12 @@
-#include "drivereader.h"
+#include "read/drivereader.h"
 
-#include "drivefacts.h"
-#include "smartctlarguments.h"
-#include "smartctlrunner.h"
-#include "smartctlstatus.h"
-#include "smartdata.h"
-#include "startedselftests.h"
-#include "statestore.h"
+#include "judge/drivefacts.h"
+#include "judge/smartdata.h"
+#include "read/smartctlarguments.h"
+#include "read/smartctlrunner.h"
+#include "read/smartctlstatus.h"
+#include "state/startedselftests.h"
+#include "state/statestore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drivereading.h"
+#include "state/drivereading.h"
 
 #include <QList>
 

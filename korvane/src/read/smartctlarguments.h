@@ -1,7 +1,7 @@
 #pragma once
 
-#include "discovery.h"
-#include "smartctlstatus.h"
+#include "discover/discovery.h"
+#include "read/smartctlstatus.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "smartctlrunner.h"
+#include "read/smartctlrunner.h"
 
-#include "termination.h"
+#include "state/termination.h"
 
 #include <QFile>
 

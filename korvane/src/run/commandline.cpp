@@ -1,4 +1,6 @@
-#include "commandline.h"
+#include "run/commandline.h"
+
+#include "selftestcontract.h"
 
 #include <optional>
 
@@ -40,18 +42,17 @@ std::optional<ReportFormat> formatOption(const QString& argument) {
 // named twice alike is taken once; named with two serial numbers, which one was meant is not
 // known. An empty serial would check nothing.
 std::optional<QString> addDrive(QStringList& drives, const QString& argument) {
-    const QString device = argument.section(QLatin1Char('='), 0, 0);
-    if (argument.endsWith(QLatin1Char('=')) &&
-        argument.indexOf(QLatin1Char('=')) == argument.size() - 1)
+    const shared::DriveArgument drive = shared::parseDriveArgument(argument);
+    if (drive.serial && drive.serial->isEmpty())
         return QStringLiteral("%1 names no serial number: give the one the report showed, or "
                               "leave out the \"=\"")
             .arg(printable(argument));
     for (const QString& named : drives) {
         if (named == argument)
             return std::nullopt;
-        if (named.section(QLatin1Char('='), 0, 0) == device)
+        if (shared::parseDriveArgument(named).device == drive.device)
             return QStringLiteral("%1 is named twice, as %2 and %3: name it once")
-                .arg(printable(device), printable(named), printable(argument));
+                .arg(printable(drive.device), printable(named), printable(argument));
     }
     drives.append(argument);
     return std::nullopt;
@@ -70,13 +71,12 @@ CommandLine acceptOptions(Options options, bool formatGiven) {
         !options.reportFolder.isEmpty() || !options.metricsFolder.isEmpty())
         return UsageError{QStringLiteral("-accept writes no report: leave out -xml, -html, -prom, "
                                          "-r, --prom-file, --report-dir and --metrics-dir")};
-    const QString drive = options.selfTestDrives.value(0);
-    const qsizetype equals = drive.indexOf(QLatin1Char('='));
-    if (options.selfTestDrives.size() != 1 || equals < 0 || equals + 1 == drive.size())
+    const shared::DriveArgument drive = shared::parseDriveArgument(options.selfTestDrives.value(0));
+    if (options.selfTestDrives.size() != 1 || !drive.serial || drive.serial->isEmpty())
         return UsageError{QStringLiteral("-accept takes one drive as DEVICE=SERIAL (the serial "
                                          "number the report showed)")};
-    options.acceptDevice = drive.left(equals);
-    options.acceptSerial = drive.mid(equals + 1);
+    options.acceptDevice = drive.device;
+    options.acceptSerial = *drive.serial;
     options.selfTestDrives.clear();
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/selftestkind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,10 +13,6 @@ namespace korvane {
 
 // The window's two reports, and metrics in the Prometheus text format.
 enum class ReportFormat { Xml, Html, Prometheus };
-
-// The drive's own tests Korvane can start: a short one (minutes) and an extended one, which
-// reads the whole surface (an hour or more).
-enum class SelfTestKind { Short, Long };
 
 // -accept: keep a yellow drive's warnings as they are now, so that only a rise warns again;
 // -accept --undo: forget them.

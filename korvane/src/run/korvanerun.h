@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandline.h"
-#include "safefile.h"
+#include "run/commandline.h"
+#include "state/safefile.h"
 
 #include <QByteArray>
 #include <QString>

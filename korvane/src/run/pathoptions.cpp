@@ -1,4 +1,4 @@
-#include "pathoptions.h"
+#include "run/pathoptions.h"
 
 #include <QFileInfo>
 

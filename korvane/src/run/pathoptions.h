@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline.h"
+#include "run/commandline.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "runopening.h"
+#include "run/runopening.h"
 
-#include "pathoptions.h"
-#include "smartctlsetup.h"
-#include "termination.h"
+#include "run/pathoptions.h"
+#include "run/smartctlsetup.h"
+#include "state/termination.h"
 
 namespace korvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commandline.h"
-#include "statelock.h"
-#include "statestore.h"
+#include "run/commandline.h"
+#include "state/statelock.h"
+#include "state/statestore.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,20 +1,21 @@
-#include "selftestrun.h"
+#include "run/selftestrun.h"
 
-#include "blockdevices.h"
-#include "discovery.h"
-#include "drivereport.h"
-#include "runopening.h"
-#include "selftestlog.h"
+#include "discover/blockdevices.h"
+#include "discover/discovery.h"
+#include "judge/selftestlog.h"
+#include "judge/smartdata.h"
+#include "judge/units.h"
+#include "read/smartctlarguments.h"
+#include "read/smartctlrunner.h"
+#include "read/smartctlstatus.h"
+#include "run/runopening.h"
+#include "run/smartctlsetup.h"
+#include "selftestcontract.h"
 #include "sharedfacts.h"
-#include "smartctlarguments.h"
-#include "smartctlrunner.h"
-#include "smartctlsetup.h"
-#include "smartctlstatus.h"
-#include "smartdata.h"
-#include "startedselftests.h"
-#include "statestore.h"
-#include "termination.h"
-#include "units.h"
+#include "state/startedselftests.h"
+#include "state/statestore.h"
+#include "state/termination.h"
+#include "write/drivereport.h"
 
 #include <QJsonDocument>
 
@@ -23,19 +24,6 @@
 namespace korvane {
 
 namespace {
-
-// A drive the user named: its device path and the serial number the report showed, if given.
-struct NamedDrive {
-    QString device;
-    QString serial;
-};
-
-NamedDrive namedDrive(const QString& argument) {
-    const qsizetype equals = argument.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return {argument, {}};
-    return {argument.left(equals), argument.mid(equals + 1)};
-}
 
 // The drive's answer to "-i -c", when it is awake.
 struct DriveAnswer {
@@ -129,14 +117,16 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     const QList<DriveTarget> drives = orderDrives(*scan, listWholeDisks(options.sysfs),
                                                   rootDiskNames(options.sysfs, options.mountinfo));
     QList<Plan> plans;
-    QList<NamedDrive> named;
+    // The drives the user named: each device path and the serial number the report showed, if
+    // given.
+    QList<shared::DriveArgument> named;
     for (const QString& argument : options.selfTestDrives)
-        named.append(namedDrive(argument));
+        named.append(shared::parseDriveArgument(argument));
     if (named.isEmpty()) {
         for (const DriveTarget& target : drives)
             plans.append({target, false, {}});
     }
-    for (const NamedDrive& name : named) {
+    for (const shared::DriveArgument& name : named) {
         const auto found = std::find_if(drives.begin(), drives.end(), [&](const DriveTarget& t) {
             return t.device == name.device;
         });
@@ -152,7 +142,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     for (qsizetype i = 0; i < plans.size(); ++i) {
         Plan& plan = plans[i];
         plan.answer = askDrive(runner, plan.target);
-        const QString expected = plan.named ? named.at(i).serial : QString();
+        const QString expected = plan.named ? named.at(i).serial.value_or(QString()) : QString();
         if (expected.isEmpty() || plan.answer.asleep || !plan.answer.failure.isEmpty())
             continue;
         const QString serial = parseSmartData(plan.answer.json).serial;

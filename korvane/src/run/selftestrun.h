@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandline.h"
-#include "korvanerun.h"
+#include "run/commandline.h"
+#include "run/korvanerun.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
-#include "smartctlsetup.h"
+#include "run/smartctlsetup.h"
 
-#include "smartctlstatus.h"
+#include "read/smartctlstatus.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "commandline.h"
-#include "discovery.h"
-#include "smartctlrunner.h"
-#include "statelock.h"
+#include "discover/discovery.h"
+#include "read/smartctlrunner.h"
+#include "run/commandline.h"
+#include "state/statelock.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "acceptedwarningsstore.h"
+#include "state/acceptedwarningsstore.h"
 
-#include "statestore.h"
+#include "state/statestore.h"
 
 namespace korvane {
 

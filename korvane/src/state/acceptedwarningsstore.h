@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acceptedwarnings.h"
+#include "judge/acceptedwarnings.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "compactjson.h"
+#include "state/compactjson.h"
 
 #include <QCborArray>
 #include <QCborMap>

@@ -1,7 +1,7 @@
-#include "drivehistory.h"
+#include "state/drivehistory.h"
 
-#include "historyfield.h"
-#include "units.h"
+#include "judge/units.h"
+#include "state/historyfield.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "failurecounters.h"
 #include "sharedfacts.h"
+#include "state/failurecounters.h"
 
 #include <QByteArray>
 #include <QList>

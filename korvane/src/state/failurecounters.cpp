@@ -1,7 +1,7 @@
-#include "failurecounters.h"
+#include "state/failurecounters.h"
 
-#include "sectorcounts.h"
-#include "units.h"
+#include "judge/sectorcounts.h"
+#include "judge/units.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "healthmodel.h"
-#include "smartdata.h"
+#include "judge/healthmodel.h"
+#include "judge/smartdata.h"
 
 #include <QString>
 

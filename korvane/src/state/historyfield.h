@@ -1,6 +1,6 @@
 #pragma once
 
-#include "failurecounters.h"
+#include "state/failurecounters.h"
 
 #include <QtGlobal>
 

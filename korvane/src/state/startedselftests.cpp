@@ -1,6 +1,6 @@
-#include "startedselftests.h"
+#include "state/startedselftests.h"
 
-#include "statestore.h"
+#include "state/statestore.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandline.h"
-#include "discovery.h"
+#include "discover/discovery.h"
+#include "state/selftestkind.h"
 
 #include <QJsonObject>
 #include <QString>

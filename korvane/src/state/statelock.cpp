@@ -1,6 +1,6 @@
-#include "statelock.h"
+#include "state/statelock.h"
 
-#include "termination.h"
+#include "state/termination.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

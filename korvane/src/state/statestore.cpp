@@ -1,8 +1,8 @@
-#include "statestore.h"
+#include "state/statestore.h"
 
-#include "compactjson.h"
-#include "safefile.h"
-#include "units.h"
+#include "judge/units.h"
+#include "state/compactjson.h"
+#include "state/safefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drivehistory.h"
-#include "drivereading.h"
+#include "state/drivehistory.h"
+#include "state/drivereading.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "acceptancesection.h"
+#include "write/acceptancesection.h"
 
-#include "reportwriter.h"
-#include "units.h"
+#include "judge/units.h"
+#include "write/reportwriter.h"
 
 namespace korvane {
 

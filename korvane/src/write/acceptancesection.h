@@ -1,6 +1,6 @@
 #pragma once
 
-#include "judgeddrive.h"
+#include "write/judgeddrive.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "driveexplanation.h"
+#include "write/driveexplanation.h"
 
-#include "drivereport.h"
-#include "units.h"
+#include "judge/units.h"
+#include "write/drivereport.h"
 
 #include <QDateTime>
 

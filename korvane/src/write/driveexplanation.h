@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drivehistory.h"
-#include "judgeddrive.h"
-#include "units.h" // reportDate
+#include "judge/units.h" // reportDate
+#include "state/drivehistory.h"
+#include "write/judgeddrive.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,8 @@
-#include "drivereport.h"
+#include "write/drivereport.h"
 
-#include "selftestlog.h"
-#include "units.h"
+#include "judge/selftestlog.h"
+#include "judge/units.h"
+#include "selftestcontract.h"
 
 #include <QDateTime>
 
@@ -54,26 +55,26 @@ void describeSelfTest(const DriveReading& reading, const SmartData& data, DriveR
     // The drive as Korvane takes it back: for a self-test, and for File > Accept This Warning…
     // on any drive it judged, whether or not it can test itself.
     if (data.hasSmart && reading.failure.isEmpty())
-        report.selfTestDrive =
-            data.serial.isEmpty() ? reading.target.device
-                                  : QStringLiteral("%1=%2").arg(reading.target.device, data.serial);
+        report.selfTestDrive = shared::driveArgument(reading.target.device, data.serial);
     if (data.hasSmart && reading.failure.isEmpty())
         report.lastSelfTest = lastSelfTestText(tests);
     if (!data.hasSmart || !tests.supported || !reading.failure.isEmpty()) {
-        report.selfTest = QStringLiteral("Not possible [-]");
+        report.selfTest =
+            shared::selfTestField(QStringLiteral("Not possible"), shared::selfTestNotPossible);
         return;
     }
     if (tests.running)
-        report.selfTest =
-            tests.percentLeft
-                ? QStringLiteral("Running, about %1 % left [R]").arg(*tests.percentLeft)
-                : QStringLiteral("Running [R]");
+        report.selfTest = shared::selfTestField(
+            tests.percentLeft ? QStringLiteral("Running, about %1 % left").arg(*tests.percentLeft)
+                              : QStringLiteral("Running"),
+            shared::selfTestRunning);
     else if (const std::optional<int> minutes = tests.shortMinutes)
-        report.selfTest = QStringLiteral("Short test, about %1 [%2]")
-                              .arg(countText(*minutes, "minute", "minutes"))
-                              .arg(*minutes);
+        report.selfTest = shared::selfTestField(
+            QStringLiteral("Short test, about %1").arg(countText(*minutes, "minute", "minutes")),
+            QString::number(*minutes));
     else
-        report.selfTest = QStringLiteral("Short test, length not given [?]");
+        report.selfTest = shared::selfTestField(QStringLiteral("Short test, length not given"),
+                                                shared::selfTestLengthNotGiven);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "historycharts.h"
+#include "write/historycharts.h"
 
-#include "chartnumber.h"
 #include "sharedfacts.h"
+#include "write/chartnumber.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drivehistory.h"
+#include "state/drivehistory.h"
 
 #include <QString>
 

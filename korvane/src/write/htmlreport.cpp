@@ -1,11 +1,11 @@
-#include "htmlreport.h"
+#include "write/htmlreport.h"
 
-#include "acceptancesection.h"
-#include "driveexplanation.h"
-#include "historycharts.h"
-#include "reportwriter.h"
-#include "selftestsection.h"
-#include "verdict.h"
+#include "judge/verdict.h"
+#include "write/acceptancesection.h"
+#include "write/driveexplanation.h"
+#include "write/historycharts.h"
+#include "write/reportwriter.h"
+#include "write/selftestsection.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drivehistory.h"
-#include "drivereport.h"
-#include "judgeddrive.h"
+#include "state/drivehistory.h"
+#include "write/drivereport.h"
+#include "write/judgeddrive.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "metricswriter.h"
+#include "write/metricswriter.h"
 
-#include "drivefacts.h"
-#include "drivereport.h"
-#include "verdict.h"
+#include "judge/drivefacts.h"
+#include "judge/verdict.h"
+#include "write/drivereport.h"
 
 #include <QLocale>
 

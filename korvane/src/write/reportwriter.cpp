@@ -1,4 +1,4 @@
-#include "reportwriter.h"
+#include "write/reportwriter.h"
 
 #include <algorithm>
 

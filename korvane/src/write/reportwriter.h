@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drivereport.h"
+#include "write/drivereport.h"
 
 #include <QByteArray>
 #include <QList>

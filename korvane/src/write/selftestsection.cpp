@@ -1,9 +1,9 @@
-#include "selftestsection.h"
+#include "write/selftestsection.h"
 
-#include "failurecounters.h"
-#include "htmlreport.h"
-#include "reportwriter.h"
-#include "units.h"
+#include "judge/units.h"
+#include "state/failurecounters.h"
+#include "write/htmlreport.h"
+#include "write/reportwriter.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drivehistory.h"
-#include "judgeddrive.h"
+#include "state/drivehistory.h"
+#include "write/judgeddrive.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "termination.h"
+#include "state/termination.h"
 
 #include <atomic>
 #include <cerrno>

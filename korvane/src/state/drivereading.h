@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discovery.h"
+#include "discover/discovery.h"
 
 #include <QJsonObject>
 #include <QList>

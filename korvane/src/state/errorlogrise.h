@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drivehistory.h"
-#include "healthmodel.h"
+#include "judge/healthmodel.h"
+#include "state/drivehistory.h"
 
 #include <optional>
 

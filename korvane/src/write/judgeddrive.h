@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drivereading.h"
-#include "healthmodel.h"
-#include "smartdata.h"
+#include "judge/healthmodel.h"
+#include "judge/smartdata.h"
+#include "state/drivereading.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "errorlogrise.h"
+#include "state/errorlogrise.h"
 
 namespace korvane {
 

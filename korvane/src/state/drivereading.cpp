@@ -1,6 +1,6 @@
-#include "drivereading.h"
+#include "state/drivereading.h"
 
-#include "units.h"
+#include "judge/units.h"
 
 #include <QJsonArray>
 
