@@ -5,6 +5,7 @@
 #include "driverefresh.h"
 
 #include "apperror.h"
+#include "freedmemory.h"
 #include "selftestoffer.h"
 #include "sharedfacts.h"
 
@@ -278,6 +279,7 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     if (readingsOld()) {
         tell(alerts_.reportsStale(staleReportsLine(systemReports_.ageSeconds)));
     }
+    returnFreedMemorySoon();
 }
 
 void DriveRefresh::displayDrive(CycleKind kind) {
