@@ -10,7 +10,7 @@ DrivePicture::DrivePicture(QWidget* parent) : QLabel(parent) {
 
 void DrivePicture::setPictureFile(const QString& file) {
     pictureFile_ = file;
-    readForRatio_ = 0;
+    readFor_ = {};
     clear();
     if (isVisible())
         readForScreen();
@@ -21,12 +21,26 @@ void DrivePicture::showEvent(QShowEvent* event) {
     QLabel::showEvent(event);
 }
 
+void DrivePicture::resizeEvent(QResizeEvent* event) {
+    if (isVisible())
+        readForScreen();
+    QLabel::resizeEvent(event);
+}
+
 void DrivePicture::readForScreen() {
     const qreal ratio = devicePixelRatioF();
-    if (pictureFile_.isEmpty() || ratio == readForRatio_)
+    const QSize size = contentsRect().size() * ratio;
+    if (pictureFile_.isEmpty() || size.isEmpty() ||
+        (ratio == readFor_.ratio && size == readFor_.size))
         return;
-    setPixmap(readPicture(pictureFile_, ratio));
-    readForRatio_ = ratio;
+    // Scaled as QLabel scales a picture it stretches, so that it draws this one as it is.
+    QPixmap shown =
+        QPixmap::fromImage(readPicture(pictureFile_, ratio)
+                               .toImage()
+                               .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(ratio);
+    setPixmap(shown);
+    readFor_ = {ratio, size};
 }
 
 } // namespace korvanelight

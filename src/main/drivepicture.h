@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QSize>
 #include <QString>
 
 namespace korvanelight {
@@ -8,7 +9,9 @@ namespace korvanelight {
 // A drive picture, stretched over its control. It is read only when it is first shown, so that
 // start-up decodes no picture that is not on screen, and in the size that suits the screen it
 // is shown on (the "@2x" twin where a pixel is more than one device pixel), so that it stays
-// sharp there.
+// sharp there. Only the picture as large as it is shown is kept, not the larger one it is
+// scaled from (a quarter of a mebibyte, four times that on a screen of twice the density); a
+// new size reads it again.
 class DrivePicture : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString pictureFile READ pictureFile WRITE setPictureFile)
@@ -20,13 +23,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Reads the picture for the screen the control is on, unless that one is shown already.
+    // Reads the picture for the screen the control is on and its size, unless that one is
+    // shown already.
     void readForScreen();
 
     QString pictureFile_;
-    qreal readForRatio_ = 0; // the device pixel ratio the pixmap was read for; 0: none yet
+    // What the pixmap was read for: the device pixel ratio (0: none yet) and its size in device
+    // pixels.
+    struct {
+        qreal ratio = 0;
+        QSize size;
+    } readFor_;
 };
 
 } // namespace korvanelight

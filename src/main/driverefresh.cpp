@@ -6,6 +6,7 @@
 #include "driverefresh.h"
 
 #include "apperror.h"
+#include "freedmemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -264,6 +265,7 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     if (readingsOld()) {
         tell(alerts_.reportsStale(staleReportsLine(systemReports_.ageSeconds)));
     }
+    returnFreedMemorySoon();
 }
 
 void DriveRefresh::displayDrive(CycleKind kind) {

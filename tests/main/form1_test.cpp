@@ -266,7 +266,7 @@ void Form1Test::startUpShowsSolidStateDrive() {
     QVERIFY(control<DrivePicture>(*form, "SSDImage")->pixmap().isNull());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(control<DrivePicture>(*form, "SSDImage")->pixmap().width(), 256);
+    QCOMPARE(control<DrivePicture>(*form, "SSDImage")->pixmap().size(), QSize(148, 148));
     QVERIFY(control<DrivePicture>(*form, "HDDImage")->pixmap().isNull());
     QVERIFY(control<DrivePicture>(*form, "PDriveImage")->pixmap().isNull());
 

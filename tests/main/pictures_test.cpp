@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -88,10 +89,13 @@ void PicturesTest::bothSizes() {
 }
 
 // Also run with QT_SCALE_FACTOR=2 (see CMakeLists.txt), where the "@2x" twin is read.
+// It draws what a plain stretched label draws of the picture for the screen, keeping only the
+// size shown; resized, it is read again for the new size.
 void PicturesTest::drivePictureReadWhenShown() {
+    const QString file = QStringLiteral(":/pictures/ssd.png");
     DrivePicture picture;
     picture.resize(148, 148);
-    picture.setPictureFile(QStringLiteral(":/pictures/ssd.png"));
+    picture.setPictureFile(file);
     QVERIFY(picture.pixmap().isNull());
 
     picture.show();
@@ -99,8 +103,17 @@ void PicturesTest::drivePictureReadWhenShown() {
     const qreal ratio = picture.devicePixelRatioF();
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
         QCOMPARE(ratio, 2.0);
-    QCOMPARE(picture.pixmap().width(), ratio > 1.0 ? 512 : 256);
-    QCOMPARE(picture.grab().size(), QSize(148, 148) * ratio);
+    for (const QSize size : {QSize(148, 148), QSize(100, 60)}) {
+        picture.resize(size);
+        QCOMPARE(picture.pixmap().size(), size * ratio);
+        QLabel label;
+        label.setScaledContents(true);
+        label.setPixmap(readPicture(file, ratio));
+        label.resize(size);
+        const QImage drawn = picture.grab().toImage();
+        QCOMPARE(drawn.size(), size * ratio);
+        QCOMPARE(drawn, label.grab().toImage());
+    }
 }
 
 void PicturesTest::standardIconsAsQtDrawsThem_data() {

@@ -1,0 +1,87 @@
+// Memory the window has freed goes back to the system after a refresh cycle, instead of staying
+// with the allocator between the blocks still in use.
+
+#include "freedmemory.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace korvanelight;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_SANITIZER_ALLOCATOR
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_SANITIZER_ALLOCATOR
+#endif
+#endif
+
+namespace {
+constexpr qsizetype Block = 4000;   // below the size the allocator maps on its own
+constexpr qsizetype Blocks = 16384; // about 64 MiB in all
+
+// This process's resident anonymous memory, in KiB.
+qint64 residentAnonymousKib() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Fills 64 MiB in small blocks and frees them all but the last, which keeps the allocator from
+// shrinking its heap by itself: as a refresh cycle leaves the heap after reading and painting.
+QByteArray leaveFreedPages() {
+    QList<QByteArray> blocks;
+    for (qsizetype i = 0; i < Blocks; ++i)
+        blocks.append(QByteArray(Block, char('a' + i % 26)));
+    return blocks.takeLast();
+}
+} // namespace
+
+class FreedMemoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void freedPagesGoBack();
+    void freedPagesGoBackSoonAfterACycle();
+};
+
+void FreedMemoryTest::init() {
+#if !defined(__GLIBC__) || defined(KORVANE_SANITIZER_ALLOCATOR)
+    QSKIP("only the GNU C library's allocator is told to give pages back");
+#endif
+    QVERIFY(residentAnonymousKib() > 0);
+}
+
+void FreedMemoryTest::freedPagesGoBack() {
+    const QByteArray kept = leaveFreedPages();
+    const qint64 before = residentAnonymousKib();
+    returnFreedMemory();
+    const qint64 after = residentAnonymousKib();
+    QVERIFY2(after < before - 48 * 1024,
+             qPrintable(QStringLiteral("%1 KiB resident before, %2 after").arg(before).arg(after)));
+    QCOMPARE(kept.size(), Block);
+}
+
+// Asked after each cycle, done by the event loop a moment later, once the window is painted.
+void FreedMemoryTest::freedPagesGoBackSoonAfterACycle() {
+    const QByteArray kept = leaveFreedPages();
+    const qint64 before = residentAnonymousKib();
+    returnFreedMemorySoon();
+    returnFreedMemorySoon();
+    QVERIFY(residentAnonymousKib() > before - 48 * 1024);
+    QTRY_VERIFY_WITH_TIMEOUT(residentAnonymousKib() < before - 48 * 1024, 5000);
+    QCOMPARE(kept.size(), Block);
+}
+
+QTEST_GUILESS_MAIN(FreedMemoryTest)
+#include "test_freedmemory.moc"
