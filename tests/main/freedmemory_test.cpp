@@ -84,4 +84,4 @@ void FreedMemoryTest::freedPagesGoBackSoonAfterACycle() {
 }
 
 QTEST_GUILESS_MAIN(FreedMemoryTest)
-#include "test_freedmemory.moc"
+#include "freedmemory_test.moc"
