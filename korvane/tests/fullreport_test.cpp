@@ -330,8 +330,8 @@ private slots:
             QVERIFY2(html.contains(part), qPrintable(part));
         QVERIFY(!html.contains("<tr class=\"counts\"><td title=\"Short offline\">"));
         // smartctl's words only as a cell's tooltip: never in the text a reader sees.
-        for (const QString& jargon : {"(failed)", "(passed)", ">Completed", ">Short offline",
-                                      ">Extended offline", ">counts<"})
+        for (const char* jargon : {"(failed)", "(passed)", ">Completed", ">Short offline",
+                                   ">Extended offline", ">counts<"})
             QVERIFY2(!html.contains(jargon), qPrintable(jargon));
     }
     void noSelfTestSectionWithoutSelfTests() {

@@ -157,7 +157,7 @@ void PicturesTest::desktopIconThemeStillUsed() {
     QVERIFY(themes.isValid());
     QImage themed(16, 16, QImage::Format_ARGB32);
     themed.fill(Qt::magenta);
-    for (const QString name : {QStringLiteral("korvane-test-theme"), QStringLiteral("hicolor")}) {
+    for (const QString& name : {QStringLiteral("korvane-test-theme"), QStringLiteral("hicolor")}) {
         QDir dir(themes.filePath(name));
         QVERIFY(dir.mkpath(QStringLiteral("16x16/actions")));
         QFile index(dir.filePath(QStringLiteral("index.theme")));
