@@ -1,6 +1,7 @@
 #include "state/drivehistory.h"
 #include "state/errorlogrise.h"
 #include "state/historyfield.h"
+#include "state/historyrecords.h"
 #include "state/statestore.h"
 #include "testfiles.h"
 
@@ -101,6 +102,7 @@ private slots:
                 QVERIFY2(p.time / 120 != previous / 120, "two points in two minutes");
         }
         QCOMPARE(points.constLast().temperature, 30 + (runs - 1) % 20);
+        QCOMPARE(DriveHistory::parse(history.serialize(key), key)->points(), points);
     }
 
     // An hour's point keeps the lowest and highest of its readings and the last of the rest.
@@ -134,20 +136,25 @@ private slots:
     }
 
     // The largest history a drive can have: a reading every two minutes (every slot filled)
-    // for 90 days and more, every figure at its longest. docs/history.md states this bound.
-    void theLargestHistoryStaysUnder690KB() {
+    // for 90 days and more, every figure at its longest and the counters changing on every
+    // point, so that every record holds them. docs/history.md states this bound.
+    void theLargestHistoryStaysUnder300KB() {
         DriveHistory history;
         const int runs = 92 * 720;
         for (int i = 0; i < runs; ++i)
             history.append(longestReadingAt(start + i * 120), start + i * 120);
-        const QByteArray text = history.serialize(key);
+        const QByteArray kept = history.serialize(key);
         QCOMPARE(history.points().size(), 1441 + 2113);
-        const QList<QByteArray> lines = text.split('\n').mid(1, history.points().size());
-        for (const QByteArray& line : lines) {
-            QVERIFY(line.size() + 1 <= DriveHistory::longestLine);
-            QCOMPARE(line.count(' '), historyline::fieldCount - 1);
-        }
-        QVERIFY2(text.size() < 690 * 1000, QByteArray::number(text.size()));
+        const qsizetype records = kept.size() - kept.indexOf('\n') - 1;
+        QVERIFY2(records >= history.points().size() * (longestHistoryRecord - 10),
+                 QByteArray::number(records));
+        QVERIFY(records <= history.points().size() * longestHistoryRecord);
+        QVERIFY2(kept.size() < 300 * 1000, QByteArray::number(kept.size()));
+        // Read back with every figure held at its limit.
+        const std::optional<DriveHistory> back = DriveHistory::parse(kept, key);
+        QVERIFY(back);
+        QCOMPARE(back->points().size(), history.points().size());
+        QCOMPARE(back->serialize(key), kept);
     }
 
     void aYearOfFiveMinuteRunsStaysSmall() {
@@ -161,6 +168,7 @@ private slots:
         const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
         QVERIFY(back);
         QCOMPARE(back->points().size(), history.points().size());
+        QCOMPARE(back->points(), history.points());
     }
 
     void keptAndReadBack() {
@@ -184,39 +192,55 @@ private slots:
         QCOMPARE(second.counters, KeptCounters());
     }
 
-    // A line holds the time since the line before's and ends after the last figure that
-    // changed; the first line holds every figure. What a line leaves out is read back as the
-    // line before's.
-    void aLineLeavesOutWhatTheLineBeforeHolds_data() {
-        QTest::addColumn<HistoryPoint>("next"); // five minutes after readingAt(start, 40, 1)
-        QTest::addColumn<QByteArray>("line");
+    // A fourth-form line holds the time since the line before's and ends after the last figure
+    // that changed; the first line holds every figure. What a line leaves out is read as the
+    // line before's. A record of the current form leaves out the counters, and holds the time
+    // and the writes as steps from the point before, where it can.
+    void whatARecordLeavesOutIsThePointBefores_data() {
+        QTest::addColumn<HistoryPoint>("next"); // after readingAt(start, 40, 1)
+        QTest::addColumn<QByteArray>("line");   // in the fourth form
+        QTest::addColumn<int>("recordSize");    // in the current form
         const qint64 next = start + 300;
-        QTest::newRow("nothing changed") << readingAt(next, 40, 1) << QByteArray("300");
-        QTest::newRow("the temperature") << readingAt(next, 41, 1) << QByteArray("300 41 41 41");
+        QTest::newRow("nothing changed") << readingAt(next, 40, 1) << QByteArray("300") << 17;
+        QTest::newRow("the temperature")
+            << readingAt(next, 41, 1) << QByteArray("300 41 41 41") << 17;
         HistoryPoint written = readingAt(next, 40, 1);
         written.bytesWritten = 1.6e12;
         QTest::newRow("the writes, after the temperatures")
-            << written << QByteArray("300 40 40 40 1600000");
+            << written << QByteArray("300 40 40 40 1600000") << 17;
         QTest::newRow("a counter")
-            << readingAt(next, 40, 2) << QByteArray("300 40 40 40 1500000 90 90 90 100 2 - 2");
+            << readingAt(next, 40, 2) << QByteArray("300 40 40 40 1500000 90 90 90 100 2 - 2")
+            << 17 + 56;
         HistoryPoint unknown = readingAt(next, 40, 1);
         unknown.temperature = unknown.lowestTemperature = unknown.highestTemperature = std::nullopt;
-        QTest::newRow("a figure no longer known") << unknown << QByteArray("300 - - -");
+        QTest::newRow("a figure no longer known") << unknown << QByteArray("300 - - -") << 17;
+        HistoryPoint noWrites = readingAt(next, 40, 1);
+        noWrites.bytesWritten = std::nullopt;
+        QTest::newRow("the writes no longer known")
+            << noWrites << QByteArray("300 40 40 40 -") << 17 + 4;
+        QTest::newRow("a day later")
+            << readingAt(start + 86400, 40, 1) << QByteArray("86400") << 17 + 6;
     }
-    void aLineLeavesOutWhatTheLineBeforeHolds() {
+    void whatARecordLeavesOutIsThePointBefores() {
         QFETCH(HistoryPoint, next);
         QFETCH(QByteArray, line);
+        QFETCH(int, recordSize);
         DriveHistory history;
         history.append(readingAt(start, 40, 1), start);
         history.append(next, next.time);
-        const QByteArray text = history.serialize(key);
-        const QList<QByteArray> lines = text.split('\n');
-        QCOMPARE(lines.size(), 4); // the header, two points and the end
-        QCOMPARE(lines.at(0), "korvane-history 4 " + key.toUtf8());
-        QCOMPARE(lines.at(1), QByteArray::number(start) +
-                                  " 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -");
-        QCOMPARE(lines.at(2), line);
-        const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
+        const QByteArray text = "korvane-history 4 " + key.toUtf8() + '\n' +
+                                QByteArray::number(start) +
+                                " 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n" +
+                                line + '\n';
+        const std::optional<DriveHistory> read = DriveHistory::parse(text, key);
+        QVERIFY(read);
+        QCOMPARE(read->points(), history.points());
+
+        const QByteArray kept = history.serialize(key);
+        const QByteArray header = "korvane-history 5 " + key.toUtf8() + '\n';
+        QVERIFY(kept.startsWith(header));
+        QCOMPARE(kept.size(), header.size() + longestHistoryRecord + recordSize);
+        const std::optional<DriveHistory> back = DriveHistory::parse(kept, key);
         QVERIFY(back);
         QCOMPARE(back->points(), history.points());
     }
@@ -258,7 +282,7 @@ private slots:
         QCOMPARE(second.temperature, 42);
         QCOMPARE(second.counters, countersWithErrorLog(1, errorLog));
         const QByteArray written = back->serialize(key);
-        QVERIFY(written.startsWith("korvane-history 4 serial-ABC123\n"));
+        QVERIFY(written.startsWith("korvane-history 5 serial-ABC123\n"));
         QCOMPARE(DriveHistory::parse(written, key)->points(), back->points());
     }
 
@@ -321,7 +345,9 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("another drive's") << QByteArray("korvane-history 1 serial-OTHER\n") + line;
         QTest::newRow("another format") << QByteArray("{\"drives\": []}\n");
-        QTest::newRow("a later version") << QByteArray("korvane-history 5 serial-ABC123\n") + line;
+        QTest::newRow("5: a text line in place of records")
+            << QByteArray("korvane-history 5 serial-ABC123\n") + line;
+        QTest::newRow("a later version") << QByteArray("korvane-history 6 serial-ABC123\n") + line;
         const QByteArray sameCounters = "1796169900 40 40 40 90 90 90 100 1500000 =\n";
         QTest::newRow("counters kept from no line before") << header + sameCounters;
         QTest::newRow("counters kept in the first format")
@@ -415,6 +441,84 @@ private slots:
         QCOMPARE(state.problem(), QString());
         QCOMPARE(state.history(key, warning).points().size(), 1);
         QCOMPARE(contentOf(elsewhere), QByteArray("not to be touched"));
+    }
+
+    // A damaged history of the current form is no history, and is set aside. The history
+    // damaged: three points, the first record whole (83 bytes: flags, time, temperatures,
+    // health and performance, writes, counters), the second only what differs (17 bytes: flags,
+    // 2 of time, 10 of figures, 4 of writes), the third with its counters (73 bytes).
+    void aDamagedRecordIsSetAside_data() {
+        QTest::addColumn<QByteArray>("kept");
+        DriveHistory history;
+        history.append(readingAt(start, 40, 1), start);
+        history.append(readingAt(start + 300, 41, 1), start + 300);
+        history.append(readingAt(start + 600, 42, 2), start + 600);
+        const QByteArray whole = history.serialize(key);
+        const qsizetype first = whole.indexOf('\n') + 1;
+        const qsizetype second = first + 83;
+        const qsizetype third = second + 17;
+        QCOMPARE(whole.size(), third + 73);
+        QVERIFY(DriveHistory::parse(whole, key));
+        const auto changed = [&whole](qsizetype at, QByteArray bytes) {
+            return QByteArray(whole).replace(at, bytes.size(), bytes);
+        };
+        QTest::newRow("cut short in the first record") << whole.left(first + 40);
+        QTest::newRow("cut short by a byte") << whole.left(whole.size() - 1);
+        QTest::newRow("cut short in the counters") << whole.left(third + 30);
+        QTest::newRow("a byte after the last record") << whole + '\0';
+        QTest::newRow("another drive's") << QByteArray(whole).replace("ABC123", "ABC124");
+        QTest::newRow("no time since the point before") << changed(second + 1, {"\0\0", 2});
+        QTest::newRow("a time beyond the limit")
+            << changed(first + 1, QByteArray::fromHex("00e40b5402000000")); // 10^10
+        QTest::newRow("a temperature beyond the limit")
+            << changed(second + 3, QByteArray::fromHex("e803")); // 1000
+        QTest::newRow("a health beyond 100") << changed(second + 9, QByteArray::fromHex("65"));
+        QTest::newRow("writes beyond the limit")
+            << changed(first + 19, QByteArray::fromHex("0010a5d4e8000000")); // 10^12
+        QTest::newRow("a count beyond the limit")
+            << changed(first + 27, QByteArray::fromHex("00ca9a3b")); // 10^9
+        QTest::newRow("an unknown flag") << changed(second, QByteArray::fromHex("08"));
+        // Its writes as a step (4 bytes) from none.
+        QTest::newRow("the first record not whole")
+            << changed(first, QByteArray::fromHex("03")).remove(first + 23, 4);
+    }
+    void aDamagedRecordIsSetAside() {
+        QFETCH(QByteArray, kept);
+        QVERIFY(!DriveHistory::parse(kept, key));
+        QTemporaryDir dir;
+        const QString file = dir.filePath("history-" + key + ".bin");
+        writeFile(file, kept);
+        StateStore state(dir.path());
+        QString warning;
+        QVERIFY(state.history(key, warning).points().isEmpty());
+        QVERIFY2(warning.contains("set aside as " + file + ".broken"), qPrintable(warning));
+        QCOMPARE(contentOf(file + ".broken"), kept);
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // A history kept in text is read until the drive's history is next saved, which writes the
+    // current form and then removes the text.
+    void aTextHistoryIsReplacedWhenSaved() {
+        QTemporaryDir dir;
+        const QString text = dir.filePath("history-" + key + ".txt");
+        const QString binary = dir.filePath("history-" + key + ".bin");
+        const QByteArray fourthForm =
+            "korvane-history 4 serial-ABC123\n"
+            "1796169600 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n300 41 41 41\n";
+        writeFile(text, fourthForm);
+        StateStore state(dir.path());
+        QString warning;
+        DriveHistory history = state.history(key, warning);
+        QCOMPARE(history.points().size(), 2);
+        QVERIFY(history.append(readingAt(start + 600, 42), start + 600));
+        state.saveHistory(key, history);
+        QCOMPARE(state.problem(), QString());
+        QVERIFY(!QFileInfo::exists(text));
+        QCOMPARE(contentOf(binary), history.serialize(key));
+        // Where both are, the binary one is the history.
+        writeFile(text, fourthForm);
+        QCOMPARE(state.history(key, warning).points(), history.points());
+        QCOMPARE(warning, QString());
     }
 
     void noHistoryFileIsANewHistory() {

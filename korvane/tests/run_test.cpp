@@ -5,6 +5,7 @@
 #include "run/korvanerun.h"
 #include "run/selftestrun.h"
 #include "sharedfacts.h"
+#include "state/drivehistory.h"
 #include "testsupport.h"
 #include "write/driveexplanation.h"
 #include "write/drivereport.h"
@@ -870,7 +871,7 @@ private slots:
         machine.drive("sda", "sata-hdd-healthy.json");
         QCOMPARE(machine.run(t0).status, ExitStatus::AllRead);
         const QString state = machine.stateDir();
-        const QStringList histories = QDir(state).entryList({"history-*.txt"});
+        const QStringList histories = QDir(state).entryList({"history-*.bin"});
         QCOMPARE(histories.size(), 1);
         QFile file(state + '/' + histories.first());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -885,7 +886,11 @@ private slots:
                  qPrintable(outcome.messages.first()));
         QVERIFY(QFile::exists(file.fileName() + ".broken"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().count('\n'), 2); // the header and the new reading
+        // The header and the new reading.
+        const QString key = histories.first().mid(8, histories.first().size() - 12);
+        const std::optional<DriveHistory> kept = DriveHistory::parse(file.readAll(), key);
+        QVERIFY(kept);
+        QCOMPARE(kept->points().size(), 1);
     }
 
     void theHighestNvmeTemperatureIsKept() {

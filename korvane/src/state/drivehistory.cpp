@@ -2,12 +2,13 @@
 
 #include "judge/units.h"
 #include "state/historyfield.h"
+#include "state/historyrecords.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 
 namespace korvane {
@@ -16,7 +17,11 @@ namespace {
 
 using namespace historyline;
 
-// Four forms have been kept, and each is still read; the newest is written.
+// Five forms have been kept, and each is still read; the newest is written.
+// Version 5 is binary: fixed little-endian records (historyrecords.cpp), a few loads a figure
+// where reading a line of text took hundreds of instructions, and the HTML run reads the history
+// of every drive (bench/bench_parsers, historyParse).
+// Versions 1 to 4 are text, a line a point, whose forms this table says.
 // Version 4 counts each line's time from the line before's and lets a line end after any field,
 // the fields it leaves out being the line before's; it writes the lifetime writes, which change
 // on most lines, right after the temperatures. A line of five-minute readings holds one to five
@@ -40,7 +45,7 @@ constexpr std::array<Field, fieldCount> earlierOrder = [] {
     return order;
 }();
 
-constexpr std::array<Field, fieldCount> currentOrder = [] {
+constexpr std::array<Field, fieldCount> fourthFormOrder = [] {
     std::array<Field, fieldCount> order{Field::Time,
                                         Field::Temperature,
                                         Field::LowestTemperature,
@@ -55,13 +60,14 @@ constexpr std::array<Field, fieldCount> currentOrder = [] {
     return order;
 }();
 
-constexpr Form forms[] = {
-    {"korvane-history 4 ", currentOrder, fieldCount, true, true, false},
+constexpr QByteArrayView binaryHeader = "korvane-history 5 ";
+
+constexpr Form textForms[] = {
+    {"korvane-history 4 ", fourthFormOrder, fieldCount, true, true, false},
     {"korvane-history 3 ", earlierOrder, fieldCount, false, false, true},
     {"korvane-history 2 ", earlierOrder, fieldCount - 1, false, false, true},
     {"korvane-history 1 ", earlierOrder, fieldCount - 1, false, false, false},
 };
-const Form& currentForm = forms[0];
 
 std::optional<int> lower(std::optional<int> a, std::optional<int> b) {
     if (!a || !b)
@@ -105,26 +111,6 @@ std::optional<int> HistoryPoint::*figureOf(Field field) {
     }
 }
 
-qint64 held(std::optional<double> value, Field field) {
-    if (!value)
-        return unknownHistoryValue;
-    const auto [least, most] = limitsOf(field);
-    return std::clamp<qint64>(clampedInteger<qint64>(*value), least, most);
-}
-
-// A point's figure as a line keeps it: held within the field's limits, or unknownHistoryValue.
-qint64 keptValue(const HistoryPoint& p, Field field) {
-    if (field == Field::Time)
-        return std::clamp<qint64>(p.time, 0, latestTime);
-    if (field == Field::MegabytesWritten)
-        return held(p.bytesWritten ? std::optional<double>(*p.bytesWritten / 1e6) : std::nullopt,
-                    field);
-    if (int(field) >= countersFrom)
-        return held(p.counters[size_t(int(field) - countersFrom)], field);
-    const std::optional<int> value = p.*figureOf(field);
-    return held(value ? std::optional<double>(*value) : std::nullopt, field);
-}
-
 // Sets a point's figure from a line's, which is within the field's limits already.
 void setKeptValue(HistoryPoint& p, Field field, qint64 value) {
     const bool known = value != unknownHistoryValue;
@@ -149,19 +135,23 @@ qsizetype lineCount(const char* begin, const char* end) {
     return lines;
 }
 
-// Writes a figure at `at`, which has room for it, and moves `at` past it.
-void writeValue(char*& at, qint64 value) {
-    if (value == unknownHistoryValue)
-        *at++ = '-';
-    else
-        at = std::to_chars(at, at + 24, value).ptr;
-}
-
 } // namespace
 
 KeptCounters::KeptCounters(const CounterValues& values) : KeptCounters() {
     for (size_t i = 0; i < values.size(); ++i)
         set(i, values[i]);
+}
+
+void KeptCounters::toLittleEndian(uchar* to) const {
+    qToLittleEndian<quint32>(values_.data(), qsizetype(values_.size()), to);
+}
+
+bool KeptCounters::fromLittleEndian(const uchar* from) {
+    qFromLittleEndian<quint32>(from, qsizetype(values_.size()), values_.data());
+    bool beyond = false;
+    for (const quint32 value : values_)
+        beyond |= value > mostCounted && value != none;
+    return !beyond;
 }
 
 void KeptCounters::set(size_t index, std::optional<double> value) {
@@ -219,44 +209,27 @@ void DriveHistory::compact(qint64 now) {
 }
 
 QByteArray DriveHistory::serialize(const QString& key) const {
-    const Form& form = currentForm;
-    QByteArray text = form.header.toByteArray() + key.toUtf8() + '\n';
-    // Written into room for the longest lines, then cut to what was written: every run that
-    // reads a drive writes its whole history again.
-    const qsizetype headerSize = text.size();
-    text.resize(headerSize + points_.size() * longestLine);
-    char* at = text.data() + headerSize;
-    std::array<qint64, fieldCount> before{};
-    for (const HistoryPoint& p : points_) {
-        std::array<qint64, fieldCount> values = before;
-        // Counters seldom change: those of the point before are held already.
-        const bool counters = &p == &points_.constFirst() || p.counters != (&p - 1)->counters;
-        for (int f = 0; f < (counters ? fieldCount : countersFrom); ++f)
-            values[size_t(f)] = keptValue(p, Field(f));
-        // The line ends after the last field that differs from the line before's; the first
-        // line holds them all.
-        int fields = form.fields;
-        if (&p != &points_.constFirst()) {
-            while (fields > 1 && values[size_t(form.order[size_t(fields - 1)])] ==
-                                     before[size_t(form.order[size_t(fields - 1)])])
-                --fields;
-        }
-        writeValue(at, values[size_t(Field::Time)] - before[size_t(Field::Time)]);
-        for (int i = 1; i < fields; ++i) {
-            *at++ = ' ';
-            writeValue(at, values[size_t(form.order[size_t(i)])]);
-        }
-        *at++ = '\n';
-        before = values;
-    }
-    text.truncate(at - text.constData());
-    return text;
+    QByteArray kept = binaryHeader.toByteArray() + key.toUtf8() + '\n';
+    appendHistoryRecords(points_, kept);
+    return kept;
 }
 
 std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QString& key) {
     const QByteArray keyLine = key.toUtf8() + '\n';
+    if (text.startsWith(binaryHeader)) {
+        const QByteArrayView afterHeader = QByteArrayView(text).sliced(binaryHeader.size());
+        if (!afterHeader.startsWith(keyLine))
+            return std::nullopt;
+        std::optional<QList<HistoryPoint>> points =
+            readHistoryRecords(afterHeader.sliced(keyLine.size()));
+        if (!points)
+            return std::nullopt;
+        DriveHistory history;
+        history.points_ = *std::move(points);
+        return history;
+    }
     const Form* form = nullptr;
-    for (const Form& candidate : forms) {
+    for (const Form& candidate : textForms) {
         if (text.startsWith(candidate.header) &&
             QByteArrayView(text).sliced(candidate.header.size()).startsWith(keyLine))
             form = &candidate;

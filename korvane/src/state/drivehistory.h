@@ -34,6 +34,11 @@ public:
                values_[index] != before.values_[index];
     }
     bool operator==(const KeptCounters&) const = default;
+    // The counts as a kept record holds them (historyrecords.h): little-endian uint32s, an
+    // unknown one as 0xffffffff.
+    void toLittleEndian(uchar* to) const;
+    // False when a count is beyond mostCounted (the counters are then of no use).
+    bool fromLittleEndian(const uchar* from);
 
 private:
     static constexpr quint32 none = 0xffffffff;
@@ -81,12 +86,10 @@ public:
 
     const QList<HistoryPoint>& points() const { return points_; }
 
-    // The kept form: a header line naming the drive, then one line per point. Figures beyond
-    // what any drive reports are held at a limit, so that a line never grows past
-    // longestLine bytes.
+    // The kept form (docs/history.md): a header line naming the drive, then one record per
+    // point. Figures beyond what any drive reports are held at a limit.
     QByteArray serialize(const QString& key) const;
-    static constexpr int longestLine = 192;
-    // Nothing when the text is not a history of this drive, or is damaged.
+    // Nothing when the text is not a history of this drive in any form kept, or is damaged.
     static std::optional<DriveHistory> parse(const QByteArray& text, const QString& key);
 
 private:

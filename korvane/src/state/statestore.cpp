@@ -28,11 +28,17 @@ QString driveFile(const QString& key) {
     return QStringLiteral("drive-%1.json").arg(key);
 }
 
+// A drive's history in the form written now (binary), and in the text forms written before,
+// read until the drive's history is next saved (docs/history.md).
 QString historyFile(const QString& key) {
+    return QStringLiteral("history-%1.bin").arg(key);
+}
+
+QString textHistoryFile(const QString& key) {
     return QStringLiteral("history-%1.txt").arg(key);
 }
 
-// Far beyond the largest history a drive can have (DriveHistory::longestLine per point).
+// Far beyond the largest history a drive can have in any form (docs/history.md).
 constexpr qint64 largestHistoryFile = 4 * 1024 * 1024;
 
 enum class Read { Done, Missing, NotAFile };
@@ -122,9 +128,9 @@ void StateStore::save(const QString& fileName, const QJsonObject& object) {
     }
 }
 
-void StateStore::save(const QString& fileName, const QByteArray& content) {
+bool StateStore::save(const QString& fileName, const QByteArray& content) {
     if (!usable_)
-        return;
+        return false;
     {
         // Read again when next asked for: only the object saved is known without reading.
         const std::lock_guard lock(loadedLock_);
@@ -135,6 +141,7 @@ void StateStore::save(const QString& fileName, const QByteArray& content) {
     const std::lock_guard lock(problemLock_);
     if (!error.isEmpty() && problem_.isEmpty())
         problem_ = error;
+    return error.isEmpty();
 }
 
 std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) const {
@@ -188,9 +195,14 @@ void StateStore::saveLastRun(const StoredRun& run) {
 DriveHistory StateStore::history(const QString& key, QString& warning) {
     if (!usable_)
         return {};
-    const QString path = QDir(directory_).filePath(historyFile(key));
+    const QDir directory(directory_);
+    QString path = directory.filePath(historyFile(key));
     QByteArray content;
-    const Read read = readRegularFile(path, content);
+    Read read = readRegularFile(path, content);
+    if (read == Read::Missing) {
+        path = directory.filePath(textHistoryFile(key));
+        read = readRegularFile(path, content);
+    }
     if (read == Read::Missing)
         return {};
     if (read == Read::Done) {
@@ -211,7 +223,12 @@ DriveHistory StateStore::history(const QString& key, QString& warning) {
 }
 
 void StateStore::saveHistory(const QString& key, const DriveHistory& history) {
-    save(historyFile(key), history.serialize(key));
+    if (!save(historyFile(key), history.serialize(key)))
+        return;
+    // The text form is read only where no binary one is; once the binary one is on the disk,
+    // the text one is the same history, older. unlink() removes a link itself, never what it
+    // points to.
+    ::unlink(QFile::encodeName(QDir(directory_).filePath(textHistoryFile(key))).constData());
 }
 
 QJsonObject StateStore::startedSelfTests() const {

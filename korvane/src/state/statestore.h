@@ -55,7 +55,8 @@ private:
     QByteArray readingText(const DriveReading& reading) const;
     std::optional<QJsonObject> load(const QString& fileName) const;
     void save(const QString& fileName, const QJsonObject& object);
-    void save(const QString& fileName, const QByteArray& content);
+    // True when the file is in place, on the disk.
+    bool save(const QString& fileName, const QByteArray& content);
 
     QString directory_;
     bool usable_ = false;
