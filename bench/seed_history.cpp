@@ -22,9 +22,12 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const int days = QByteArray(argv[2]).toInt();
-    const QStringList files = dir.entryList({QStringLiteral("history-*.txt")}, QDir::Files);
+    // In the form Korvane writes (.bin) or in an earlier one (.txt); written in the current
+    // form, as Korvane writes it.
+    const QStringList files = dir.entryList(
+        {QStringLiteral("history-*.bin"), QStringLiteral("history-*.txt")}, QDir::Files);
     for (const QString& name : files) {
-        const QString key = name.mid(8, name.size() - 12);
+        const QString key = name.mid(8, name.size() - 12); // history-<key>.bin
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             return 1;
@@ -56,10 +59,12 @@ int main(int argc, char** argv) {
             history.append(p, last.time);
         }
         history.append(last, last.time);
-        QFile out(dir.filePath(name));
+        QFile out(dir.filePath(QStringLiteral("history-%1.bin").arg(key)));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 1;
         out.write(history.serialize(key));
+        if (name.endsWith(QLatin1String(".txt")))
+            QFile::remove(dir.filePath(name));
     }
     return 0;
 }

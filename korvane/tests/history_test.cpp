@@ -32,15 +32,16 @@ HistoryPoint readingAt(qint64 time, int temperature, double pending = 0) {
     return HistoryPoint::reading(time, temperature, 90, 100, 1.5e12, someCounters(pending));
 }
 
-// Every figure at its longest: what makes a kept line as long as it can be. The last counter
-// differs from one two-minute slot to the next, and from one hour's last reading to the next,
-// so that no line leaves out any figure.
+// Every figure at its longest: what makes a kept line or record as long as it can be. The last
+// counter and the health differ from one two-minute slot to the next, and from one hour's last
+// reading to the next, so that no line or record leaves out any figure.
 HistoryPoint longestReadingAt(qint64 time) {
     CounterValues counters;
     for (std::optional<double>& c : counters)
         c = 1e300;
-    counters.back() = double(historyline::mostCounted - time / DriveHistory::recentSlot % 7);
-    HistoryPoint point = HistoryPoint::reading(time, -99, 100, 100, 1e300, counters);
+    const int slot = int(time / DriveHistory::recentSlot % 7);
+    counters.back() = double(historyline::mostCounted - slot);
+    HistoryPoint point = HistoryPoint::reading(time, -99, 100 - slot, 100, 1e300, counters);
     point.highestTemperature = 999;
     return point;
 }
@@ -201,25 +202,34 @@ private slots:
         QTest::addColumn<QByteArray>("line");   // in the fourth form
         QTest::addColumn<int>("recordSize");    // in the current form
         const qint64 next = start + 300;
-        QTest::newRow("nothing changed") << readingAt(next, 40, 1) << QByteArray("300") << 17;
+        QTest::newRow("nothing changed") << readingAt(next, 40, 1) << QByteArray("300") << 9;
         QTest::newRow("the temperature")
-            << readingAt(next, 41, 1) << QByteArray("300 41 41 41") << 17;
+            << readingAt(next, 41, 1) << QByteArray("300 41 41 41") << 9;
+        HistoryPoint hour = readingAt(next, 40, 1);
+        hour.lowestTemperature = 38;
+        hour.highestTemperature = 41;
+        QTest::newRow("an hour's lowest and highest")
+            << hour << QByteArray("300 40 38 41") << 9 + 4;
         HistoryPoint written = readingAt(next, 40, 1);
         written.bytesWritten = 1.6e12;
         QTest::newRow("the writes, after the temperatures")
-            << written << QByteArray("300 40 40 40 1600000") << 17;
+            << written << QByteArray("300 40 40 40 1600000") << 9;
+        HistoryPoint health = readingAt(next, 40, 1);
+        health.health = health.lowestHealth = health.highestHealth = 89;
+        QTest::newRow("the health")
+            << health << QByteArray("300 40 40 40 1500000 89 89 89") << 9 + 4;
         QTest::newRow("a counter")
             << readingAt(next, 40, 2) << QByteArray("300 40 40 40 1500000 90 90 90 100 2 - 2")
-            << 17 + 56;
+            << 9 + 56;
         HistoryPoint unknown = readingAt(next, 40, 1);
         unknown.temperature = unknown.lowestTemperature = unknown.highestTemperature = std::nullopt;
-        QTest::newRow("a figure no longer known") << unknown << QByteArray("300 - - -") << 17;
+        QTest::newRow("a figure no longer known") << unknown << QByteArray("300 - - -") << 9;
         HistoryPoint noWrites = readingAt(next, 40, 1);
         noWrites.bytesWritten = std::nullopt;
         QTest::newRow("the writes no longer known")
-            << noWrites << QByteArray("300 40 40 40 -") << 17 + 4;
+            << noWrites << QByteArray("300 40 40 40 -") << 9 - 4;
         QTest::newRow("a day later")
-            << readingAt(start + 86400, 40, 1) << QByteArray("86400") << 17 + 6;
+            << readingAt(start + 86400, 40, 1) << QByteArray("86400") << 9 + 6;
     }
     void whatARecordLeavesOutIsThePointBefores() {
         QFETCH(HistoryPoint, next);
@@ -228,10 +238,9 @@ private slots:
         DriveHistory history;
         history.append(readingAt(start, 40, 1), start);
         history.append(next, next.time);
-        const QByteArray text = "korvane-history 4 " + key.toUtf8() + '\n' +
-                                QByteArray::number(start) +
-                                " 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n" +
-                                line + '\n';
+        const QByteArray text =
+            "korvane-history 4 " + key.toUtf8() + '\n' + QByteArray::number(start) +
+            " 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n" + line + '\n';
         const std::optional<DriveHistory> read = DriveHistory::parse(text, key);
         QVERIFY(read);
         QCOMPARE(read->points(), history.points());
@@ -239,7 +248,8 @@ private slots:
         const QByteArray kept = history.serialize(key);
         const QByteArray header = "korvane-history 5 " + key.toUtf8() + '\n';
         QVERIFY(kept.startsWith(header));
-        QCOMPARE(kept.size(), header.size() + longestHistoryRecord + recordSize);
+        // The first record holds one temperature (2 bytes where three take 6).
+        QCOMPARE(kept.size(), header.size() + longestHistoryRecord - 4 + recordSize);
         const std::optional<DriveHistory> back = DriveHistory::parse(kept, key);
         QVERIFY(back);
         QCOMPARE(back->points(), history.points());
@@ -444,9 +454,10 @@ private slots:
     }
 
     // A damaged history of the current form is no history, and is set aside. The history
-    // damaged: three points, the first record whole (83 bytes: flags, time, temperatures,
-    // health and performance, writes, counters), the second only what differs (17 bytes: flags,
-    // 2 of time, 10 of figures, 4 of writes), the third with its counters (73 bytes).
+    // damaged: three points, the first record whole (79 bytes: flags, 8 of time, one
+    // temperature, health and performance, 8 of writes, counters), the second only what differs
+    // (9 bytes: flags, 2 of time, the temperature, 4 of writes), the third with its counters
+    // (65 bytes).
     void aDamagedRecordIsSetAside_data() {
         QTest::addColumn<QByteArray>("kept");
         DriveHistory history;
@@ -455,9 +466,9 @@ private slots:
         history.append(readingAt(start + 600, 42, 2), start + 600);
         const QByteArray whole = history.serialize(key);
         const qsizetype first = whole.indexOf('\n') + 1;
-        const qsizetype second = first + 83;
-        const qsizetype third = second + 17;
-        QCOMPARE(whole.size(), third + 73);
+        const qsizetype second = first + 79;
+        const qsizetype third = second + 9;
+        QCOMPARE(whole.size(), third + 65);
         QVERIFY(DriveHistory::parse(whole, key));
         const auto changed = [&whole](qsizetype at, QByteArray bytes) {
             return QByteArray(whole).replace(at, bytes.size(), bytes);
@@ -472,15 +483,19 @@ private slots:
             << changed(first + 1, QByteArray::fromHex("00e40b5402000000")); // 10^10
         QTest::newRow("a temperature beyond the limit")
             << changed(second + 3, QByteArray::fromHex("e803")); // 1000
-        QTest::newRow("a health beyond 100") << changed(second + 9, QByteArray::fromHex("65"));
+        QTest::newRow("a health beyond 100") << changed(first + 11, QByteArray::fromHex("66"));
         QTest::newRow("writes beyond the limit")
-            << changed(first + 19, QByteArray::fromHex("0010a5d4e8000000")); // 10^12
+            << changed(first + 15, QByteArray::fromHex("0010a5d4e8000000")); // 10^12
         QTest::newRow("a count beyond the limit")
-            << changed(first + 27, QByteArray::fromHex("00ca9a3b")); // 10^9
-        QTest::newRow("an unknown flag") << changed(second, QByteArray::fromHex("08"));
-        // Its writes as a step (4 bytes) from none.
+            << changed(first + 23, QByteArray::fromHex("00ca9a3b")); // 10^9
+        QVERIFY(whole.at(second) == '\x30'); // one temperature, the health as before
+        QTest::newRow("an unknown flag") << changed(second, QByteArray::fromHex("70"));
+        QTest::newRow("writes both unknown and in full")
+            << changed(second, QByteArray::fromHex("3c"));
+        // Its health as the record before's, which it does not have.
+        QVERIFY(whole.at(first) == '\x17');
         QTest::newRow("the first record not whole")
-            << changed(first, QByteArray::fromHex("03")).remove(first + 23, 4);
+            << changed(first, QByteArray::fromHex("37")).remove(first + 11, 4);
     }
     void aDamagedRecordIsSetAside() {
         QFETCH(QByteArray, kept);

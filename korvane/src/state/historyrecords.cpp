@@ -16,44 +16,59 @@ namespace {
 using namespace historyline;
 
 // A record: its flags; the time (8 bytes in full, else 2); the last, lowest and highest
-// temperature (int16 each); the last, lowest and highest health and the performance (uint8 each);
-// the lifetime writes in megabytes (8 bytes in full, else 4); with CountersFollow the failure
-// counters (uint32 each). Everything left out is derived from the record before, which the first
-// record does not have: it holds every part in full.
+// temperature (int16 each, or the last alone); the last, lowest and highest health and the
+// performance (uint8 each, or none); the lifetime writes in megabytes (8 bytes in full, 4 as a
+// step, or none); the failure counters (uint32 each, or none). What a record leaves out is the
+// record before's, which the first record does not have: it holds its time, health, writes (or
+// WritesUnknown) and counters in full. A reading every five minutes whose counters and health
+// did not change is 9 bytes.
 enum Flag : uchar {
     // The counters differ from the record before's; without it they are the same.
     CountersFollow = 1,
     // The time since the epoch (int64); without it the seconds since the record before's
     // (uint16: five minutes or an hour, as the history keeps its points).
     TimeInFull = 2,
-    // The writes (int64, unknownMegabytes when not known); without it the megabytes written since
-    // the record before's (uint32), which is 0 when the writes are not known.
+    // The writes (int64); without it or WritesUnknown, the megabytes written since the record
+    // before's (uint32), which knows them.
     WritesInFull = 4,
+    // The drive does not report its writes: the record holds none.
+    WritesUnknown = 8,
+    // The last temperature alone, which is the lowest and highest too (a single reading's).
+    OneTemperature = 16,
+    // No health figures: the record before's.
+    HealthAsBefore = 32,
 };
-constexpr uchar everyFlag = CountersFollow | TimeInFull | WritesInFull;
+constexpr uchar everyFlag = 63;
+constexpr uchar firstRecordHolds = CountersFollow | TimeInFull;
 
 constexpr qsizetype countersSize = failureCounterCount * sizeof(quint32);
-constexpr qsizetype figuresSize = 3 * sizeof(qint16) + 4 * sizeof(quint8);
 
-// The size of a record by its flags.
-constexpr std::array<qsizetype, everyFlag + 1> recordSize = [] {
-    std::array<qsizetype, everyFlag + 1> sizes{};
-    for (int flags = 0; flags <= everyFlag; ++flags)
-        sizes[size_t(flags)] = 1 + (flags & TimeInFull ? 8 : 2) + figuresSize +
-                               (flags & WritesInFull ? 8 : 4) +
+// The size of a record by its flags; 0 for flags no record has.
+constexpr std::array<qsizetype, 256> recordSize = [] {
+    std::array<qsizetype, 256> sizes{};
+    for (int flags = 0; flags <= everyFlag; ++flags) {
+        if ((flags & WritesUnknown) && (flags & WritesInFull))
+            continue;
+        const qsizetype writes = flags & WritesUnknown ? 0 : flags & WritesInFull ? 8 : 4;
+        sizes[size_t(flags)] = 1 + (flags & TimeInFull ? 8 : 2) +
+                               (flags & OneTemperature ? 1 : 3) * qsizetype(sizeof(qint16)) +
+                               (flags & HealthAsBefore ? 0 : 4) + writes +
                                (flags & CountersFollow ? countersSize : 0);
+    }
     return sizes;
 }();
-static_assert(recordSize[everyFlag] == longestHistoryRecord);
+static_assert(recordSize[CountersFollow | TimeInFull | WritesInFull] == longestHistoryRecord);
+static_assert(recordSize[OneTemperature | HealthAsBefore] == 9);
 
-// The figures a drive does not report: outside every field's limits.
-constexpr qint16 unknownDegrees = std::numeric_limits<qint16>::min();
-constexpr quint8 unknownPercent = 0xff;
-constexpr qint64 unknownMegabytes = -1;
-static_assert(unknownDegrees < lowestDegrees && highestDegrees <= std::numeric_limits<qint16>::max());
+// The figures a drive does not report: just beyond their fields' limits, so that one comparison
+// tells whether a figure is within its limits or unknown.
+constexpr qint16 unknownDegrees = lowestDegrees - 1;
+constexpr quint8 unknownPercent = 101;
+static_assert(highestDegrees <= std::numeric_limits<qint16>::max());
 
 constexpr qint64 longestTimeStep = std::numeric_limits<quint16>::max();
 constexpr qint64 largestWritesStep = std::numeric_limits<quint32>::max();
+constexpr qint64 unknownMegabytes = -1;
 
 template <typename T> void put(uchar*& at, T value) {
     qToLittleEndian<T>(value, at);
@@ -79,13 +94,6 @@ qint64 keptMegabytes(std::optional<double> bytes) {
                  : unknownMegabytes;
 }
 
-// A figure read back; `damaged` is set when it is neither within least to most nor unknown.
-template <typename T>
-std::optional<int> figure(T value, T unknown, int least, int most, bool& damaged) {
-    damaged |= value != unknown && unsigned(value - least) > unsigned(most - least);
-    return value == unknown ? std::nullopt : std::optional<int>(value);
-}
-
 } // namespace
 
 void appendHistoryRecords(const QList<HistoryPoint>& points, QByteArray& out) {
@@ -98,31 +106,45 @@ void appendHistoryRecords(const QList<HistoryPoint>& points, QByteArray& out) {
     const HistoryPoint* before = nullptr;
     qint64 time = 0;
     qint64 megabytes = unknownMegabytes;
+    std::array<quint8, 4> health{};
     for (const HistoryPoint& p : points) {
         const qint64 nextTime = std::clamp<qint64>(p.time, 0, latestTime);
         const qint64 nextMegabytes = keptMegabytes(p.bytesWritten);
+        const std::array<qint16, 3> degrees{keptDegrees(p.temperature),
+                                            keptDegrees(p.lowestTemperature),
+                                            keptDegrees(p.highestTemperature)};
+        const std::array<quint8, 4> nextHealth{keptPercent(p.health), keptPercent(p.lowestHealth),
+                                               keptPercent(p.highestHealth),
+                                               keptPercent(p.performance)};
         uchar flags = 0;
         if (!before || p.counters != before->counters)
             flags |= CountersFollow;
         if (!before || nextTime <= time || nextTime - time > longestTimeStep)
             flags |= TimeInFull;
-        if (!before || (nextMegabytes == unknownMegabytes) != (megabytes == unknownMegabytes) ||
-            nextMegabytes < megabytes || nextMegabytes - megabytes > largestWritesStep)
+        if (nextMegabytes == unknownMegabytes)
+            flags |= WritesUnknown;
+        else if (!before || megabytes == unknownMegabytes || nextMegabytes < megabytes ||
+                 nextMegabytes - megabytes > largestWritesStep)
             flags |= WritesInFull;
+        if (degrees[1] == degrees[0] && degrees[2] == degrees[0])
+            flags |= OneTemperature;
+        if (before && nextHealth == health)
+            flags |= HealthAsBefore;
+
         put<quint8>(at, flags);
         if (flags & TimeInFull)
             put<qint64>(at, nextTime);
         else
             put<quint16>(at, quint16(nextTime - time));
-        for (const std::optional<int>& degrees :
-             {p.temperature, p.lowestTemperature, p.highestTemperature})
-            put<qint16>(at, keptDegrees(degrees));
-        for (const std::optional<int>& percent :
-             {p.health, p.lowestHealth, p.highestHealth, p.performance})
-            put<quint8>(at, keptPercent(percent));
+        for (size_t i = 0; i < (flags & OneTemperature ? 1 : degrees.size()); ++i)
+            put<qint16>(at, degrees[i]);
+        if (!(flags & HealthAsBefore)) {
+            for (const quint8 percent : nextHealth)
+                put<quint8>(at, percent);
+        }
         if (flags & WritesInFull)
             put<qint64>(at, nextMegabytes);
-        else
+        else if (!(flags & WritesUnknown))
             put<quint32>(at, quint32(nextMegabytes - megabytes));
         if (flags & CountersFollow) {
             p.counters.toLittleEndian(at);
@@ -131,6 +153,7 @@ void appendHistoryRecords(const QList<HistoryPoint>& points, QByteArray& out) {
         before = &p;
         time = nextTime;
         megabytes = nextMegabytes;
+        health = nextHealth;
     }
     out.truncate(at - begin);
 }
@@ -142,52 +165,85 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
     qsizetype count = 0;
     qsizetype end = 0;
     while (end < records.size()) {
-        const uchar flags = begin[end];
-        if (flags > everyFlag)
+        const qsizetype size = recordSize[begin[end]];
+        if (size == 0)
             return std::nullopt;
-        end += recordSize[flags];
+        end += size;
         ++count;
     }
-    if (end != records.size() || (count > 0 && begin[0] != everyFlag))
+    if (end != records.size() ||
+        (count > 0 && (begin[0] & (firstRecordHolds | HealthAsBefore)) != firstRecordHolds))
         return std::nullopt;
 
-    // Every figure is read and stored, and checked once a history: a damaged history is rare,
-    // and a branch a figure cost more than the checks themselves.
+    // Every figure is read and stored, and the limits checked once a history, on the farthest
+    // figure of each kind: a damaged history is rare, and a branch a figure costs more than
+    // reading it.
     QList<HistoryPoint> points(count);
     HistoryPoint* const first = points.data();
     const uchar* at = begin;
     bool damaged = false;
+    unsigned farthestDegrees = 0; // above unknownDegrees
+    unsigned farthestPercent = 0;
     qint64 time = -1;
     qint64 megabytes = unknownMegabytes;
+    qint64 mostMegabytesRead = 0;
+    const auto degrees = [&at, &farthestDegrees] {
+        const int kept = take<qint16>(at);
+        farthestDegrees = std::max(farthestDegrees, unsigned(kept - unknownDegrees));
+        return kept == unknownDegrees ? std::nullopt : std::optional<int>(kept);
+    };
+    const auto percent = [&at, &farthestPercent] {
+        const unsigned kept = take<quint8>(at);
+        farthestPercent = std::max(farthestPercent, kept);
+        return kept == unknownPercent ? std::nullopt : std::optional<int>(int(kept));
+    };
     for (HistoryPoint* p = first; p != first + count; ++p) {
         const uchar flags = take<quint8>(at);
-        const qint64 nextTime =
-            flags & TimeInFull ? take<qint64>(at) : time + qint64(take<quint16>(at));
-        damaged |= nextTime <= time || nextTime > latestTime;
-        p->time = time = nextTime;
-        p->temperature = figure(take<qint16>(at), unknownDegrees, lowestDegrees, highestDegrees,
-                                damaged);
-        p->lowestTemperature = figure(take<qint16>(at), unknownDegrees, lowestDegrees,
-                                      highestDegrees, damaged);
-        p->highestTemperature = figure(take<qint16>(at), unknownDegrees, lowestDegrees,
-                                       highestDegrees, damaged);
-        p->health = figure(take<quint8>(at), unknownPercent, 0, 100, damaged);
-        p->lowestHealth = figure(take<quint8>(at), unknownPercent, 0, 100, damaged);
-        p->highestHealth = figure(take<quint8>(at), unknownPercent, 0, 100, damaged);
-        p->performance = figure(take<quint8>(at), unknownPercent, 0, 100, damaged);
-        if (flags & WritesInFull) {
-            megabytes = take<qint64>(at);
-            damaged |= megabytes != unknownMegabytes && quint64(megabytes) > quint64(mostMegabytes);
+        if (flags & TimeInFull) {
+            const qint64 kept = take<qint64>(at);
+            damaged |= kept <= time;
+            // Held, so that the steps after cannot overflow; beyond the limit is damaged all the
+            // same.
+            time = std::min(kept, latestTime + 1);
         } else {
-            const quint32 step = take<quint32>(at);
-            damaged |= megabytes == unknownMegabytes && step != 0;
-            if (megabytes != unknownMegabytes)
-                megabytes += step;
-            damaged |= megabytes > mostMegabytes;
+            const quint16 step = take<quint16>(at);
+            damaged |= step == 0;
+            time += step;
         }
-        p->bytesWritten = megabytes == unknownMegabytes
-                              ? std::nullopt
-                              : std::optional<double>(double(megabytes) * 1e6);
+        p->time = time;
+        p->temperature = degrees();
+        if (flags & OneTemperature) {
+            p->lowestTemperature = p->highestTemperature = p->temperature;
+        } else {
+            p->lowestTemperature = degrees();
+            p->highestTemperature = degrees();
+        }
+        if (flags & HealthAsBefore) {
+            const HistoryPoint& before = *(p - 1);
+            p->health = before.health;
+            p->lowestHealth = before.lowestHealth;
+            p->highestHealth = before.highestHealth;
+            p->performance = before.performance;
+        } else {
+            p->health = percent();
+            p->lowestHealth = percent();
+            p->highestHealth = percent();
+            p->performance = percent();
+        }
+        if (flags & WritesUnknown) {
+            megabytes = unknownMegabytes;
+        } else {
+            if (flags & WritesInFull) {
+                const qint64 kept = take<qint64>(at);
+                damaged |= kept < 0;
+                megabytes = std::clamp<qint64>(kept, 0, mostMegabytes + 1); // as the time
+            } else {
+                damaged |= megabytes == unknownMegabytes;
+                megabytes += take<quint32>(at);
+            }
+            mostMegabytesRead = std::max(mostMegabytesRead, megabytes);
+            p->bytesWritten = double(megabytes) * 1e6;
+        }
         // Copied only where the record holds none: the first always does.
         if (flags & CountersFollow) {
             damaged |= !p->counters.fromLittleEndian(at);
@@ -196,7 +252,10 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
             p->counters = (p - 1)->counters;
         }
     }
-    if (damaged)
+    // Times only grow, so the last is the latest.
+    if (damaged || time > latestTime || mostMegabytesRead > mostMegabytes ||
+        farthestDegrees > unsigned(highestDegrees - unknownDegrees) ||
+        farthestPercent > unknownPercent)
         return std::nullopt;
     return points;
 }
