@@ -145,6 +145,39 @@ QByteArray keptHistoryInTheThirdForm() {
     return text;
 }
 
+// The same history in the fourth form, the last text form written: the time since the line
+// before's, the writes after the temperatures, and each line ending after the last figure that
+// differs from the line before's.
+QByteArray keptHistoryInTheFourthForm() {
+    const QList<HistoryPoint> points = keptHistory().points();
+    QByteArray text = "korvane-history 4 serial-BENCH\n";
+    QList<QByteArray> before;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const HistoryPoint& p = points.at(i);
+        const auto field = [](std::optional<qint64> value) {
+            return value ? QByteArray::number(*value) : QByteArray("-");
+        };
+        QList<QByteArray> fields{QByteArray::number(p.time - (i > 0 ? points.at(i - 1).time : 0))};
+        for (const std::optional<int>& figure :
+             {p.temperature, p.lowestTemperature, p.highestTemperature})
+            fields << field(figure);
+        fields << field(p.bytesWritten ? std::optional<qint64>(qint64(*p.bytesWritten / 1e6))
+                                       : std::nullopt);
+        for (const std::optional<int>& figure :
+             {p.health, p.lowestHealth, p.highestHealth, p.performance})
+            fields << field(figure);
+        for (size_t c = 0; c < size_t(korvane::failureCounterCount); ++c)
+            fields << field(p.counters[c] ? std::optional<qint64>(qint64(*p.counters[c]))
+                                          : std::nullopt);
+        qsizetype kept = fields.size();
+        while (i > 0 && kept > 1 && fields.at(kept - 1) == before.at(kept - 1))
+            --kept;
+        text += fields.mid(0, kept).join(' ') + '\n';
+        before = fields;
+    }
+    return text;
+}
+
 // The fields read: nine a line, and the fourteen counters besides on the first line and the four
 // where a counter changed (the other lines keep the counters with "=").
 constexpr qsizetype historyFields = batch * countersFrom + 5 * korvane::failureCounterCount;
@@ -325,16 +358,16 @@ private slots:
         }
     }
 
-    // The whole of reading the same history back, for scale: in the third form and in the form
-    // kept now.
+    // The whole of reading the same history back, for scale: in the third and fourth forms
+    // (text) and in the form kept now (binary).
     void historyParse_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("third form") << keptHistoryText();
+        QTest::newRow("fourth form") << keptHistoryInTheFourthForm();
         QTest::newRow("current form") << keptHistory().serialize(QStringLiteral("serial-BENCH"));
     }
     void historyParse() {
         QFETCH(QByteArray, text);
-        QCOMPARE(text.count('\n'), batch + 1);
         const QString key = QStringLiteral("serial-BENCH");
         std::optional<DriveHistory> history;
         QBENCHMARK {

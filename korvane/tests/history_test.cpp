@@ -456,19 +456,19 @@ private slots:
     // A damaged history of the current form is no history, and is set aside. The history
     // damaged: three points, the first record whole (79 bytes: flags, 8 of time, one
     // temperature, health and performance, 8 of writes, counters), the second only what differs
-    // (9 bytes: flags, 2 of time, the temperature, 4 of writes), the third with its counters
-    // (65 bytes).
+    // (9 bytes: flags, 2 of time, the temperature, 4 of writes), the third a day later with its
+    // counters (71 bytes: its time in full).
     void aDamagedRecordIsSetAside_data() {
         QTest::addColumn<QByteArray>("kept");
         DriveHistory history;
         history.append(readingAt(start, 40, 1), start);
         history.append(readingAt(start + 300, 41, 1), start + 300);
-        history.append(readingAt(start + 600, 42, 2), start + 600);
+        history.append(readingAt(start + 86400, 42, 2), start + 86400);
         const QByteArray whole = history.serialize(key);
         const qsizetype first = whole.indexOf('\n') + 1;
         const qsizetype second = first + 79;
         const qsizetype third = second + 9;
-        QCOMPARE(whole.size(), third + 65);
+        QCOMPARE(whole.size(), third + 71);
         QVERIFY(DriveHistory::parse(whole, key));
         const auto changed = [&whole](qsizetype at, QByteArray bytes) {
             return QByteArray(whole).replace(at, bytes.size(), bytes);
@@ -478,7 +478,8 @@ private slots:
         QTest::newRow("cut short in the counters") << whole.left(third + 30);
         QTest::newRow("a byte after the last record") << whole + '\0';
         QTest::newRow("another drive's") << QByteArray(whole).replace("ABC123", "ABC124");
-        QTest::newRow("no time since the point before") << changed(second + 1, {"\0\0", 2});
+        QTest::newRow("a time not after the point before's")
+            << changed(third + 1, QByteArray::fromHex("ac600f6b00000000")); // start + 300
         QTest::newRow("a time beyond the limit")
             << changed(first + 1, QByteArray::fromHex("00e40b5402000000")); // 10^10
         QTest::newRow("a temperature beyond the limit")

@@ -25,8 +25,8 @@ using namespace historyline;
 enum Flag : uchar {
     // The counters differ from the record before's; without it they are the same.
     CountersFollow = 1,
-    // The time since the epoch (int64); without it the seconds since the record before's
-    // (uint16: five minutes or an hour, as the history keeps its points).
+    // The time since the epoch (int64); without it the seconds since the record before's, less
+    // one (uint16: five minutes or an hour, as the history keeps its points; never none).
     TimeInFull = 2,
     // The writes (int64); without it or WritesUnknown, the megabytes written since the record
     // before's (uint32), which knows them.
@@ -40,12 +40,14 @@ enum Flag : uchar {
 };
 constexpr uchar everyFlag = 63;
 constexpr uchar firstRecordHolds = CountersFollow | TimeInFull;
+constexpr uchar fiveMinuteReading = OneTemperature | HealthAsBefore;
 
 constexpr qsizetype countersSize = failureCounterCount * sizeof(quint32);
 
-// The size of a record by its flags; 0 for flags no record has.
+// The size of a record by its flags; for flags no record has, beyond any end.
 constexpr std::array<qsizetype, 256> recordSize = [] {
     std::array<qsizetype, 256> sizes{};
+    sizes.fill(std::numeric_limits<qint32>::max());
     for (int flags = 0; flags <= everyFlag; ++flags) {
         if ((flags & WritesUnknown) && (flags & WritesInFull))
             continue;
@@ -66,7 +68,7 @@ constexpr qint16 unknownDegrees = lowestDegrees - 1;
 constexpr quint8 unknownPercent = 101;
 static_assert(highestDegrees <= std::numeric_limits<qint16>::max());
 
-constexpr qint64 longestTimeStep = std::numeric_limits<quint16>::max();
+constexpr qint64 longestTimeStep = std::numeric_limits<quint16>::max() + 1;
 constexpr qint64 largestWritesStep = std::numeric_limits<quint32>::max();
 constexpr qint64 unknownMegabytes = -1;
 
@@ -135,7 +137,7 @@ void appendHistoryRecords(const QList<HistoryPoint>& points, QByteArray& out) {
         if (flags & TimeInFull)
             put<qint64>(at, nextTime);
         else
-            put<quint16>(at, quint16(nextTime - time));
+            put<quint16>(at, quint16(nextTime - time - 1));
         for (size_t i = 0; i < (flags & OneTemperature ? 1 : degrees.size()); ++i)
             put<qint16>(at, degrees[i]);
         if (!(flags & HealthAsBefore)) {
@@ -161,44 +163,37 @@ void appendHistoryRecords(const QList<HistoryPoint>& points, QByteArray& out) {
 std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
     const uchar* const begin = reinterpret_cast<const uchar*>(records.data());
     // First where each record ends, so that reading them checks no end: every record whole,
-    // nothing after the last, no flag unknown.
+    // nothing after the last, no flag unknown (whose size ends the walk beyond every end).
     qsizetype count = 0;
     qsizetype end = 0;
     while (end < records.size()) {
-        const qsizetype size = recordSize[begin[end]];
-        if (size == 0)
-            return std::nullopt;
-        end += size;
+        end += recordSize[begin[end]];
         ++count;
     }
     if (end != records.size() ||
         (count > 0 && (begin[0] & (firstRecordHolds | HealthAsBefore)) != firstRecordHolds))
         return std::nullopt;
 
-    // Every figure is read and stored, and the limits checked once a history, on the farthest
-    // figure of each kind: a damaged history is rare, and a branch a figure costs more than
-    // reading it.
+    // Every figure is read and stored, and the limits checked once a history: a damaged
+    // history is rare, and a branch a figure costs more than reading it.
     QList<HistoryPoint> points(count);
-    HistoryPoint* const first = points.data();
     const uchar* at = begin;
     bool damaged = false;
-    unsigned farthestDegrees = 0; // above unknownDegrees
-    unsigned farthestPercent = 0;
     qint64 time = -1;
     qint64 megabytes = unknownMegabytes;
-    qint64 mostMegabytesRead = 0;
-    const auto degrees = [&at, &farthestDegrees] {
+    const auto degrees = [&at, &damaged] {
         const int kept = take<qint16>(at);
-        farthestDegrees = std::max(farthestDegrees, unsigned(kept - unknownDegrees));
+        damaged |= unsigned(kept - unknownDegrees) > unsigned(highestDegrees - unknownDegrees);
         return kept == unknownDegrees ? std::nullopt : std::optional<int>(kept);
     };
-    const auto percent = [&at, &farthestPercent] {
+    const auto percent = [&at, &damaged] {
         const unsigned kept = take<quint8>(at);
-        farthestPercent = std::max(farthestPercent, kept);
+        damaged |= kept > unknownPercent;
         return kept == unknownPercent ? std::nullopt : std::optional<int>(int(kept));
     };
-    for (HistoryPoint* p = first; p != first + count; ++p) {
-        const uchar flags = take<quint8>(at);
+    // Writes only grow from one step to the next: each run of steps is checked at its end.
+    const auto writesEnd = [&megabytes, &damaged] { damaged |= megabytes > mostMegabytes; };
+    const auto read = [&](HistoryPoint * p, uchar flags) __attribute__((always_inline)) {
         if (flags & TimeInFull) {
             const qint64 kept = take<qint64>(at);
             damaged |= kept <= time;
@@ -206,9 +201,7 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
             // same.
             time = std::min(kept, latestTime + 1);
         } else {
-            const quint16 step = take<quint16>(at);
-            damaged |= step == 0;
-            time += step;
+            time += qint64(take<quint16>(at)) + 1;
         }
         p->time = time;
         p->temperature = degrees();
@@ -230,20 +223,20 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
             p->highestHealth = percent();
             p->performance = percent();
         }
-        if (flags & WritesUnknown) {
+        if (flags & (WritesUnknown | WritesInFull)) {
+            writesEnd();
             megabytes = unknownMegabytes;
-        } else {
             if (flags & WritesInFull) {
                 const qint64 kept = take<qint64>(at);
                 damaged |= kept < 0;
                 megabytes = std::clamp<qint64>(kept, 0, mostMegabytes + 1); // as the time
-            } else {
-                damaged |= megabytes == unknownMegabytes;
-                megabytes += take<quint32>(at);
             }
-            mostMegabytesRead = std::max(mostMegabytesRead, megabytes);
-            p->bytesWritten = double(megabytes) * 1e6;
+        } else {
+            damaged |= megabytes == unknownMegabytes;
+            megabytes += take<quint32>(at);
         }
+        if (megabytes != unknownMegabytes)
+            p->bytesWritten = double(megabytes) * 1e6;
         // Copied only where the record holds none: the first always does.
         if (flags & CountersFollow) {
             damaged |= !p->counters.fromLittleEndian(at);
@@ -251,11 +244,19 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
         } else {
             p->counters = (p - 1)->counters;
         }
+    };
+    HistoryPoint* const first = points.data();
+    for (HistoryPoint* p = first; p != first + count; ++p) {
+        // Most records are a five-minute reading's: read with the flags known beforehand.
+        const uchar flags = take<quint8>(at);
+        if (flags == fiveMinuteReading)
+            read(p, fiveMinuteReading);
+        else
+            read(p, flags);
     }
+    writesEnd();
     // Times only grow, so the last is the latest.
-    if (damaged || time > latestTime || mostMegabytesRead > mostMegabytes ||
-        farthestDegrees > unsigned(highestDegrees - unknownDegrees) ||
-        farthestPercent > unknownPercent)
+    if (damaged || time > latestTime)
         return std::nullopt;
     return points;
 }
