@@ -40,7 +40,8 @@ enum Flag : uchar {
 };
 constexpr uchar everyFlag = 63;
 constexpr uchar firstRecordHolds = CountersFollow | TimeInFull;
-constexpr uchar fiveMinuteReading = OneTemperature | HealthAsBefore;
+constexpr uchar anHour = HealthAsBefore;
+constexpr uchar aReading = OneTemperature | HealthAsBefore;
 
 constexpr qsizetype countersSize = failureCounterCount * sizeof(quint32);
 
@@ -230,13 +231,13 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
                 const qint64 kept = take<qint64>(at);
                 damaged |= kept < 0;
                 megabytes = std::clamp<qint64>(kept, 0, mostMegabytes + 1); // as the time
+                p->bytesWritten = double(megabytes) * 1e6;
             }
         } else {
             damaged |= megabytes == unknownMegabytes;
             megabytes += take<quint32>(at);
-        }
-        if (megabytes != unknownMegabytes)
             p->bytesWritten = double(megabytes) * 1e6;
+        }
         // Copied only where the record holds none: the first always does.
         if (flags & CountersFollow) {
             damaged |= !p->counters.fromLittleEndian(at);
@@ -247,10 +248,13 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
     };
     HistoryPoint* const first = points.data();
     for (HistoryPoint* p = first; p != first + count; ++p) {
-        // Most records are a five-minute reading's: read with the flags known beforehand.
+        // Most records are an hour's or a five-minute reading's whose health and counters did not
+        // change: read with their flags known beforehand, they take a third fewer instructions.
         const uchar flags = take<quint8>(at);
-        if (flags == fiveMinuteReading)
-            read(p, fiveMinuteReading);
+        if (flags == anHour)
+            read(p, anHour);
+        else if (flags == aReading)
+            read(p, aReading);
         else
             read(p, flags);
     }
