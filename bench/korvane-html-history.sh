@@ -6,8 +6,9 @@
 #   bench/korvane-html-history.sh [runs] [days]   (default 11 runs, 90 days; medians in ms)
 # KORVANE=path measures another build of Korvane the same way (an older one ignores the
 # history; one that reads only the first history form, docs/history.md, sets the seeded history
-# aside and so measures no history: seed with its own seed_history, SEED_HISTORY=path). It
-# prints the medians of:
+# aside, and one that keeps its history in text does not find the seeded `.bin` files: either
+# measures no history, so seed with its own seed_history, SEED_HISTORY=path). It prints the
+# medians of:
 #   XML run             Korvane -xml -r with a fresh state directory: every drive is read
 #   HTML run            Korvane -html -r right after: readings reused, no smartctl call
 #   HTML run, processor its processor time (user + system)

@@ -18,9 +18,9 @@ namespace {
 using namespace historyline;
 
 // Five forms have been kept, and each is still read; the newest is written.
-// Version 5 is binary: fixed little-endian records (historyrecords.cpp), a few loads a figure
-// where reading a line of text took hundreds of instructions, and the HTML run reads the history
-// of every drive (bench/bench_parsers, historyParse).
+// Version 5 is binary: little-endian records of fixed-width parts (historyrecords.cpp), a
+// few loads a figure, since the HTML run reads the history of every drive: about 80
+// instructions a point where a line of version 4 took 500 (bench/bench_parsers, historyParse).
 // Versions 1 to 4 are text, a line a point, whose forms this table says.
 // Version 4 counts each line's time from the line before's and lets a line end after any field,
 // the fields it leaves out being the line before's; it writes the lifetime writes, which change
