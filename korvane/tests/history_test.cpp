@@ -424,13 +424,17 @@ private slots:
     // A broken history file is set aside and a new history begins; the run goes on.
     void aBrokenHistoryFileIsSetAside_data() {
         QTest::addColumn<bool>("link");
-        QTest::newRow("damaged file") << false;
-        QTest::newRow("a link planted at its name") << true;
+        QTest::addColumn<QString>("form"); // the name's end: the current form's or the text's
+        QTest::newRow("damaged file") << false << ".txt";
+        QTest::newRow("a link planted at its name") << true << ".txt";
+        QTest::newRow("damaged file, current form's name") << false << ".bin";
+        QTest::newRow("a link planted at the current form's name") << true << ".bin";
     }
     void aBrokenHistoryFileIsSetAside() {
         QFETCH(bool, link);
+        QFETCH(QString, form);
         QTemporaryDir dir;
-        const QString file = dir.filePath("history-" + key + ".txt");
+        const QString file = dir.filePath("history-" + key + form);
         const QString elsewhere = dir.filePath("elsewhere");
         writeFile(elsewhere, "not to be touched");
         if (link)

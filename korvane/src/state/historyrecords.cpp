@@ -194,6 +194,7 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
     };
     // Writes only grow from one step to the next: each run of steps is checked at its end.
     const auto writesEnd = [&megabytes, &damaged] { damaged |= megabytes > mostMegabytes; };
+    // Inlined where it is used, so that flags known beforehand take their tests away.
     const auto read = [&](HistoryPoint * p, uchar flags) __attribute__((always_inline)) {
         if (flags & TimeInFull) {
             const qint64 kept = take<qint64>(at);
