@@ -9,6 +9,7 @@
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -295,6 +296,72 @@ private slots:
         QFETCH(QString, fixtureName);
         QFETCH(QStringList, expected);
         QCOMPARE(verdictSignals(judged(fixture(fixtureName)), DriveHistory()), expected);
+    }
+
+    // Each change of a counter between two points kept, in the drive's words, with the time of
+    // the point it came in. A point's values are the row's counters' in order, -1 for none; an
+    // expected change starts with "@" and the number of its point.
+    void counterChangesSayWhenAndHowMuch_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("counters");
+        QTest::addColumn<QList<QList<double>>>("points");
+        QTest::addColumn<QStringList>("expected");
+        const int hardDisk = int(DriveKind::HardDisk);
+        const int solidState = int(DriveKind::SolidState);
+        const QList<int> pending{int(FailureCounter::Pending)};
+        QTest::newRow("pending sectors growing")
+            << hardDisk << pending << QList<QList<double>>{{2}, {2}, {4}, {8}}
+            << QStringList{"@2: sectors waiting to be remapped 2 → 4",
+                           "@3: sectors waiting to be remapped 4 → 8"};
+        QTest::newRow("a count that falls")
+            << hardDisk << pending << QList<QList<double>>{{8}, {3}}
+            << QStringList{"@1: sectors waiting to be remapped 8 → 3"};
+        QTest::newRow("the largest count kept")
+            << hardDisk << pending << QList<QList<double>>{{0}, {999999999}}
+            << QStringList{"@1: sectors waiting to be remapped 0 → 999999999"};
+        QTest::newRow("a counter first known, then lost and known again")
+            << hardDisk << pending << QList<QList<double>>{{-1}, {3}, {-1}, {4}} << QStringList{};
+        QTest::newRow("retired blocks on a solid-state drive")
+            << solidState << QList<int>{int(FailureCounter::Reallocated)}
+            << QList<QList<double>>{{0}, {3}} << QStringList{"@1: retired blocks 0 → 3"};
+        QTest::newRow("endurance in percent")
+            << solidState << QList<int>{int(FailureCounter::UsedEndurance)}
+            << QList<QList<double>>{{37}, {38}}
+            << QStringList{"@1: rated endurance used 37 % → 38 %"};
+        QTest::newRow("spare in percent")
+            << solidState << QList<int>{int(FailureCounter::SpareLeft)}
+            << QList<QList<double>>{{100}, {99}} << QStringList{"@1: spare left 100 % → 99 %"};
+        QTest::newRow("two counters at one point, in the counters' order")
+            << hardDisk
+            << QList<int>{int(FailureCounter::Pending), int(FailureCounter::Reallocated)}
+            << QList<QList<double>>{{1, 1}, {2, 5}, {2, 6}}
+            << QStringList{"@1: reallocated sectors 1 → 5",
+                           "@1: sectors waiting to be remapped 1 → 2",
+                           "@2: reallocated sectors 5 → 6"};
+    }
+    void counterChangesSayWhenAndHowMuch() {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, counters);
+        QFETCH(QList<QList<double>>, points);
+        QFETCH(QStringList, expected);
+        DriveHistory history;
+        QList<qint64> times;
+        for (qsizetype p = 0; p < points.size(); ++p) {
+            const qint64 t = now - (points.size() - p) * 3600;
+            CounterValues values;
+            for (qsizetype c = 0; c < counters.size(); ++c) {
+                if (points[p][c] >= 0)
+                    values[size_t(counters[c])] = points[p][c];
+            }
+            QVERIFY(history.append(HistoryPoint::reading(t, 40, 100, 100, {}, values), t));
+            times.append(t);
+        }
+        for (QString& change : expected) {
+            const qsizetype colon = change.indexOf(':');
+            const qint64 t = times.at(change.mid(1, colon - 1).toInt());
+            change.replace(0, colon, QDateTime::fromSecsSinceEpoch(t).toString("yyyy-MM-dd HH:mm"));
+        }
+        QCOMPARE(counterChanges(history, DriveKind(kind)), expected);
     }
 
     // The drive's own tests: the last ones with their results, the failure the verdict stands
