@@ -1,7 +1,6 @@
 #include "write/driveexplanation.h"
 
 #include "judge/units.h"
-#include "write/drivereport.h"
 
 #include <algorithm>
 #include <array>
@@ -54,10 +53,11 @@ char16_t* putWholeNumber(char16_t* at, qlonglong number) {
 // or even appending piece by piece, costs more than all the rest of an entry.
 QString changeText(qint64 time, QStringView name, qlonglong before, qlonglong after,
                    QStringView unit) {
+    constexpr qsizetype minuteLength = 16; // "2026-12-02 14:05"
     constexpr qsizetype longestNumber = 20;
     const qsizetype longestWords = 2 + name.size() + 1 + 2 * (longestNumber + unit.size()) + 3;
     QString text;
-    text.reserve(16 + longestWords);
+    text.reserve(minuteLength + longestWords);
     appendReportMinute(text, time);
     const qsizetype timeLength = text.size();
     text.resize(timeLength + longestWords);
@@ -154,25 +154,27 @@ QStringList counterChanges(const DriveHistory& history, DriveKind kind) {
     // Each counter's name, found once: a long history's changes name the same few counters.
     std::array<QString, failureCounterCount> names;
     const QList<HistoryPoint>& points = history.points();
-    const HistoryPoint* const end = points.constEnd();
-    for (const HistoryPoint* point = points.constBegin() + (points.isEmpty() ? 0 : 1); point != end;
-         ++point) {
-        const KeptCounters& before = (point - 1)->counters;
-        const KeptCounters& after = point->counters;
+    if (points.size() < 2)
+        return changes;
+    // Walked by pointer: most points cost only the comparison, a call after which an index
+    // would look the list's data up again.
+    const HistoryPoint* const end = points.constData() + points.size();
+    for (const HistoryPoint* point = points.constData() + 1; point != end; ++point) {
+        const HistoryPoint* const before = point - 1;
         // Counters seldom change: most points are passed over with one comparison.
-        if (after == before)
+        if (point->counters == before->counters)
             continue;
         for (int i = 0; i < failureCounterCount; ++i) {
-            if (!after.changed(size_t(i), before))
+            if (!point->counters.changed(size_t(i), before->counters))
                 continue;
             const auto counter = FailureCounter(i);
             QString& name = names[size_t(i)];
             if (name.isNull())
                 name = counterName(counter, kind);
             const QStringView unit = isPercentage(counter) ? QStringView(u" %") : QStringView();
-            changes.append(changeText(point->time, name,
-                                      clampedInteger<qlonglong>(*before[size_t(i)]),
-                                      clampedInteger<qlonglong>(*after[size_t(i)]), unit));
+            changes.append(changeText(
+                point->time, name, clampedInteger<qlonglong>(*before->counters[size_t(i)]),
+                clampedInteger<qlonglong>(*point->counters[size_t(i)]), unit));
         }
     }
     return changes;
