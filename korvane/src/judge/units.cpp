@@ -99,7 +99,8 @@ void putDigits(char16_t* at, int value, int width) {
 // instructions each; so the C library converts (as Qt does on Linux, through the same
 // localtime_r and time zone rules) and the digits are written by hand. Where the C library
 // cannot say, or gives what timeForm does not write as it would (a year beyond four digits, a
-// leap second), QDateTime writes it as before.
+// leap second), QDateTime writes it as before. Unlike Qt, this does not call tzset() each time
+// (a few hundred instructions): the C library reads TZ once, and a run never changes it.
 void appendLocalTime(QString& text, qint64 secondsSinceEpoch, qsizetype length) {
     const time_t time = time_t(secondsSinceEpoch);
     tm local{};
