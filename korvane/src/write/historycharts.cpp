@@ -48,6 +48,8 @@ struct Column {
     qint64 time = 0;
     double lowest = 0, highest = 0, last = 0;
 };
+// A chart's columns: on the stack, since there are at most mostColumns + 1 of them.
+using Columns = QVarLengthArray<Column, mostColumns + 1>;
 
 // A point's lowest, highest and last value in a chart.
 struct Reading {
@@ -59,10 +61,9 @@ struct Reading {
 // says it has none (a template rather than a std::function: it is called for every point of
 // every chart).
 template <typename Values>
-QList<Column> columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
+Columns columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
     const qint64 stretch = std::max<qint64>(1, (to - from + mostColumns - 1) / mostColumns);
-    QList<Column> out;
-    out.reserve(mostColumns + 1);
+    Columns out;
     const QList<HistoryPoint>& points = history.points();
     // Points are oldest first: only those from `from` to `to` are walked.
     const auto first = std::lower_bound(points.begin(), points.end(), from,
@@ -202,8 +203,7 @@ private:
 // added to `svg`. A stretch of line too short to see is a dot. Where no band is drawn (the health
 // chart, or a dot), each stretch whose lowest and highest differ gets a vertical stroke between
 // the two, so that a drop within an hour shows though the line follows one value.
-void addSeries(QString& svg, const Scale& s, const QList<Column>& cols, qint64 longestGap,
-               bool band) {
+void addSeries(QString& svg, const Scale& s, const Columns& cols, qint64 longestGap, bool band) {
     // Each column's x, once: its band and its line both need it.
     QVarLengthArray<double, mostColumns + 1> xs(cols.size());
     for (qsizetype i = 0; i < cols.size(); ++i)
@@ -259,7 +259,7 @@ void addSeries(QString& svg, const Scale& s, const QList<Column>& cols, qint64 l
 }
 
 // The lowest and highest value of the columns, at least one.
-std::pair<double, double> extent(const QList<Column>& cols) {
+std::pair<double, double> extent(const Columns& cols) {
     double lowest = cols.first().lowest;
     double highest = cols.first().highest;
     for (const Column& c : cols) {
@@ -270,7 +270,7 @@ std::pair<double, double> extent(const QList<Column>& cols) {
 }
 
 // The text alternative of a chart: its lowest, highest and last value, and what its bands mean.
-QString summary(const QList<Column>& cols, const QString& unit, const QList<Band>& bands,
+QString summary(const Columns& cols, const QString& unit, const QList<Band>& bands,
                 double highest) {
     QString text;
     if (cols.isEmpty()) {
@@ -295,7 +295,7 @@ template <typename Values>
 QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString& title,
               const QString& unit, double fixedLow, double fixedHigh, double step,
               const QList<Band>& bands, bool band, const Values& values) {
-    const QList<Column> cols = columns(history, from, to, values);
+    const Columns cols = columns(history, from, to, values);
     Scale s{from, to, fixedLow, fixedHigh};
     if (!cols.isEmpty()) {
         // Rounding to a step keeps the order: the lowest column's step is the lowest step.
