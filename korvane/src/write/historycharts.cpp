@@ -182,12 +182,14 @@ public:
         at_ += n - 1;
     }
     void add(double number) { at_ = writeChartNumber(at_, number); }
-    // "x,y", after `before`.
+    // "x,y", after `before`. With the cursor in a local: a byte written through it might be
+    // the member itself, for all the compiler knows, so it would read the member again after each.
     template <size_t n> void point(const char (&before)[n], double x, double y) {
-        add(before);
-        add(x);
-        *at_++ = ',';
-        add(y);
+        char* at = at_;
+        std::memcpy(at, before, n - 1);
+        at = writeChartNumber(at + n - 1, x);
+        *at++ = ',';
+        at_ = writeChartNumber(at, y);
     }
     bool isEmpty() const { return at_ == bytes_.constData(); }
     QLatin1String text() const {
