@@ -3,6 +3,7 @@
 #include "reportscanner.h"
 #include "scanrules.h"
 #include "testsupport.h"
+#include "write/chartnumber.h"
 #include "write/driveexplanation.h"
 #include "write/drivereport.h"
 #include "write/historycharts.h"
@@ -261,6 +262,62 @@ private slots:
         QCOMPARE(m.hasMatch() ? m.captured(2) + " to " + m.captured(3) : QString(), span);
         if (health)
             QVERIFY(svg.contains("<desc>Lowest 10 %, highest 81 %, last 10 %."));
+    }
+
+    // A chart gathers its readings stretch by stretch: a stretch's readings are one point of
+    // the line, at the last of them; a reading at a stretch's end begins the next; a point
+    // without a reading is passed over; a gap of more than three slots breaks the line. Over
+    // 120,000 s a stretch is 600 s and the gap that breaks 3 x 900 s; x = 44 + 396 t / 120,000
+    // and, for health, y = 10 + 126 (100 - value) / 100.
+    void aChartGathersItsReadingsByStretch_data() {
+        QTest::addColumn<QList<qint64>>("times"); // seconds after the chart's start
+        QTest::addColumn<QList<int>>("healths");  // -1: no reading of health
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("two readings of one stretch")
+            << QList<qint64>{0, 300, 1800} << QList<int>{100, 50, 0} << QStringList{"45,73 50,136"};
+        QTest::newRow("a reading at the stretch's end")
+            << QList<qint64>{0, 600, 1800} << QList<int>{100, 50, 0}
+            << QStringList{"44,10 46,73 50,136"};
+        QTest::newRow("points without a reading")
+            << QList<qint64>{0, 300, 1800, 2400} << QList<int>{100, -1, 0, -1}
+            << QStringList{"44,10 50,136"};
+        QTest::newRow("a gap of 2,800 s")
+            << QList<qint64>{0, 1800, 4600, 6000} << QList<int>{100, 100, 0, 0}
+            << QStringList{"44,10 50,10", "59,136 64,136"};
+    }
+    void aChartGathersItsReadingsByStretch() {
+        QFETCH(QList<qint64>, times);
+        QFETCH(QList<int>, healths);
+        const qint64 from = now - 120000;
+        DriveHistory history;
+        for (qsizetype i = 0; i < times.size(); ++i) {
+            const std::optional<int> health =
+                healths.at(i) < 0 ? std::nullopt : std::optional<int>(healths.at(i));
+            QVERIFY(history.append(HistoryPoint::reading(from + times.at(i), 40, health, 100,
+                                                         std::nullopt, CounterValues{}),
+                                   from + times.at(i)));
+        }
+        const QString svg = healthChart(history, from, now);
+        QStringList lines;
+        const QRegularExpression line("<polyline points=\"([^\"]*)\"");
+        for (auto it = line.globalMatch(svg); it.hasNext();)
+            lines << it.next().captured(1);
+        QTEST(lines, "lines");
+    }
+
+    // A chart's coordinates are written as QString::number(value, 'f', 0) writes them, on
+    // either side of each length of digits and beyond the picture.
+    void aChartNumberIsWrittenAsQtWritesIt_data() {
+        QTest::addColumn<double>("value");
+        for (const double value : {0.0, 0.49, 0.5, 9.49, 9.5, 99.5, 104.5, 998.5, 999.49, 999.5,
+                                   1234.5, 1e14 + 0.5, -0.4, -2.5, -1000.5})
+            QTest::addRow("%.2f", value) << value;
+    }
+    void aChartNumberIsWrittenAsQtWritesIt() {
+        QFETCH(double, value);
+        std::string text;
+        appendChartNumber(text, value);
+        QCOMPARE(QString::fromStdString(text), QString::number(value, 'f', 0));
     }
 
     void theReadingsBehindEachVerdict_data() {
