@@ -43,9 +43,9 @@ template <typename Whole> Whole roundedChartNumber(double value) {
 
 // A chart's coordinate, rounded to a whole number as QString::number(value, 'f', 0) writes it
 // (a half away from zero), written at `at` (room for 24 characters); gives the end. A chart has
-// thousands of coordinates: by hand, from a table of digits, they take a small part of the
-// instructions QByteArray::number or QString::number take (bench/bench_parsers under
-// callgrind).
+// thousands of coordinates: by hand, from a table of digits, they take about a thirteenth of the
+// instructions QByteArray::number or QString::number take (bench/bench_parsers under callgrind:
+// 80 against 1019 and 1140 per 1000, each appended to a string).
 // std::to_chars's fixed form would round a half to even instead (the health chart's 25 % line,
 // at 104.5, to 104), and std::llround is a call into the maths library for each one.
 inline char* writeChartNumber(char* at, double value) {
