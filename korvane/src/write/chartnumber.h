@@ -32,8 +32,8 @@ template <typename Whole> Whole roundedChartNumber(double value) {
     return whole;
 }
 
-// A number beyond the picture (negative, or 1000 and more): rare, so kept out of line for the
-// common case to stay small enough to inline.
+// A number beyond the picture (negative, rounding to 1000 or more, or not a number): rare, so
+// kept out of line for the common case to stay small enough to inline.
 [[gnu::noinline]] inline char* writeFarChartNumber(char* at, double value) {
     if (value >= 0 && value < 1e15)
         return std::to_chars(at, at + 24, roundedChartNumber<unsigned long long>(value)).ptr;

@@ -211,7 +211,8 @@ void addSeries(QString& svg, const Scale& s, const Columns& cols, qint64 longest
     for (qsizetype i = 0; i < cols.size(); ++i)
         xs[i] = s.x(cols.at(i).time);
     // A column gives at most three points to the lines (two to the band, one to the line) or
-    // two to the strokes, and begins at most one stretch: its elements, or its dot.
+    // two to the strokes, and begins at most one stretch of line: that stretch's elements around
+    // its points, or its dot.
     constexpr qsizetype longestElements = 128;
     ChartText lines(cols.size() * (3 * longestPoint + longestElements));
     ChartText spans(cols.size() * (2 * longestPoint + 1) + longestElements);
