@@ -3,12 +3,14 @@
 #include "reportscanner.h"
 #include "scanrules.h"
 #include "testsupport.h"
+#include "write/chartnumber.h"
 #include "write/driveexplanation.h"
 #include "write/drivereport.h"
 #include "write/historycharts.h"
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -263,6 +265,62 @@ private slots:
             QVERIFY(svg.contains("<desc>Lowest 10 %, highest 81 %, last 10 %."));
     }
 
+    // A chart gathers its readings stretch by stretch: a stretch's readings are one point of
+    // the line, at the last of them; a reading at a stretch's end begins the next; a point
+    // without a reading is passed over; a gap of more than three slots breaks the line. Over
+    // 120,000 s a stretch is 600 s and the gap that breaks 3 x 900 s; x = 44 + 396 t / 120,000
+    // and, for health, y = 10 + 126 (100 - value) / 100.
+    void aChartGathersItsReadingsByStretch_data() {
+        QTest::addColumn<QList<qint64>>("times"); // seconds after the chart's start
+        QTest::addColumn<QList<int>>("healths");  // -1: no reading of health
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("two readings of one stretch")
+            << QList<qint64>{0, 300, 1800} << QList<int>{100, 50, 0} << QStringList{"45,73 50,136"};
+        QTest::newRow("a reading at the stretch's end")
+            << QList<qint64>{0, 600, 1800} << QList<int>{100, 50, 0}
+            << QStringList{"44,10 46,73 50,136"};
+        QTest::newRow("points without a reading")
+            << QList<qint64>{0, 300, 1800, 2400} << QList<int>{100, -1, 0, -1}
+            << QStringList{"44,10 50,136"};
+        QTest::newRow("a gap of 2,800 s")
+            << QList<qint64>{0, 1800, 4600, 6000} << QList<int>{100, 100, 0, 0}
+            << QStringList{"44,10 50,10", "59,136 64,136"};
+    }
+    void aChartGathersItsReadingsByStretch() {
+        QFETCH(QList<qint64>, times);
+        QFETCH(QList<int>, healths);
+        const qint64 from = now - 120000;
+        DriveHistory history;
+        for (qsizetype i = 0; i < times.size(); ++i) {
+            const std::optional<int> health =
+                healths.at(i) < 0 ? std::nullopt : std::optional<int>(healths.at(i));
+            QVERIFY(history.append(HistoryPoint::reading(from + times.at(i), 40, health, 100,
+                                                         std::nullopt, CounterValues{}),
+                                   from + times.at(i)));
+        }
+        const QString svg = healthChart(history, from, now);
+        QStringList lines;
+        const QRegularExpression line("<polyline points=\"([^\"]*)\"");
+        for (auto it = line.globalMatch(svg); it.hasNext();)
+            lines << it.next().captured(1);
+        QTEST(lines, "lines");
+    }
+
+    // A chart's coordinates are written as QString::number(value, 'f', 0) writes them, on
+    // either side of each length of digits and beyond the picture.
+    void aChartNumberIsWrittenAsQtWritesIt_data() {
+        QTest::addColumn<double>("value");
+        for (const double value : {0.0, 0.49, 0.5, 9.49, 9.5, 99.5, 104.5, 998.5, 999.49, 999.5,
+                                   1234.5, 1e14 + 0.5, -0.4, -2.5, -1000.5})
+            QTest::addRow("%.2f", value) << value;
+    }
+    void aChartNumberIsWrittenAsQtWritesIt() {
+        QFETCH(double, value);
+        std::string text;
+        appendChartNumber(text, value);
+        QCOMPARE(QString::fromStdString(text), QString::number(value, 'f', 0));
+    }
+
     void theReadingsBehindEachVerdict_data() {
         QTest::addColumn<QString>("fixtureName");
         QTest::addColumn<QStringList>("expected");
@@ -295,6 +353,72 @@ private slots:
         QFETCH(QString, fixtureName);
         QFETCH(QStringList, expected);
         QCOMPARE(verdictSignals(judged(fixture(fixtureName)), DriveHistory()), expected);
+    }
+
+    // Each change of a counter between two points kept, in the drive's words, with the time of
+    // the point it came in. A point's values are the row's counters' in order, -1 for none; an
+    // expected change starts with "@" and the number of its point.
+    void counterChangesSayWhenAndHowMuch_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("counters");
+        QTest::addColumn<QList<QList<double>>>("points");
+        QTest::addColumn<QStringList>("expected");
+        const int hardDisk = int(DriveKind::HardDisk);
+        const int solidState = int(DriveKind::SolidState);
+        const QList<int> pending{int(FailureCounter::Pending)};
+        QTest::newRow("pending sectors growing")
+            << hardDisk << pending << QList<QList<double>>{{2}, {2}, {4}, {8}}
+            << QStringList{"@2: sectors waiting to be remapped 2 → 4",
+                           "@3: sectors waiting to be remapped 4 → 8"};
+        QTest::newRow("a count that falls")
+            << hardDisk << pending << QList<QList<double>>{{8}, {3}}
+            << QStringList{"@1: sectors waiting to be remapped 8 → 3"};
+        QTest::newRow("the largest count kept")
+            << hardDisk << pending << QList<QList<double>>{{0}, {999999999}}
+            << QStringList{"@1: sectors waiting to be remapped 0 → 999999999"};
+        QTest::newRow("a counter first known, then lost and known again")
+            << hardDisk << pending << QList<QList<double>>{{-1}, {3}, {-1}, {4}} << QStringList{};
+        QTest::newRow("retired blocks on a solid-state drive")
+            << solidState << QList<int>{int(FailureCounter::Reallocated)}
+            << QList<QList<double>>{{0}, {3}} << QStringList{"@1: retired blocks 0 → 3"};
+        QTest::newRow("endurance in percent")
+            << solidState << QList<int>{int(FailureCounter::UsedEndurance)}
+            << QList<QList<double>>{{37}, {38}}
+            << QStringList{"@1: rated endurance used 37 % → 38 %"};
+        QTest::newRow("spare in percent")
+            << solidState << QList<int>{int(FailureCounter::SpareLeft)}
+            << QList<QList<double>>{{100}, {99}} << QStringList{"@1: spare left 100 % → 99 %"};
+        QTest::newRow("two counters at one point, in the counters' order")
+            << hardDisk
+            << QList<int>{int(FailureCounter::Pending), int(FailureCounter::Reallocated)}
+            << QList<QList<double>>{{1, 1}, {2, 5}, {2, 6}}
+            << QStringList{"@1: reallocated sectors 1 → 5",
+                           "@1: sectors waiting to be remapped 1 → 2",
+                           "@2: reallocated sectors 5 → 6"};
+    }
+    void counterChangesSayWhenAndHowMuch() {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, counters);
+        QFETCH(QList<QList<double>>, points);
+        QFETCH(QStringList, expected);
+        DriveHistory history;
+        QList<qint64> times;
+        for (qsizetype p = 0; p < points.size(); ++p) {
+            const qint64 t = now - (points.size() - p) * 3600;
+            CounterValues values;
+            for (qsizetype c = 0; c < counters.size(); ++c) {
+                if (points[p][c] >= 0)
+                    values[size_t(counters[c])] = points[p][c];
+            }
+            QVERIFY(history.append(HistoryPoint::reading(t, 40, 100, 100, {}, values), t));
+            times.append(t);
+        }
+        for (QString& change : expected) {
+            const qsizetype colon = change.indexOf(':');
+            const qint64 t = times.at(change.mid(1, colon - 1).toInt());
+            change.replace(0, colon, QDateTime::fromSecsSinceEpoch(t).toString("yyyy-MM-dd HH:mm"));
+        }
+        QCOMPARE(counterChanges(history, DriveKind(kind)), expected);
     }
 
     // The drive's own tests: the last ones with their results, the failure the verdict stands

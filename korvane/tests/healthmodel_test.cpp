@@ -5,10 +5,13 @@
 #include "judge/units.h"
 #include "testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QMap>
 #include <QTest>
+
+#include <ctime>
 
 using namespace korvane;
 
@@ -155,6 +158,30 @@ const QString watch = QStringLiteral(
 const QString planReplacement =
     QStringLiteral("Plan to replace the drive and keep your backups current.");
 const QString replaceNow = QStringLiteral("Back up your data now and replace the drive.");
+
+// The process's time zone set for a test (TZ, read again by the C library), and the one before
+// put back after it, pass or fail.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const QByteArray& zone)
+        : hadZone_(qEnvironmentVariableIsSet("TZ")), before_(qgetenv("TZ")) {
+        set(!zone.isEmpty(), zone);
+    }
+    ~ZoneForTest() { set(hadZone_, before_); }
+    ZoneForTest(const ZoneForTest&) = delete;
+    ZoneForTest& operator=(const ZoneForTest&) = delete;
+
+private:
+    static void set(bool given, const QByteArray& zone) {
+        if (given)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    bool hadZone_;
+    QByteArray before_;
+};
 
 } // namespace
 
@@ -1007,6 +1034,56 @@ private slots:
     void countsAgreeInNumber() {
         QFETCH(double, hours);
         QTEST(formatPowerOnTime(hours), "text");
+    }
+
+    // The reports write local times by hand from the C library's conversion; each must read as
+    // QDateTime writes it in every zone: across both daylight-saving changes, in a half-hour
+    // zone and one whose daylight saving moves half an hour, before 1970, past 2038, and where
+    // the C library's answer has no form of its own (a leap second, a five-digit year).
+    void reportTimesReadAsQtWritesThem_data() {
+        QTest::addColumn<QByteArray>("zone"); // empty: the machine's own
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("the machine's zone") << QByteArray() << qint64(1797190000);
+        QTest::newRow("UTC") << QByteArray("UTC") << qint64(1797190000);
+        QTest::newRow("UTC, the epoch") << QByteArray("UTC") << qint64(0);
+        QTest::newRow("Berlin, before summer time")
+            << QByteArray("Europe/Berlin") << qint64(1774745999);
+        QTest::newRow("Berlin, summer time begins")
+            << QByteArray("Europe/Berlin") << qint64(1774746000);
+        QTest::newRow("Berlin, last summer second")
+            << QByteArray("Europe/Berlin") << qint64(1792889999);
+        QTest::newRow("Berlin, the hour again")
+            << QByteArray("Europe/Berlin") << qint64(1792890000);
+        QTest::newRow("Berlin, the hour's first pass")
+            << QByteArray("Europe/Berlin") << qint64(1792888200);
+        QTest::newRow("Berlin, a second before 1970") << QByteArray("Europe/Berlin") << qint64(-1);
+        QTest::newRow("Berlin, summer 2040") << QByteArray("Europe/Berlin") << qint64(2224756800);
+        QTest::newRow("New York, spring forward")
+            << QByteArray("America/New_York") << qint64(1772953200);
+        QTest::newRow("New York, fall back")
+            << QByteArray("America/New_York") << qint64(1793512800);
+        QTest::newRow("New York, summer 1960")
+            << QByteArray("America/New_York") << qint64(-299851200);
+        QTest::newRow("New York, past 2038")
+            << QByteArray("America/New_York") << qint64(2147483648);
+        QTest::newRow("Kolkata, half an hour") << QByteArray("Asia/Kolkata") << qint64(1797190000);
+        QTest::newRow("Lord Howe, half-hour summer time ends")
+            << QByteArray("Australia/Lord_Howe") << qint64(1775314800);
+        QTest::newRow("Lord Howe, half-hour summer time begins")
+            << QByteArray("Australia/Lord_Howe") << qint64(1791041400);
+        QTest::newRow("Lord Howe, 2050") << QByteArray("Australia/Lord_Howe") << qint64(2524651200);
+        QTest::newRow("a leap second") << QByteArray("right/UTC") << qint64(1483228826);
+        QTest::newRow("the last four-digit year") << QByteArray("UTC") << qint64(253402300799);
+        QTest::newRow("a five-digit year") << QByteArray("UTC") << qint64(253402300800);
+    }
+    void reportTimesReadAsQtWritesThem() {
+        QFETCH(QByteArray, zone);
+        QFETCH(qint64, seconds);
+        const ZoneForTest inZone(zone);
+        const QDateTime qt = QDateTime::fromSecsSinceEpoch(seconds);
+        QCOMPARE(reportTime(seconds), qt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(reportMinute(seconds), qt.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        QCOMPARE(reportDate(seconds), qt.toString(QStringLiteral("yyyy-MM-dd")));
     }
 
     // Points grow with the count but level off.

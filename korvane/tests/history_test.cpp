@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -322,25 +323,45 @@ private slots:
     // A rise in the error log is measured from the count a week before the reading, or from
     // the first count kept when the history is younger.
     void errorLogRiseMeasuredFromAWeekBefore_data() {
-        QTest::addColumn<QList<qint64>>("ages"); // of the points with a count, in hours
-        QTest::addColumn<qint64>("expectedAge"); // -1: none
-        QTest::newRow("no history") << QList<qint64>{} << qint64(-1);
-        QTest::newRow("younger than a week: the first") << QList<qint64>{50, 20, 1} << qint64(50);
+        QTest::addColumn<QList<qint64>>("ages");      // of the points with a count, in hours
+        QTest::addColumn<QList<qint64>>("uncounted"); // of points that hold no count
+        QTest::addColumn<qint64>("expectedAge");      // -1: none
+        const QList<qint64> none;
+        QTest::newRow("no history") << none << none << qint64(-1);
+        QTest::newRow("younger than a week: the first")
+            << QList<qint64>{50, 20, 1} << none << qint64(50);
         QTest::newRow("older than a week: the newest of those")
-            << QList<qint64>{400, 200, 169, 100, 1} << qint64(169);
-        QTest::newRow("the reading itself is no earlier count") << QList<qint64>{0} << qint64(-1);
+            << QList<qint64>{400, 200, 169, 100, 1} << none << qint64(169);
+        QTest::newRow("exactly a week old counts as older")
+            << QList<qint64>{400, 168, 100} << none << qint64(168);
+        QTest::newRow("the reading itself is no earlier count")
+            << QList<qint64>{0} << none << qint64(-1);
+        QTest::newRow("points without a count are passed over, older than a week")
+            << QList<qint64>{400, 100} << QList<qint64>{300, 170, 169} << qint64(400);
+        QTest::newRow("points without a count are passed over, younger than a week")
+            << QList<qint64>{50, 10} << QList<qint64>{400, 60} << qint64(50);
+        QTest::newRow("no point holds a count") << none << QList<qint64>{400, 1} << qint64(-1);
     }
     void errorLogRiseMeasuredFromAWeekBefore() {
         QFETCH(QList<qint64>, ages);
+        QFETCH(QList<qint64>, uncounted);
         QFETCH(qint64, expectedAge);
         const qint64 now = start + 100 * 86400;
+        QMap<qint64, std::optional<double>> counts; // by age, oldest first when read backwards
+        for (const qint64 age : ages)
+            counts[age] = double(age);
+        for (const qint64 age : uncounted)
+            counts[age] = std::nullopt;
         DriveHistory history;
-        for (const qint64 age : ages) {
+        for (auto it = counts.constEnd(); it != counts.constBegin();) {
+            --it;
             CounterValues counters;
-            counters[size_t(FailureCounter::ErrorLog)] = double(age);
+            counters[size_t(FailureCounter::ErrorLog)] = it.value();
             history.append(
-                HistoryPoint::reading(now - age * 3600, 40, 90, 100, std::nullopt, counters), now);
+                HistoryPoint::reading(now - it.key() * 3600, 40, 90, 100, std::nullopt, counters),
+                now);
         }
+        QCOMPARE(history.points().size(), counts.size());
         const std::optional<ErrorLogBefore> before = errorLogBefore(history, now);
         QCOMPARE(before ? qint64(before->count) : -1, expectedAge);
         if (before)

@@ -28,10 +28,7 @@ inline constexpr int hotFrom = 58;
 inline constexpr int hardDiskLimitNotGiven = 60;
 inline constexpr int solidStateLimitNotGiven = 70;
 inline constexpr int temperatureLimit(std::optional<int> given, bool hardDisk) {
-    if (given) {
-        return *given;
-    }
-    return hardDisk ? hardDiskLimitNotGiven : solidStateLimitNotGiven;
+    return given.value_or(hardDisk ? hardDiskLimitNotGiven : solidStateLimitNotGiven);
 }
 inline constexpr bool tooHot(int temperature, int limit) {
     return temperature >= limit;
@@ -64,10 +61,7 @@ inline constexpr qint64 systemReportsFreshFor = qint64(2 * refreshMinutes) * 60;
 inline constexpr int shortTestMinutesNotGiven = 2;
 inline constexpr int extendedTestMinutesNotGiven = 60;
 inline constexpr int expectedTestMinutes(std::optional<int> given, bool extended) {
-    if (given) {
-        return *given;
-    }
-    return extended ? extendedTestMinutesNotGiven : shortTestMinutesNotGiven;
+    return given.value_or(extended ? extendedTestMinutesNotGiven : shortTestMinutesNotGiven);
 }
 
 } // namespace shared

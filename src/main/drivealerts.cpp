@@ -70,7 +70,7 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
 // whose lower limit tells sooner, rather than left out of the alerts altogether.
 bool solidState(const DiskValueLists& values, int drive) {
     try {
-        return driveEntry(values, &DiskValueLists::DataSetBox, drive) == QLatin1String("1");
+        return marksSolidState(driveEntry(values, &DiskValueLists::DataSetBox, drive));
     } catch (const AppError&) {
         return false;
     }

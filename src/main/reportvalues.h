@@ -22,6 +22,12 @@ int reportDriveCount(const DiskValueLists& values);
 const QString& driveEntry(const DiskValueLists& values, QStringList DiskValueLists::*list,
                           int drive);
 
+// Whether a drive's Data_Set_Management entry marks it as solid-state ("Yes [1]" in the report;
+// a hard disk's is "No [0]"). The picture and the temperature limit both go by it.
+inline bool marksSolidState(const QString& dataSetEntry) {
+    return dataSetEntry == QLatin1String("1");
+}
+
 // What tells a drive apart from one refresh to the next: its disk number and model.
 struct DriveIdentity {
     QString number;

@@ -187,7 +187,7 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
         // The health lamp follows the report's own verdict, not the health number.
         ui.Shape4->setBrushColor(ui.Memo1->palette().color(QPalette::Base));
 
-        if (entry(&DiskValueLists::DataSetBox) == QLatin1String("1")) {
+        if (marksSolidState(entry(&DiskValueLists::DataSetBox))) {
             ui.HDDImage->hide();
             ui.SSDImage->show();
             setCaption(ui.Label12, QStringLiteral("Lifetime writes:"));

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <ctime>
 
 namespace korvane {
 
@@ -77,13 +78,75 @@ std::optional<Lifetime> shorterLifetime(const std::optional<Lifetime>& a,
     return b->days < a->days ? b : a;
 }
 
+namespace {
+
+// The reports' forms of a local time: each is the start of the longest.
+constexpr char16_t timeForm[] = u"yyyy-MM-dd HH:mm:ss";
+constexpr qsizetype dateLength = 10;
+constexpr qsizetype minuteLength = 16;
+constexpr qsizetype secondLength = 19;
+
+// Writes a number of two or four digits, zero-padded, at `at`.
+void putDigits(char16_t* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+// Appends the first `length` characters of the local time of a moment in timeForm. A report
+// with a long history writes hundreds of times, and QDateTime's formatting costs some 7,000
+// instructions each; so the C library converts (as Qt does on Linux, through the same
+// localtime_r and time zone rules) and the digits are written by hand. Where the C library
+// cannot say, or gives what timeForm does not write as it would (a year beyond four digits, a
+// leap second), QDateTime writes it as before. Unlike Qt, this does not call tzset() each time
+// (a few hundred instructions): the C library reads TZ once, and a run never changes it.
+void appendLocalTime(QString& text, qint64 secondsSinceEpoch, qsizetype length) {
+    const time_t time = time_t(secondsSinceEpoch);
+    tm local{};
+    if (qint64(time) == secondsSinceEpoch && localtime_r(&time, &local) &&
+        local.tm_year >= 1000 - 1900 && local.tm_year <= 9999 - 1900 && local.tm_sec <= 59) {
+        char16_t written[secondLength];
+        putDigits(written, local.tm_year + 1900, 4);
+        written[4] = u'-';
+        putDigits(written + 5, local.tm_mon + 1, 2);
+        written[7] = u'-';
+        putDigits(written + 8, local.tm_mday, 2);
+        written[10] = u' ';
+        putDigits(written + 11, local.tm_hour, 2);
+        written[13] = u':';
+        putDigits(written + 14, local.tm_min, 2);
+        written[16] = u':';
+        putDigits(written + 17, local.tm_sec, 2);
+        text += QStringView(written, length);
+        return;
+    }
+    text += QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
+                .toString(QStringView(timeForm).left(length));
+}
+
+QString localTime(qint64 secondsSinceEpoch, qsizetype length) {
+    QString text;
+    appendLocalTime(text, secondsSinceEpoch, length);
+    return text;
+}
+
+} // namespace
+
 QString reportDate(qint64 secondsSinceEpoch) {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toString(QStringLiteral("yyyy-MM-dd"));
+    return localTime(secondsSinceEpoch, dateLength);
 }
 
 QString reportMinute(qint64 secondsSinceEpoch) {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return localTime(secondsSinceEpoch, minuteLength);
+}
+
+void appendReportMinute(QString& text, qint64 secondsSinceEpoch) {
+    appendLocalTime(text, secondsSinceEpoch, minuteLength);
+}
+
+QString reportTime(qint64 secondsSinceEpoch) {
+    return localTime(secondsSinceEpoch, secondLength);
 }
 
 } // namespace korvane

@@ -34,6 +34,12 @@ QString reportDate(qint64 secondsSinceEpoch);
 
 // The local date and time of a moment to the minute: "2026-12-07 14:05".
 QString reportMinute(qint64 secondsSinceEpoch);
+// The same appended to a text, for a writer putting a line together piece by piece.
+void appendReportMinute(QString& text, qint64 secondsSinceEpoch);
+
+// The local date and time of a moment to the second, as reports show when they were written:
+// "2026-12-07 14:05:09".
+QString reportTime(qint64 secondsSinceEpoch);
 
 // A remaining lifetime: a number of days and how sure the figure is.
 struct Lifetime {

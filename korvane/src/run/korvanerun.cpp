@@ -4,6 +4,7 @@
 #include "discover/discovery.h"
 #include "judge/healthmodel.h"
 #include "judge/smartdata.h"
+#include "judge/units.h"
 #include "read/drivereader.h"
 #include "read/parallelreads.h"
 #include "read/smartctlrunner.h"

@@ -1,9 +1,10 @@
 #include "write/driveexplanation.h"
 
 #include "judge/units.h"
-#include "write/drivereport.h"
 
-#include <QDateTime>
+#include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace korvane {
 
@@ -33,6 +34,42 @@ QString sourceOf(FailureCounter counter, const SmartData& data) {
         return QStringLiteral("NVMe health log");
     return data.protocol == QLatin1String("SCSI") ? QStringLiteral("SCSI log pages")
                                                   : QStringLiteral("SMART attributes");
+}
+
+// Copies text to `at`, returning the end of the copy.
+char16_t* put(char16_t* at, QStringView text) {
+    return std::copy(text.utf16(), text.utf16() + text.size(), at);
+}
+
+// A whole number's digits, as QString::number writes them.
+char16_t* putWholeNumber(char16_t* at, qlonglong number) {
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return std::copy(static_cast<const char*>(digits), end, at);
+}
+
+// One counter change in the report's words: "2026-12-02 14:05: sectors waiting to be remapped
+// 1 → 3". Written in place in one allocation: a long history writes hundreds, and QString::arg,
+// or even appending piece by piece, costs more than all the rest of an entry.
+QString changeText(qint64 time, QStringView name, qlonglong before, qlonglong after,
+                   QStringView unit) {
+    constexpr qsizetype minuteLength = 16; // "2026-12-02 14:05"
+    constexpr qsizetype longestNumber = 20;
+    const qsizetype longestWords = 2 + name.size() + 1 + 2 * (longestNumber + unit.size()) + 3;
+    QString text;
+    text.reserve(minuteLength + longestWords);
+    appendReportMinute(text, time);
+    const qsizetype timeLength = text.size();
+    text.resize(timeLength + longestWords);
+    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
+    char16_t* at = put(start + timeLength, u": ");
+    at = put(at, name);
+    at = put(at, u" ");
+    at = put(putWholeNumber(at, before), unit);
+    at = put(at, u" → ");
+    at = put(putWholeNumber(at, after), unit);
+    text.truncate(at - start);
+    return text;
 }
 
 bool isPercentage(FailureCounter counter) {
@@ -114,24 +151,30 @@ QStringList verdictSignals(const JudgedDrive& drive, const DriveHistory& history
 
 QStringList counterChanges(const DriveHistory& history, DriveKind kind) {
     QStringList changes;
+    // Each counter's name, found once: a long history's changes name the same few counters.
+    std::array<QString, failureCounterCount> names;
     const QList<HistoryPoint>& points = history.points();
-    for (qsizetype p = 1; p < points.size(); ++p) {
+    if (points.size() < 2)
+        return changes;
+    // Walked by pointer: most points cost only the comparison, a call after which an index
+    // would look the list's data up again.
+    const HistoryPoint* const end = points.constData() + points.size();
+    for (const HistoryPoint* point = points.constData() + 1; point != end; ++point) {
+        const HistoryPoint* const before = point - 1;
         // Counters seldom change: most points are passed over with one comparison.
-        if (points.at(p).counters == points.at(p - 1).counters)
+        if (point->counters == before->counters)
             continue;
         for (int i = 0; i < failureCounterCount; ++i) {
-            if (!points.at(p).counters.changed(size_t(i), points.at(p - 1).counters))
+            if (!point->counters.changed(size_t(i), before->counters))
                 continue;
-            const double before = *points.at(p - 1).counters[size_t(i)];
-            const double after = *points.at(p).counters[size_t(i)];
             const auto counter = FailureCounter(i);
-            const QString unit = isPercentage(counter) ? QStringLiteral(" %") : QString();
-            changes.append(
-                QStringLiteral("%1: %2 %3%5 → %4%5")
-                    .arg(reportTime(points.at(p).time).left(16), counterName(counter, kind))
-                    .arg(clampedInteger<qlonglong>(before))
-                    .arg(clampedInteger<qlonglong>(after))
-                    .arg(unit));
+            QString& name = names[size_t(i)];
+            if (name.isNull())
+                name = counterName(counter, kind);
+            const QStringView unit = isPercentage(counter) ? QStringView(u" %") : QStringView();
+            changes.append(changeText(
+                point->time, name, clampedInteger<qlonglong>(*before->counters[size_t(i)]),
+                clampedInteger<qlonglong>(*point->counters[size_t(i)]), unit));
         }
     }
     return changes;

@@ -4,8 +4,6 @@
 #include "judge/units.h"
 #include "selftestcontract.h"
 
-#include <QDateTime>
-
 namespace korvane {
 
 namespace {
@@ -78,11 +76,6 @@ void describeSelfTest(const DriveReading& reading, const SmartData& data, DriveR
 }
 
 } // namespace
-
-QString reportTime(qint64 secondsSinceEpoch) {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 DriveReport describeDrive(int number, const DriveReading& reading, const SmartData& data,
                           const Assessment& assessment) {

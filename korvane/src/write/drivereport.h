@@ -44,7 +44,4 @@ struct DriveReport {
 DriveReport describeDrive(int number, const DriveReading& reading, const SmartData& data,
                           const Assessment& assessment);
 
-// Local time as the reports show it.
-QString reportTime(qint64 secondsSinceEpoch);
-
 } // namespace korvane

@@ -4,9 +4,11 @@
 #include "write/chartnumber.h"
 
 #include <QDateTime>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace korvane {
@@ -41,66 +43,54 @@ QString number(double value) {
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-// "x,y" of a point of a chart, after `before` (a space, or a path's command): one append for the
-// point.
-void appendPoint(std::string& out, const char* before, double x, double y) {
-    char text[56];
-    char* at = text;
-    while (*before)
-        *at++ = *before++;
-    at = writeChartNumber(at, x);
-    *at++ = ',';
-    at = writeChartNumber(at, y);
-    out.append(text, size_t(at - text));
-}
-
 // One stretch of time, with the lowest, highest and last value of the points in it.
 struct Column {
     qint64 time = 0;
     double lowest = 0, highest = 0, last = 0;
 };
+// A chart's columns: on the stack, since there are at most mostColumns + 1 of them.
+using Columns = QVarLengthArray<Column, mostColumns + 1>;
+
+// A point's lowest, highest and last value in a chart.
+struct Reading {
+    int lowest, highest, last;
+};
 
 // The points' values in at most mostColumns stretches; a stretch without a point is left out,
-// and a gap of more than two stretches breaks the line. `values` gives a point's lowest, highest
-// and last value, or nothing (a template rather than a std::function: it is called for every
-// point of every chart).
+// and a gap of more than two stretches breaks the line. `values` fills in a point's Reading, or
+// says it has none (a template rather than a std::function: it is called for every point of
+// every chart).
 template <typename Values>
-QList<Column> columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
+Columns columns(const DriveHistory& history, qint64 from, qint64 to, const Values& values) {
     const qint64 stretch = std::max<qint64>(1, (to - from + mostColumns - 1) / mostColumns);
-    QList<Column> out;
-    out.reserve(mostColumns + 1);
-    // The stretch being gathered, in whole numbers; a Column once the next one begins.
-    std::array<int, 3> gathered{}; // lowest, highest, last
-    qint64 gatheredTime = 0;
-    qint64 columnEnd = 0; // the time the stretch being gathered ends at
-    bool any = false;
-    const auto close = [&] {
-        out.append({gatheredTime, double(gathered[0]), double(gathered[1]), double(gathered[2])});
-    };
+    Columns out;
     const QList<HistoryPoint>& points = history.points();
-    // Points are oldest first: those before `from` are passed over at once, and a point starts
-    // a new stretch only when it is past the end of the one before.
+    // Points are oldest first: only those from `from` to `to` are walked.
     const auto first = std::lower_bound(points.begin(), points.end(), from,
                                         [](const HistoryPoint& p, qint64 t) { return p.time < t; });
-    for (auto it = first; it != points.end() && it->time <= to; ++it) {
-        const std::optional<std::array<int, 3>> v = values(*it); // lowest, highest, last
-        if (!v)
+    const auto last = std::upper_bound(first, points.end(), to,
+                                       [](qint64 t, const HistoryPoint& p) { return t < p.time; });
+    Reading v;
+    for (auto it = first; it != last;) {
+        // A point with a value begins a stretch, and those after it up to the stretch's end join
+        // it.
+        const qint64 time = it->time;
+        if (!values(*it++, v))
             continue;
-        if (!any || it->time >= columnEnd) {
-            if (any)
-                close();
-            any = true;
-            gathered = *v;
-            columnEnd = from + ((it->time - from) / stretch + 1) * stretch;
-        } else {
-            gathered[0] = std::min(gathered[0], (*v)[0]);
-            gathered[1] = std::max(gathered[1], (*v)[1]);
-            gathered[2] = (*v)[2];
+        Reading gathered = v;
+        qint64 gatheredTime = time;
+        const qint64 columnEnd = from + ((time - from) / stretch + 1) * stretch;
+        for (; it != last && it->time < columnEnd; ++it) {
+            if (!values(*it, v))
+                continue;
+            gathered.lowest = std::min(gathered.lowest, v.lowest);
+            gathered.highest = std::max(gathered.highest, v.highest);
+            gathered.last = v.last;
+            gatheredTime = it->time;
         }
-        gatheredTime = it->time;
+        out.append({gatheredTime, double(gathered.lowest), double(gathered.highest),
+                    double(gathered.last)});
     }
-    if (any)
-        close();
     return out;
 }
 
@@ -178,74 +168,118 @@ QString frame(const Scale& s, const QString& unit, double step, const QList<Band
 // Narrower than this, in SVG units, a stretch of line would not show: it is drawn as a dot.
 constexpr double shortestLine = 3;
 
-// The lowest-to-highest band and the line of last values, broken where readings are missing.
-// A stretch of line too short to see is a dot. Where no band is drawn (the health chart, or a
-// dot), each stretch whose lowest and highest differ gets a vertical stroke between the two, so
-// that a drop within an hour shows though the line follows one value.
-QString series(const Scale& s, const QList<Column>& cols, qint64 longestGap, bool band) {
-    QString svg;
-    std::string spans;
+// The longest "x,y" of a chart with what comes before it (a space, or a path's command).
+constexpr qsizetype longestPoint = 2 + 24 + 1 + 24;
+
+// Text written at a cursor into room made beforehand: a chart's coordinates are most of its
+// text, and appending them one by one to a growing string costs more than writing them.
+class ChartText {
+public:
+    explicit ChartText(qsizetype room) : bytes_(room, Qt::Uninitialized), at_(bytes_.data()) {}
+
+    template <size_t n> void add(const char (&text)[n]) {
+        std::memcpy(at_, text, n - 1);
+        at_ += n - 1;
+    }
+    void add(double number) { at_ = writeChartNumber(at_, number); }
+    // "x,y", after `before`. With the cursor in a local: a byte written through it might be
+    // the member itself, for all the compiler knows, so it would read the member again after each.
+    template <size_t n> void point(const char (&before)[n], double x, double y) {
+        char* at = at_;
+        std::memcpy(at, before, n - 1);
+        at = writeChartNumber(at + n - 1, x);
+        *at++ = ',';
+        at_ = writeChartNumber(at, y);
+    }
+    bool isEmpty() const { return at_ == bytes_.constData(); }
+    QLatin1String text() const {
+        return QLatin1String(bytes_.constData(), at_ - bytes_.constData());
+    }
+
+private:
+    QByteArray bytes_;
+    char* at_;
+};
+
+// The lowest-to-highest band and the line of last values, broken where readings are missing,
+// added to `svg`. A stretch of line too short to see is a dot. Where no band is drawn (the health
+// chart, or a dot), each stretch whose lowest and highest differ gets a vertical stroke between
+// the two, so that a drop within an hour shows though the line follows one value.
+void addSeries(QString& svg, const Scale& s, const Columns& cols, qint64 longestGap, bool band) {
+    // Each column's x, once: its band and its line both need it.
+    QVarLengthArray<double, mostColumns + 1> xs(cols.size());
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        xs[i] = s.x(cols.at(i).time);
+    // A column gives at most three points to the lines (two to the band, one to the line) or
+    // two to the strokes, and begins at most one stretch of line: that stretch's elements around
+    // its points, or its dot.
+    constexpr qsizetype longestElements = 128;
+    ChartText lines(cols.size() * (3 * longestPoint + longestElements));
+    ChartText spans(cols.size() * (2 * longestPoint + 1) + longestElements);
     qsizetype start = 0;
     while (start < cols.size()) {
         qsizetype end = start + 1;
         while (end < cols.size() && cols.at(end).time - cols.at(end - 1).time <= longestGap)
             ++end;
-        const Column& last = cols.at(end - 1);
-        const bool tooShort = s.x(last.time) - s.x(cols.at(start).time) < shortestLine;
-        // The points are most of a chart's text: gathered as bytes and added at once.
-        std::string points;
-        points.reserve(size_t(end - start) * 2 * 9);
+        const bool tooShort = xs[end - 1] - xs[start] < shortestLine;
         if (band && !tooShort) {
-            for (qsizetype i = start; i < end; ++i)
-                appendPoint(points, i > start ? " " : "", s.x(cols.at(i).time),
-                            s.y(cols.at(i).highest));
+            lines.add("<polygon points=\"");
+            lines.point("", xs[start], s.y(cols.at(start).highest));
+            for (qsizetype i = start + 1; i < end; ++i)
+                lines.point(" ", xs[i], s.y(cols.at(i).highest));
             for (qsizetype i = end - 1; i >= start; --i)
-                appendPoint(points, " ", s.x(cols.at(i).time), s.y(cols.at(i).lowest));
-            svg += QLatin1String("<polygon points=\"") +
-                   QLatin1String(points.data(), qsizetype(points.size())) +
-                   QLatin1String("\" class=\"range\"/>\n");
+                lines.point(" ", xs[i], s.y(cols.at(i).lowest));
+            lines.add("\" class=\"range\"/>\n");
         }
         // Where no band shows a stretch's lowest and highest, a stroke does.
         for (qsizetype i = start; i < end && (tooShort || !band); ++i) {
             const Column& c = cols.at(i);
             if (c.highest <= c.lowest)
                 continue;
-            appendPoint(spans, spans.empty() ? "M" : " M", s.x(c.time), s.y(c.highest));
-            appendPoint(spans, " L", s.x(c.time), s.y(c.lowest));
+            if (!spans.isEmpty())
+                spans.add(" ");
+            spans.point("M", xs[i], s.y(c.highest));
+            spans.point(" L", xs[i], s.y(c.lowest));
         }
         if (tooShort) {
-            svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"3\" class=\"dot\"/>\n")
-                       .arg(number(s.x(last.time)), number(s.y(last.last)));
+            lines.add("<circle cx=\"");
+            lines.add(xs[end - 1]);
+            lines.add("\" cy=\"");
+            lines.add(s.y(cols.at(end - 1).last));
+            lines.add("\" r=\"3\" class=\"dot\"/>\n");
         } else {
-            points.clear();
-            for (qsizetype i = start; i < end; ++i)
-                appendPoint(points, i > start ? " " : "", s.x(cols.at(i).time),
-                            s.y(cols.at(i).last));
-            svg += QLatin1String("<polyline points=\"") +
-                   QLatin1String(points.data(), qsizetype(points.size())) +
-                   QLatin1String("\" class=\"line\"/>\n");
+            lines.add("<polyline points=\"");
+            lines.point("", xs[start], s.y(cols.at(start).last));
+            for (qsizetype i = start + 1; i < end; ++i)
+                lines.point(" ", xs[i], s.y(cols.at(i).last));
+            lines.add("\" class=\"line\"/>\n");
         }
         start = end;
     }
-    if (!spans.empty())
-        svg += QLatin1String("<path d=\"") + QLatin1String(spans.data(), qsizetype(spans.size())) +
-               QLatin1String("\" class=\"span\"/>\n");
-    return svg;
+    svg += lines.text();
+    if (!spans.isEmpty())
+        svg += QLatin1String("<path d=\"") + spans.text() + QLatin1String("\" class=\"span\"/>\n");
+}
+
+// The lowest and highest value of the columns, at least one.
+std::pair<double, double> extent(const Columns& cols) {
+    double lowest = cols.first().lowest;
+    double highest = cols.first().highest;
+    for (const Column& c : cols) {
+        lowest = std::min(lowest, c.lowest);
+        highest = std::max(highest, c.highest);
+    }
+    return {lowest, highest};
 }
 
 // The text alternative of a chart: its lowest, highest and last value, and what its bands mean.
-QString summary(const QList<Column>& cols, const QString& unit, const QList<Band>& bands,
+QString summary(const Columns& cols, const QString& unit, const QList<Band>& bands,
                 double highest) {
     QString text;
     if (cols.isEmpty()) {
         text = QStringLiteral("No readings in this time.");
     } else {
-        double lowest = cols.first().lowest;
-        double most = cols.first().highest;
-        for (const Column& c : cols) {
-            lowest = std::min(lowest, c.lowest);
-            most = std::max(most, c.highest);
-        }
+        const auto [lowest, most] = extent(cols);
         text = QStringLiteral("Lowest %1 %4, highest %2 %4, last %3 %4.")
                    .arg(lowest)
                    .arg(most)
@@ -264,11 +298,13 @@ template <typename Values>
 QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString& title,
               const QString& unit, double fixedLow, double fixedHigh, double step,
               const QList<Band>& bands, bool band, const Values& values) {
-    const QList<Column> cols = columns(history, from, to, values);
+    const Columns cols = columns(history, from, to, values);
     Scale s{from, to, fixedLow, fixedHigh};
-    for (const Column& c : cols) {
-        s.low = std::min(s.low, std::floor(c.lowest / step) * step);
-        s.high = std::max(s.high, std::ceil(c.highest / step) * step);
+    if (!cols.isEmpty()) {
+        // Rounding to a step keeps the order: the lowest column's step is the lowest step.
+        const auto [lowest, highest] = extent(cols);
+        s.low = std::min(s.low, std::floor(lowest / step) * step);
+        s.high = std::max(s.high, std::ceil(highest / step) * step);
     }
     if (s.to <= s.from)
         s.to = s.from + 1;
@@ -278,7 +314,7 @@ QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString
     const qint64 stretch = std::max<qint64>(1, (to - from) / mostColumns);
     const qint64 slot =
         to - from <= DriveHistory::everyReadingFor ? 15 * 60 : DriveHistory::hourlySlot;
-    svg += series(s, cols, 3 * std::max(stretch, slot), band);
+    addSeries(svg, s, cols, 3 * std::max(stretch, slot), band);
     if (cols.isEmpty())
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">no readings in "
                               "this time</text>\n")
@@ -302,12 +338,12 @@ QString temperatureChart(const DriveHistory& history, qint64 from, qint64 to) {
                  QStringLiteral("°C"), 20, 70, 10,
                  {{shared::warmFrom, shared::hotFrom, "#fff1b3", "warm"},
                   {shared::hotFrom, bandsEnd, "#ffd3d3", "hot"}},
-                 true, [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
+                 true, [](const HistoryPoint& p, Reading& v) {
                      if (!p.temperature)
-                         return std::nullopt;
-                     return std::array<int, 3>{p.lowestTemperature.value_or(*p.temperature),
-                                               p.highestTemperature.value_or(*p.temperature),
-                                               *p.temperature};
+                         return false;
+                     v = {p.lowestTemperature.value_or(*p.temperature),
+                          p.highestTemperature.value_or(*p.temperature), *p.temperature};
+                     return true;
                  });
 }
 
@@ -316,12 +352,13 @@ QString healthChart(const DriveHistory& history, qint64 from, qint64 to) {
                  QStringLiteral("%"), 0, 100, 25,
                  {{0, shared::replaceNowBelow, "#ffd3d3", "replace"},
                   {shared::replaceNowBelow, shared::watchBelow, "#fff1b3", "watch"}},
-                 false, [](const HistoryPoint& p) -> std::optional<std::array<int, 3>> {
+                 false, [](const HistoryPoint& p, Reading& v) {
                      if (!p.health)
-                         return std::nullopt;
+                         return false;
                      const int lowest = p.lowestHealth.value_or(*p.health);
                      // The line follows the lowest health of each stretch: a dip must show.
-                     return std::array<int, 3>{lowest, p.highestHealth.value_or(*p.health), lowest};
+                     v = {lowest, p.highestHealth.value_or(*p.health), lowest};
+                     return true;
                  });
 }
 
