@@ -95,13 +95,20 @@ QString headerRow(std::initializer_list<const char*> headings) {
     return html + QStringLiteral("</tr>\n");
 }
 
-QString list(const QStringList& items, const QString& none) {
-    if (items.isEmpty())
-        return QStringLiteral("<p class=\"none\">%1</p>\n").arg(esc(none));
-    QString html = QStringLiteral("<ul>\n");
-    for (const QString& item : items)
-        html += QStringLiteral("<li>%1</li>\n").arg(esc(item));
-    return html + QStringLiteral("</ul>\n");
+// The page is written into one string, each part appended in place: a drive's section with a
+// long history is the most of the page, and a part built apart is copied again at each level.
+void appendList(QString& html, const QStringList& items, const QString& none) {
+    if (items.isEmpty()) {
+        html += QStringLiteral("<p class=\"none\">%1</p>\n").arg(esc(none));
+        return;
+    }
+    html += QLatin1String("<ul>\n");
+    for (const QString& item : items) {
+        html += QLatin1String("<li>");
+        html += esc(item);
+        html += QLatin1String("</li>\n");
+    }
+    html += QLatin1String("</ul>\n");
 }
 
 QString cell(const QJsonValue& value) {
@@ -242,51 +249,56 @@ QString detailsTable(const DriveReport& r) {
     return html + QStringLiteral("</table>\n");
 }
 
-QString historySection(const HtmlDrive& drive, const DriveHistory& history, qint64 now) {
-    QString html = QStringLiteral("<h3>History</h3>\n");
-    if (history.points().isEmpty())
-        return html + QStringLiteral("<p class=\"none\">No history yet: Korvane keeps one from "
-                                     "this drive's next reading on.</p>\n");
-    html += QStringLiteral("<div class=\"charts\">\n");
+void appendHistorySection(QString& html, const HtmlDrive& drive, const DriveHistory& history,
+                          qint64 now) {
+    html += QLatin1String("<h3>History</h3>\n");
+    if (history.points().isEmpty()) {
+        html += QLatin1String("<p class=\"none\">No history yet: Korvane keeps one from "
+                              "this drive's next reading on.</p>\n");
+        return;
+    }
+    html += QLatin1String("<div class=\"charts\">\n");
     html += temperatureChart(history, now - DriveHistory::everyReadingFor, now);
     html += temperatureChart(history, now - DriveHistory::hourlyFor, now);
     html += healthChart(history, now - DriveHistory::hourlyFor, now);
-    html += QStringLiteral("</div>\n<h3>Counter changes</h3>\n");
+    html += QLatin1String("</div>\n<h3>Counter changes</h3>\n");
     const DriveKind kind = drive.judged ? drive.judged->assessment.kind : DriveKind::Unknown;
-    return html + list(counterChanges(history, kind),
-                       QStringLiteral("No counter changed in the history kept."));
+    appendList(html, counterChanges(history, kind),
+               QStringLiteral("No counter changed in the history kept."));
 }
 
-QString driveSection(const HtmlDrive& drive, qint64 now) {
+void appendDriveSection(QString& html, const HtmlDrive& drive, qint64 now) {
     const DriveReport& r = drive.report;
-    QString html = QStringLiteral("<section id=\"disk%1\">\n<h2>Disk %1: %2</h2>\n")
-                       .arg(r.number)
-                       .arg(esc(r.model));
+    html += QStringLiteral("<section id=\"disk%1\">\n<h2>Disk %1: %2</h2>\n")
+                .arg(r.number)
+                .arg(esc(r.model));
     html += QStringLiteral("<p class=\"verdict\" style=\"background: #%1\">%2</p>\n")
                 .arg(r.colour, esc(verdictText(drive)));
-    html += QStringLiteral("<h3>Why</h3>\n");
+    html += QLatin1String("<h3>Why</h3>\n");
     const DriveHistory history = drive.history ? drive.history() : DriveHistory();
     if (drive.judged) {
-        html += list(drive.judged->assessment.findings, QStringLiteral("No problems found."));
-        html += QStringLiteral("<h3>Readings behind the verdict</h3>\n");
-        html += list(verdictSignals(*drive.judged, history),
-                     QStringLiteral("No failure counter above zero, no wear."));
+        appendList(html, drive.judged->assessment.findings, QStringLiteral("No problems found."));
+        html += QLatin1String("<h3>Readings behind the verdict</h3>\n");
+        appendList(html, verdictSignals(*drive.judged, history),
+                   QStringLiteral("No failure counter above zero, no wear."));
     } else {
         html += QStringLiteral("<p>%1</p>\n").arg(esc(r.description));
     }
     if (drive.judged) {
         const QString smart =
             ataTable(*drive.judged) + nvmeTable(*drive.judged) + scsiTable(*drive.judged);
-        if (!smart.isEmpty())
-            html += QStringLiteral("<h3>SMART data</h3>\n<div class=\"wide\">\n") + smart +
-                    QStringLiteral("</div>\n");
+        if (!smart.isEmpty()) {
+            html += QLatin1String("<h3>SMART data</h3>\n<div class=\"wide\">\n");
+            html += smart;
+            html += QLatin1String("</div>\n");
+        }
         html += selfTestSection(*drive.judged, history);
         html += acceptanceSection(*drive.judged);
-        html += historySection(drive, history, now);
+        appendHistorySection(html, drive, history, now);
     }
-    html += QStringLiteral("<h3>Details</h3>\n<div class=\"wide\">\n") + detailsTable(r) +
-            QStringLiteral("</div>\n");
-    return html + QStringLiteral("</section>\n");
+    html += QLatin1String("<h3>Details</h3>\n<div class=\"wide\">\n");
+    html += detailsTable(r);
+    html += QLatin1String("</div>\n</section>\n");
 }
 
 } // namespace
@@ -311,7 +323,7 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
         html += QStringLiteral("</table>\n</div>\n");
     }
     for (const HtmlDrive& drive : drives)
-        html += driveSection(drive, now);
+        appendDriveSection(html, drive, now);
     html += QStringLiteral("</body>\n</html>\n");
     return html.toUtf8();
 }
