@@ -182,28 +182,31 @@ bool DriveHistory::append(const HistoryPoint& point, qint64 now) {
 }
 
 void DriveHistory::compact(qint64 now) {
+    // Points too old to keep are the oldest: dropped from the list's front, which moves nothing.
+    points_.erase(points_.cbegin(),
+                  std::lower_bound(points_.cbegin(), points_.cend(), now - hourlyFor,
+                                   [](const HistoryPoint& p, qint64 t) { return p.time < t; }));
+    // Hourly slots count from 0 and two-minute slots from far above, so that the two never
+    // meet: a point crossing the 48-hour line starts a new hourly slot.
+    const qint64 everyReadingFrom = now - everyReadingFor;
+    const auto slotOf = [everyReadingFrom](qint64 time) {
+        return time < everyReadingFrom ? time / hourlySlot : latestTime + time / recentSlot;
+    };
     // In place: a run compacts after every reading, so a history that needs nothing done costs
-    // one pass without a copy.
+    // one pass without a copy. Two points can share a slot only when they lie closer than its
+    // length, so most points are passed with one comparison.
     HistoryPoint* points = points_.data();
-    qsizetype kept = 0;
-    qint64 lastSlot = -1;
-    for (qsizetype i = 0; i < points_.size(); ++i) {
-        const qint64 age = now - points[i].time;
-        if (age > hourlyFor)
-            continue;
-        // Hourly slots count from 0 and two-minute slots from far above, so that the two never
-        // meet: a point crossing the 48-hour line starts a new hourly slot.
-        const qint64 slot = age > everyReadingFor ? points[i].time / hourlySlot
-                                                  : latestTime + points[i].time / recentSlot;
-        if (kept > 0 && slot == lastSlot) {
-            mergeInto(points[i], points[kept - 1]);
-            points[kept - 1] = std::move(points[i]);
-        } else {
-            if (kept != i)
-                points[kept] = std::move(points[i]);
-            ++kept;
+    qsizetype kept = std::min<qsizetype>(points_.size(), 1);
+    for (qsizetype i = 1; i < points_.size(); ++i) {
+        HistoryPoint& point = points[i];
+        HistoryPoint& last = points[kept - 1];
+        const qint64 slotLength = point.time < everyReadingFrom ? hourlySlot : recentSlot;
+        if (point.time - last.time < slotLength && slotOf(point.time) == slotOf(last.time)) {
+            mergeInto(point, last);
+            last = std::move(point);
+        } else if (kept++ != i) {
+            points[kept - 1] = std::move(point);
         }
-        lastSlot = slot;
     }
     points_.resize(kept);
 }

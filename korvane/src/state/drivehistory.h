@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstring>
 #include <optional>
 
 namespace korvane {
@@ -33,7 +34,11 @@ public:
         return values_[index] != none && before.values_[index] != none &&
                values_[index] != before.values_[index];
     }
-    bool operator==(const KeptCounters&) const = default;
+    // Through memcmp of a known size, which the compiler writes out in a few loads: the report
+    // compares every point's counters with the point before's, and the default makes a call.
+    bool operator==(const KeptCounters& other) const {
+        return std::memcmp(values_.data(), other.values_.data(), sizeof values_) == 0;
+    }
     // The counts as a kept record holds them (historyrecords.h): little-endian uint32s, an
     // unknown one as 0xffffffff.
     void toLittleEndian(uchar* to) const;
