@@ -57,8 +57,10 @@ int main(int argc, char* argv[]) {
     painter.end();
 
     // Written whole or not at all, so that a failed build never leaves half a picture behind.
+    // Compressed as far as PNG goes (quality 0): the program carries the pictures in its image,
+    // all of which is resident once it runs, and the pixels read back are the same.
     QSaveFile file(picture);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG", 0) || !file.commit())
         return fail(QStringLiteral("cannot write %1: %2").arg(picture, file.errorString()));
     return 0;
 }
