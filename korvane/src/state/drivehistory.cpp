@@ -195,20 +195,21 @@ void DriveHistory::compact(qint64 now) {
     // In place: a run compacts after every reading, so a history that needs nothing done costs
     // one pass without a copy. Two points can share a slot only when they lie closer than its
     // length, so most points are passed with one comparison.
-    HistoryPoint* points = points_.data();
-    qsizetype kept = std::min<qsizetype>(points_.size(), 1);
-    for (qsizetype i = 1; i < points_.size(); ++i) {
-        HistoryPoint& point = points[i];
-        HistoryPoint& last = points[kept - 1];
-        const qint64 slotLength = point.time < everyReadingFrom ? hourlySlot : recentSlot;
-        if (point.time - last.time < slotLength && slotOf(point.time) == slotOf(last.time)) {
-            mergeInto(point, last);
-            last = std::move(point);
-        } else if (kept++ != i) {
-            points[kept - 1] = std::move(point);
+    if (points_.isEmpty())
+        return;
+    HistoryPoint* const points = points_.data();
+    const HistoryPoint* const end = points + points_.size();
+    HistoryPoint* last = points; // the last point kept
+    for (HistoryPoint* point = points + 1; point != end; ++point) {
+        const qint64 slotLength = point->time < everyReadingFrom ? hourlySlot : recentSlot;
+        if (point->time - last->time < slotLength && slotOf(point->time) == slotOf(last->time)) {
+            mergeInto(*point, *last);
+            *last = std::move(*point);
+        } else if (++last != point) {
+            *last = std::move(*point);
         }
     }
-    points_.resize(kept);
+    points_.resize(last - points + 1);
 }
 
 QByteArray DriveHistory::serialize(const QString& key) const {

@@ -34,10 +34,16 @@ public:
         return values_[index] != none && before.values_[index] != none &&
                values_[index] != before.values_[index];
     }
-    // Through memcmp of a known size, which the compiler writes out in a few loads: the report
-    // compares every point's counters with the point before's, and the default makes a call.
+    // Word by word, without a branch: the report compares every point's counters with the
+    // point before's, and both a call to memcmp and the inline form of it that stops at the
+    // first difference cost about twice as much.
     bool operator==(const KeptCounters& other) const {
-        return std::memcmp(values_.data(), other.values_.data(), sizeof values_) == 0;
+        static_assert(sizeof(values_) % sizeof(quint64) == 0);
+        quint64 differ = 0;
+#pragma GCC unroll 8
+        for (size_t i = 0; i < sizeof(values_) / sizeof(quint64); ++i)
+            differ |= word(i) ^ other.word(i);
+        return differ == 0;
     }
     // The counts as a kept record holds them (historyrecords.h): little-endian uint32s, an
     // unknown one as 0xffffffff.
@@ -46,6 +52,12 @@ public:
     bool fromLittleEndian(const uchar* from);
 
 private:
+    quint64 word(size_t i) const {
+        quint64 w;
+        std::memcpy(&w, reinterpret_cast<const char*>(values_.data()) + i * sizeof w, sizeof w);
+        return w;
+    }
+
     static constexpr quint32 none = 0xffffffff;
     std::array<quint32, failureCounterCount> values_;
 };

@@ -308,6 +308,11 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
                                   "<meta charset=\"utf-8\">\n"
                                   "<meta name=\"viewport\" content=\"width=device-width\">\n"
                                   "<title>Korvane drive report</title>\n");
+    // Room for the whole page at once: a page grown append by append is copied again each time
+    // it outgrows its room, and a drive's section with 90 days of history is about 23,000
+    // characters (its charts and counter changes most of it).
+    constexpr qsizetype sectionRoom = 24 * 1024;
+    html.reserve(qsizetype(sizeof style) + (drives.size() + 1) * sectionRoom);
     html += QLatin1String(style);
     html += QStringLiteral("</head>\n<body>\n<h1>Drive report</h1>\n"
                            "<p class=\"made\">Made %1 by Korvane %2.</p>\n")
