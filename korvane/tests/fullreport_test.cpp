@@ -198,7 +198,8 @@ private slots:
 
     // A chart without readings in its time says so in its text alternative too.
     void aChartWithoutReadingsSaysSo() {
-        const QString svg = temperatureChart(DriveHistory(), now - 3600, now);
+        QString svg;
+        appendTemperatureChart(svg, DriveHistory(), now - 3600, now);
         QVERIFY2(
             svg.contains("<desc>No readings in this time. Shaded: warm 50 to below 58 \u00B0C, "
                          "hot 58 \u00B0C and above.</desc>"),
@@ -245,8 +246,8 @@ private slots:
         }
         const qint64 from =
             now - (health ? DriveHistory::hourlyFor : DriveHistory::everyReadingFor);
-        const QString svg = health ? healthChart(history, from, now + 3600)
-                                   : temperatureChart(history, from, now + 3600);
+        QString svg;
+        (health ? appendHealthChart : appendTemperatureChart)(svg, history, from, now + 3600);
         QTEST(int(svg.count("<circle ")), "dots");
         QVERIFY(!svg.contains("r=\"2\"")); // a dot of 3, which shows at a phone's width too
         const QRegularExpression line("<polyline points=\"([^\"]*)\"");
@@ -298,7 +299,8 @@ private slots:
                                                          std::nullopt, CounterValues{}),
                                    from + times.at(i)));
         }
-        const QString svg = healthChart(history, from, now);
+        QString svg;
+        appendHealthChart(svg, history, from, now);
         QStringList lines;
         const QRegularExpression line("<polyline points=\"([^\"]*)\"");
         for (auto it = line.globalMatch(svg); it.hasNext();)

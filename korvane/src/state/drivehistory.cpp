@@ -194,21 +194,29 @@ void DriveHistory::compact(qint64 now) {
     };
     // In place: a run compacts after every reading, so a history that needs nothing done costs
     // one pass without a copy. Two points can share a slot only when they lie closer than its
-    // length, so most points are passed with one comparison.
+    // length, so most points are passed with one comparison: the hourly points first, then
+    // those of every reading.
     if (points_.isEmpty())
         return;
     HistoryPoint* const points = points_.data();
-    const HistoryPoint* const end = points + points_.size();
+    HistoryPoint* const end = points + points_.size();
     HistoryPoint* last = points; // the last point kept
-    for (HistoryPoint* point = points + 1; point != end; ++point) {
-        const qint64 slotLength = point->time < everyReadingFrom ? hourlySlot : recentSlot;
-        if (point->time - last->time < slotLength && slotOf(point->time) == slotOf(last->time)) {
-            mergeInto(*point, *last);
-            *last = std::move(*point);
-        } else if (++last != point) {
-            *last = std::move(*point);
+    const auto compactRun = [&](HistoryPoint* from, HistoryPoint* to, qint64 slotLength) {
+        for (HistoryPoint* point = from; point != to; ++point) {
+            if (point->time - last->time < slotLength &&
+                slotOf(point->time) == slotOf(last->time)) {
+                mergeInto(*point, *last);
+                *last = std::move(*point);
+            } else if (++last != point) {
+                *last = std::move(*point);
+            }
         }
-    }
+    };
+    HistoryPoint* const everyReading =
+        std::lower_bound(points + 1, end, everyReadingFrom,
+                         [](const HistoryPoint& p, qint64 t) { return p.time < t; });
+    compactRun(points + 1, everyReading, hourlySlot);
+    compactRun(everyReading, end, recentSlot);
     points_.resize(last - points + 1);
 }
 

@@ -295,9 +295,9 @@ QString summary(const Columns& cols, const QString& unit, const QList<Band>& ban
 }
 
 template <typename Values>
-QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString& title,
-              const QString& unit, double fixedLow, double fixedHigh, double step,
-              const QList<Band>& bands, bool band, const Values& values) {
+void appendChart(QString& svg, const DriveHistory& history, qint64 from, qint64 to,
+                 const QString& title, const QString& unit, double fixedLow, double fixedHigh,
+                 double step, const QList<Band>& bands, bool band, const Values& values) {
     const Columns cols = columns(history, from, to, values);
     Scale s{from, to, fixedLow, fixedHigh};
     if (!cols.isEmpty()) {
@@ -308,7 +308,7 @@ QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString
     }
     if (s.to <= s.from)
         s.to = s.from + 1;
-    QString svg = frame(s, unit, step, bands, title, summary(cols, unit, bands, bandsEnd));
+    svg += frame(s, unit, step, bands, title, summary(cols, unit, bands, bandsEnd));
     // A gap of three missed five-minute runs (in the last 48 hours) or three hours or stretches
     // (beyond) breaks the line: no reading was made there.
     const qint64 stretch = std::max<qint64>(1, (to - from) / mostColumns);
@@ -320,7 +320,6 @@ QString chart(const DriveHistory& history, qint64 from, qint64 to, const QString
                               "this time</text>\n")
                    .arg(number(left + (width - left - right) / 2), number(height / 2));
     svg += QLatin1String("</svg>\n");
-    return svg;
 }
 
 // A chart's time in words, from the history's tiers: up to the time every reading is kept it
@@ -333,33 +332,33 @@ QString rangeName(qint64 seconds) {
 
 } // namespace
 
-QString temperatureChart(const DriveHistory& history, qint64 from, qint64 to) {
-    return chart(history, from, to, QStringLiteral("Temperature, ") + rangeName(to - from),
-                 QStringLiteral("°C"), 20, 70, 10,
-                 {{shared::warmFrom, shared::hotFrom, "#fff1b3", "warm"},
-                  {shared::hotFrom, bandsEnd, "#ffd3d3", "hot"}},
-                 true, [](const HistoryPoint& p, Reading& v) {
-                     if (!p.temperature)
-                         return false;
-                     v = {p.lowestTemperature.value_or(*p.temperature),
-                          p.highestTemperature.value_or(*p.temperature), *p.temperature};
-                     return true;
-                 });
+void appendTemperatureChart(QString& html, const DriveHistory& history, qint64 from, qint64 to) {
+    appendChart(html, history, from, to, QStringLiteral("Temperature, ") + rangeName(to - from),
+                QStringLiteral("°C"), 20, 70, 10,
+                {{shared::warmFrom, shared::hotFrom, "#fff1b3", "warm"},
+                 {shared::hotFrom, bandsEnd, "#ffd3d3", "hot"}},
+                true, [](const HistoryPoint& p, Reading& v) {
+                    if (!p.temperature)
+                        return false;
+                    v = {p.lowestTemperature.value_or(*p.temperature),
+                         p.highestTemperature.value_or(*p.temperature), *p.temperature};
+                    return true;
+                });
 }
 
-QString healthChart(const DriveHistory& history, qint64 from, qint64 to) {
-    return chart(history, from, to, QStringLiteral("Health, ") + rangeName(to - from),
-                 QStringLiteral("%"), 0, 100, 25,
-                 {{0, shared::replaceNowBelow, "#ffd3d3", "replace"},
-                  {shared::replaceNowBelow, shared::watchBelow, "#fff1b3", "watch"}},
-                 false, [](const HistoryPoint& p, Reading& v) {
-                     if (!p.health)
-                         return false;
-                     const int lowest = p.lowestHealth.value_or(*p.health);
-                     // The line follows the lowest health of each stretch: a dip must show.
-                     v = {lowest, p.highestHealth.value_or(*p.health), lowest};
-                     return true;
-                 });
+void appendHealthChart(QString& html, const DriveHistory& history, qint64 from, qint64 to) {
+    appendChart(html, history, from, to, QStringLiteral("Health, ") + rangeName(to - from),
+                QStringLiteral("%"), 0, 100, 25,
+                {{0, shared::replaceNowBelow, "#ffd3d3", "replace"},
+                 {shared::replaceNowBelow, shared::watchBelow, "#fff1b3", "watch"}},
+                false, [](const HistoryPoint& p, Reading& v) {
+                    if (!p.health)
+                        return false;
+                    const int lowest = p.lowestHealth.value_or(*p.health);
+                    // The line follows the lowest health of each stretch: a dip must show.
+                    v = {lowest, p.highestHealth.value_or(*p.health), lowest};
+                    return true;
+                });
 }
 
 } // namespace korvane

@@ -258,9 +258,9 @@ void appendHistorySection(QString& html, const HtmlDrive& drive, const DriveHist
         return;
     }
     html += QLatin1String("<div class=\"charts\">\n");
-    html += temperatureChart(history, now - DriveHistory::everyReadingFor, now);
-    html += temperatureChart(history, now - DriveHistory::hourlyFor, now);
-    html += healthChart(history, now - DriveHistory::hourlyFor, now);
+    appendTemperatureChart(html, history, now - DriveHistory::everyReadingFor, now);
+    appendTemperatureChart(html, history, now - DriveHistory::hourlyFor, now);
+    appendHealthChart(html, history, now - DriveHistory::hourlyFor, now);
     html += QLatin1String("</div>\n<h3>Counter changes</h3>\n");
     const DriveKind kind = drive.judged ? drive.judged->assessment.kind : DriveKind::Unknown;
     appendList(html, counterChanges(history, kind),

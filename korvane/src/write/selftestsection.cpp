@@ -5,6 +5,8 @@
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"
 
+#include <algorithm>
+
 namespace korvane {
 
 namespace {
@@ -61,11 +63,10 @@ QString testTable(const DriveSelfTests& tests) {
 // point to the counter changes for when the errors came.
 bool changedInHistory(const DriveHistory& history, FailureCounter counter) {
     const QList<HistoryPoint>& points = history.points();
-    for (qsizetype p = 1; p < points.size(); ++p) {
-        if (points.at(p).counters.changed(size_t(counter), points.at(p - 1).counters))
-            return true;
-    }
-    return false;
+    const auto changed = [counter](const HistoryPoint& before, const HistoryPoint& point) {
+        return point.counters.changed(size_t(counter), before.counters);
+    };
+    return std::adjacent_find(points.cbegin(), points.cend(), changed) != points.cend();
 }
 
 // The drive's count of errors, in the words of the log that keeps it: the ATA error log, the
