@@ -2,6 +2,7 @@
 
 #include "sharedfacts.h"
 #include "state/failurecounters.h"
+#include "state/historyfield.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +17,7 @@ namespace korvane {
 // drive counts further). Small, since a history holds thousands of points.
 class KeptCounters {
 public:
-    static constexpr quint32 mostCounted = 999999999;
+    static constexpr quint32 mostCounted = quint32(historyline::mostCounted);
 
     KeptCounters() { values_.fill(none); }
     explicit KeptCounters(const CounterValues& values);
