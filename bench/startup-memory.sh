@@ -74,16 +74,13 @@ one_run() {
 }
 
 for round in $(seq "$rounds"); do
-    order=(ours floor)
-    [ $((round % 2)) -eq 0 ] && order=(floor ours)
-    for which in "${order[@]}"; do
+    for which in $(round_order "$round" ours floor); do
         one_run "$which"
     done
     echo "round $round: korvane-light $(tail -n1 "$work/ours"), floor $(tail -n1 "$work/floor")" \
         "(KiB: VmRSS, anonymous, file, shared memory, Pss)"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 row() { # row <label> <column>
     local o f
     o=$(cut -d' ' -f"$2" "$work/ours" | median)

@@ -22,3 +22,13 @@ mkdir "$work/app" && cp "$program" "$work/app/korvane-light"
 cp "$root/tests/e2e/stand-in-korvane" "$work/app/Korvane" && chmod +x "$work/app/Korvane"
 start_x_session
 start_session_bus || exit 2
+
+# The two programs in the order of a round: swapped every other round, so that neither always
+# runs on a machine the other has just warmed.
+#   for which in $(round_order ROUND FIRST SECOND); do ...
+round_order() {
+    if [ $(($1 % 2)) -eq 0 ]; then echo "$3 $2"; else echo "$2 $3"; fi
+}
+
+# The median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

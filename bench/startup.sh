@@ -56,9 +56,7 @@ one_run() {
 }
 
 for round in $(seq "$rounds"); do
-    order=(ours bare)
-    [ $((round % 2)) -eq 0 ] && order=(bare ours)
-    for which in "${order[@]}"; do
+    for which in $(round_order "$round" ours bare); do
         one_run "$which"
     done
     ours_now=$(tail -n1 "$work/ours" | cut -d' ' -f1)
@@ -68,7 +66,6 @@ for round in $(seq "$rounds"); do
         "(ms, KiB, CPU ms), ratio $(tail -n1 "$work/ratios")"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ours_ms=$(cut -d' ' -f1 "$work/ours" | median)
 bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
 ours_kib=$(cut -d' ' -f2 "$work/ours" | median)
