@@ -1,9 +1,9 @@
+#include "base/termination.h"
 #include "executabledirectory.h"
 #include "run/acceptrun.h"
 #include "run/commandline.h"
 #include "run/korvanerun.h"
 #include "run/selftestrun.h"
-#include "state/termination.h"
 
 #include <QDateTime>
 #include <QStringList>

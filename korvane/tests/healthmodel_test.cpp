@@ -1,8 +1,8 @@
+#include "base/units.h"
 #include "judge/healthmodel.h"
 #include "judge/lifetimewrites.h"
 #include "judge/penalty.h"
 #include "judge/smartdata.h"
-#include "judge/units.h"
 #include "testsupport.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
+#include "base/units.h"
 #include "fakesysfs.h"
-#include "judge/units.h"
 #include "processes.h"
 #include "run/acceptrun.h"
 #include "run/korvanerun.h"

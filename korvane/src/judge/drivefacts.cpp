@@ -1,6 +1,6 @@
 #include "judge/drivefacts.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 #include "sharedfacts.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "judge/healthmodel.h"
 
+#include "base/units.h"
 #include "judge/lifetimewrites.h"
 #include "judge/penalty.h"
 #include "judge/sectorcounts.h"
-#include "judge/units.h"
 #include "sharedfacts.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "state/drivehistory.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 #include "state/historyfield.h"
 #include "state/historyrecords.h"
 

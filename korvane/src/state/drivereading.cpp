@@ -1,6 +1,6 @@
 #include "state/drivereading.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 
 #include <QJsonArray>
 

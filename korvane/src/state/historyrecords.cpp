@@ -1,6 +1,6 @@
 #include "state/historyrecords.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 #include "state/historyfield.h"
 
 #include <QtEndian>

@@ -1,8 +1,8 @@
 #include "state/statestore.h"
 
-#include "judge/units.h"
+#include "base/safefile.h"
+#include "base/units.h"
 #include "state/compactjson.h"
-#include "state/safefile.h"
 
 #include <QDir>
 #include <QFile>

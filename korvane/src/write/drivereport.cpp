@@ -1,7 +1,7 @@
 #include "write/drivereport.h"
 
+#include "base/units.h"
 #include "judge/selftestlog.h"
-#include "judge/units.h"
 #include "selftestcontract.h"
 
 namespace korvane {

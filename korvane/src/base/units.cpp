@@ -1,4 +1,4 @@
-#include "judge/units.h"
+#include "base/units.h"
 
 #include <QDateTime>
 #include <QLocale>
