@@ -3,6 +3,7 @@
 #include "judge/lifetimewrites.h"
 #include "judge/penalty.h"
 #include "judge/smartdata.h"
+#include "state/drivereading.h"
 #include "testsupport.h"
 
 #include <QDateTime>
