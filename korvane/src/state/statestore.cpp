@@ -2,7 +2,6 @@
 
 #include "base/safefile.h"
 #include "base/units.h"
-#include "state/compactjson.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +39,10 @@ QString textHistoryFile(const QString& key) {
 
 // Far beyond the largest history a drive can have in any form (docs/history.md).
 constexpr qint64 largestHistoryFile = 4 * 1024 * 1024;
+
+QByteArray compactText(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 enum class Read { Done, Missing, NotAFile };
 
@@ -121,7 +124,7 @@ std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
 }
 
 void StateStore::save(const QString& fileName, const QJsonObject& object) {
-    save(fileName, compactJson(object));
+    save(fileName, compactText(object));
     if (usable_) {
         const std::lock_guard lock(loadedLock_);
         loaded_.insert(fileName, object);
@@ -152,21 +155,7 @@ std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) 
 }
 
 void StateStore::saveDriveReading(const DriveReading& reading) {
-    const QString key = reading.target.key();
-    const QByteArray text = compactJson(reading.toJson());
-    save(driveFile(key), text);
-    const std::lock_guard lock(savedLock_);
-    saved_.insert(key, {reading, text});
-}
-
-QByteArray StateStore::readingText(const DriveReading& reading) const {
-    {
-        const std::lock_guard lock(savedLock_);
-        const auto saved = saved_.constFind(reading.target.key());
-        if (saved != saved_.constEnd() && saved->reading == reading)
-            return saved->text;
-    }
-    return compactJson(reading.toJson());
+    save(driveFile(reading.target.key()), compactText(reading.toJson()));
 }
 
 std::optional<StoredRun> StateStore::lastRun() const {
@@ -181,15 +170,11 @@ std::optional<StoredRun> StateStore::lastRun() const {
 }
 
 void StateStore::saveLastRun(const StoredRun& run) {
-    // {"drives":[...],"time":...} as compactJson writes it, each reading's text written once.
-    QByteArray text("{\"drives\":[");
-    for (qsizetype i = 0; i < run.readings.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += readingText(run.readings.at(i));
-    }
-    text += "],\"time\":" + QByteArray::number(run.time) + '}';
-    save(lastRunFile, text);
+    QJsonArray drives;
+    for (const DriveReading& reading : run.readings)
+        drives.append(reading.toJson());
+    save(lastRunFile, compactText(QJsonObject{{QStringLiteral("drives"), drives},
+                                              {QStringLiteral("time"), run.time}}));
 }
 
 DriveHistory StateStore::history(const QString& key, QString& warning) {
