@@ -1038,10 +1038,10 @@ private slots:
     }
 
     // The reports write local times through the C library (localtime_r, strftime), and through
-    // QDateTime where it has no form of its own; the two must agree in every zone, as the
-    // reports read them before and the window reads them now: across both daylight-saving changes, in a half-hour
-    // zone and one whose daylight saving moves half an hour, before 1970, past 2038, and where
-    // the C library's answer has no form of its own (a leap second, a five-digit year).
+    // QDateTime where that has no form of its own; each must read as QDateTime writes it in
+    // every zone: across both daylight-saving changes, in a half-hour zone and one whose
+    // daylight saving moves half an hour, before 1970, past 2038, and where the C library's
+    // answer has no form of its own (a leap second, a five-digit year).
     void reportTimesReadAsQtWritesThem_data() {
         QTest::addColumn<QByteArray>("zone"); // empty: the machine's own
         QTest::addColumn<qint64>("seconds");
