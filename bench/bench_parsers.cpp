@@ -379,7 +379,7 @@ private slots:
 
     void chartCoordinate_data() {
         QTest::addColumn<Conversion>("conversion");
-        QTest::newRow("appendChartNumber") << Conversion::HandWritten;
+        QTest::newRow("appendChartNumber (std::to_chars)") << Conversion::HandWritten;
         QTest::newRow("QString::number into a QString") << Conversion::QtString;
         QTest::newRow("QByteArray::number into bytes") << Conversion::QtBytes;
     }
