@@ -27,8 +27,8 @@ QString driveFile(const QString& key) {
     return QStringLiteral("drive-%1.json").arg(key);
 }
 
-// A drive's history in the form written now (binary), and in the text forms written before,
-// read until the drive's history is next saved (docs/history.md).
+// A drive's history (docs/history.md), and the name under which older versions kept it in
+// text, which is no longer read.
 QString historyFile(const QString& key) {
     return QStringLiteral("history-%1.bin").arg(key);
 }
@@ -37,7 +37,7 @@ QString textHistoryFile(const QString& key) {
     return QStringLiteral("history-%1.txt").arg(key);
 }
 
-// Far beyond the largest history a drive can have in any form (docs/history.md).
+// Far beyond the largest history a drive can have (docs/history.md).
 constexpr qint64 largestHistoryFile = 4 * 1024 * 1024;
 
 QByteArray compactText(const QJsonObject& object) {
@@ -177,43 +177,46 @@ void StateStore::saveLastRun(const StoredRun& run) {
                                               {QStringLiteral("time"), run.time}}));
 }
 
+namespace {
+
+// Renames what is at `path` (a link itself, never what it points to) to `path`.broken, and
+// says so in `warning`; `what` says what the file is.
+void setAside(const QString& path, const QString& what, QString& warning) {
+    const QString aside = path + QStringLiteral(".broken");
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        warning = QStringLiteral("%1 is %2; set aside as %3, a new history begins")
+                      .arg(path, what, aside);
+    else
+        warning = QStringLiteral("%1 is %2, and cannot be set aside (%3); a new history begins")
+                      .arg(path, what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace
+
 DriveHistory StateStore::history(const QString& key, QString& warning) {
     if (!usable_)
         return {};
     const QDir directory(directory_);
-    QString path = directory.filePath(historyFile(key));
+    const QString text = directory.filePath(textHistoryFile(key));
+    struct stat info {};
+    if (::lstat(QFile::encodeName(text).constData(), &info) == 0)
+        setAside(text, QStringLiteral("a history in an older form, which Korvane no longer reads"),
+                 warning);
+    const QString path = directory.filePath(historyFile(key));
     QByteArray content;
-    Read read = readRegularFile(path, content);
-    if (read == Read::Missing) {
-        path = directory.filePath(textHistoryFile(key));
-        read = readRegularFile(path, content);
-    }
+    const Read read = readRegularFile(path, content);
     if (read == Read::Missing)
         return {};
     if (read == Read::Done) {
         if (std::optional<DriveHistory> history = DriveHistory::parse(content, key))
             return *std::move(history);
     }
-    // rename() moves a link itself, never what it points to.
-    const QString aside = path + QStringLiteral(".broken");
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
-        warning = QStringLiteral("%1 is no history Korvane can read; set aside as %2, a new "
-                                 "history begins")
-                      .arg(path, aside);
-    else
-        warning = QStringLiteral("%1 is no history Korvane can read, and cannot be set aside (%2); "
-                                 "a new history begins")
-                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    setAside(path, QStringLiteral("no history Korvane can read"), warning);
     return {};
 }
 
 void StateStore::saveHistory(const QString& key, const DriveHistory& history) {
-    if (!save(historyFile(key), history.serialize(key)))
-        return;
-    // The text form is read only where no binary one is; once the binary one is on the disk,
-    // the text one is the same history, older. unlink() removes a link itself, never what it
-    // points to.
-    ::unlink(QFile::encodeName(QDir(directory_).filePath(textHistoryFile(key))).constData());
+    save(historyFile(key), history.serialize(key));
 }
 
 QJsonObject StateStore::startedSelfTests() const {
