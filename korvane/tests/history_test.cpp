@@ -319,6 +319,12 @@ private slots:
                                               << "M"
                                               << "/dev/sda"
                                               << "serial-.._.._etc_x-";
+        // A character that is half a pair (a drive's JSON may hold one) is replaced like any
+        // other, and takes nothing else with it.
+        QTest::newRow("a path and half a pair in the serial")
+            << "../x" + QString(QChar(0xd800)) << "M"
+            << "/dev/sda"
+            << "serial-.._x_-";
     }
     void keysNameTheDriveSafely() {
         QFETCH(QString, serial);

@@ -1,11 +1,11 @@
 #include "state/drivehistory.h"
 
+#include "base/filenamekey.h"
 #include "base/units.h"
 #include "state/historyfield.h"
 #include "state/historyrecords.h"
 
 #include <QCryptographicHash>
-#include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
@@ -147,8 +147,7 @@ std::optional<DriveHistory> DriveHistory::parse(const QByteArray& text, const QS
 QString historyKey(const QString& serial, const QString& model, const QString& device) {
     const QString name = serial.isEmpty() ? QStringLiteral("%1 %2").arg(model, device).simplified()
                                           : serial.simplified();
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.,-]"));
-    QString key = QString(name).replace(unsafe, QStringLiteral("_")).left(100);
+    QString key = fileNameKey(name).left(100);
     // Two names that differ only where characters were replaced stay apart.
     if (key != name)
         key +=
