@@ -40,8 +40,6 @@ enum Flag : uchar {
 };
 constexpr uchar everyFlag = 63;
 constexpr uchar firstRecordHolds = CountersFollow | TimeInFull;
-constexpr uchar anHour = HealthAsBefore;
-constexpr uchar aReading = OneTemperature | HealthAsBefore;
 
 constexpr qsizetype countersSize = failureCounterCount * sizeof(quint32);
 
@@ -158,7 +156,17 @@ void appendHistoryRecords(const QList<HistoryPoint>& points, QByteArray& out) {
 std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
     const uchar* at = reinterpret_cast<const uchar*>(records.data());
     const uchar* const end = at + records.size();
-    QList<HistoryPoint> points;
+    // First how many records there are, each whole, so that the points are made at once; the
+    // first record has no record before it to take its health or counters from.
+    qsizetype count = 0;
+    for (const uchar* record = at; record != end; ++count) {
+        const qsizetype size = recordSize(*record);
+        if (size == 0 || end - record < size ||
+            (count == 0 && (*record & (firstRecordHolds | HealthAsBefore)) != firstRecordHolds))
+            return std::nullopt;
+        record += size;
+    }
+    QList<HistoryPoint> points(count);
     qint64 time = -1;
     qint64 megabytes = unknownMegabytes;
     bool damaged = false;
@@ -172,16 +180,8 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
         damaged |= kept > unknownPercent;
         return kept == unknownPercent ? std::nullopt : std::optional<int>(kept);
     };
-    while (at != end) {
-        const uchar flags = *at;
-        const qsizetype size = recordSize(flags);
-        // The first record has no record before it to take its health or counters from.
-        const bool first = points.isEmpty();
-        if (size == 0 || end - at < size ||
-            (first && (flags & (firstRecordHolds | HealthAsBefore)) != firstRecordHolds))
-            return std::nullopt;
-        ++at;
-        HistoryPoint p;
+    for (HistoryPoint& p : points) {
+        const uchar flags = take<quint8>(at);
         if (flags & TimeInFull) {
             const qint64 kept = take<qint64>(at);
             damaged |= kept <= time;
@@ -199,7 +199,7 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
             p.highestTemperature = degrees();
         }
         if (flags & HealthAsBefore) {
-            const HistoryPoint& before = points.constLast();
+            const HistoryPoint& before = *(&p - 1);
             p.health = before.health;
             p.lowestHealth = before.lowestHealth;
             p.highestHealth = before.highestHealth;
@@ -227,11 +227,10 @@ std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
             damaged |= !p.counters.fromLittleEndian(at);
             at += countersSize;
         } else {
-            p.counters = points.constLast().counters;
+            p.counters = (&p - 1)->counters;
         }
         if (damaged)
             return std::nullopt;
-        points.append(p);
     }
     return points;
 }
