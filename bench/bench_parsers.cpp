@@ -1,21 +1,18 @@
 // What the hand-written conversions save against the general ones they stand in for, on the
-// inputs each meets: the window's report values, the history's kept fields and the charts'
-// coordinates. Each row converts 1000 inputs per iteration, so instructions per iteration over
-// 1000 are the cost of one. Before measuring, each general conversion is checked to give the
-// same results on those inputs.
+// inputs each meets: the window's report values and the charts' coordinates; and reading a
+// kept history, for scale. Each row converts 1000 inputs per iteration, so instructions per
+// iteration over 1000 are the cost of one. Before measuring, each general conversion is checked to
+// give the same results on those inputs.
 //   build/bench/bench_parsers -callgrind
 
 #include "reportvalues.h"
 #include "state/drivehistory.h"
-#include "state/historyfield.h"
 #include "write/chartnumber.h"
 
 #include <QTest>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -76,13 +73,10 @@ std::optional<int> withFromCharsOnTheStack(const QString& text) {
     return value;
 }
 
-// ---- History fields: every field of a kept history, read as DriveHistory::parse reads them.
+// ---- History: a kept history, read as DriveHistory::parse reads it.
 
 using korvane::DriveHistory;
 using korvane::HistoryPoint;
-
-using korvane::historyline::countersFrom;
-using korvane::historyline::fieldCount;
 
 // A drive watched for three weeks: one point an hour, then one every five minutes for the last
 // 48 hours; the temperature follows the day, counters change now and then, writes grow.
@@ -112,175 +106,6 @@ DriveHistory keptHistory() {
     return history;
 }
 
-// The same history in the third form, every figure of every line in place (the form whose
-// lines hold the most fields, still read): "=" in place of counters the same as the line
-// before's.
-QByteArray keptHistoryInTheThirdForm() {
-    const QList<HistoryPoint> points = keptHistory().points();
-    QByteArray text = "korvane-history 3 serial-BENCH\n";
-    const auto field = [&text](std::optional<qint64> value) {
-        text += value ? QByteArray::number(*value) : QByteArray("-");
-    };
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const HistoryPoint& p = points.at(i);
-        text += QByteArray::number(p.time);
-        for (const std::optional<int>& figure :
-             {p.temperature, p.lowestTemperature, p.highestTemperature, p.health, p.lowestHealth,
-              p.highestHealth, p.performance}) {
-            text += ' ';
-            field(figure);
-        }
-        text += ' ';
-        field(p.bytesWritten ? std::optional<qint64>(qint64(*p.bytesWritten / 1e6)) : std::nullopt);
-        if (i > 0 && p.counters == points.at(i - 1).counters) {
-            text += " =\n";
-            continue;
-        }
-        for (size_t c = 0; c < size_t(korvane::failureCounterCount); ++c) {
-            text += ' ';
-            field(p.counters[c] ? std::optional<qint64>(qint64(*p.counters[c])) : std::nullopt);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
-// The same history in the fourth form, the last text form written: the time since the line
-// before's, the writes after the temperatures, and each line ending after the last figure that
-// differs from the line before's.
-QByteArray keptHistoryInTheFourthForm() {
-    const QList<HistoryPoint> points = keptHistory().points();
-    QByteArray text = "korvane-history 4 serial-BENCH\n";
-    QList<QByteArray> before;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const HistoryPoint& p = points.at(i);
-        const auto field = [](std::optional<qint64> value) {
-            return value ? QByteArray::number(*value) : QByteArray("-");
-        };
-        QList<QByteArray> fields{QByteArray::number(p.time - (i > 0 ? points.at(i - 1).time : 0))};
-        for (const std::optional<int>& figure :
-             {p.temperature, p.lowestTemperature, p.highestTemperature})
-            fields << field(figure);
-        fields << field(p.bytesWritten ? std::optional<qint64>(qint64(*p.bytesWritten / 1e6))
-                                       : std::nullopt);
-        for (const std::optional<int>& figure :
-             {p.health, p.lowestHealth, p.highestHealth, p.performance})
-            fields << field(figure);
-        for (size_t c = 0; c < size_t(korvane::failureCounterCount); ++c)
-            fields << field(p.counters[c] ? std::optional<qint64>(qint64(*p.counters[c]))
-                                          : std::nullopt);
-        qsizetype kept = fields.size();
-        while (i > 0 && kept > 1 && fields.at(kept - 1) == before.at(kept - 1))
-            --kept;
-        text += fields.mid(0, kept).join(' ') + '\n';
-        before = fields;
-    }
-    return text;
-}
-
-// The fields read: nine a line, and the fourteen counters besides on the first line and the four
-// where a counter changed (the other lines keep the counters with "=").
-constexpr qsizetype historyFields = batch * countersFrom + 5 * korvane::failureCounterCount;
-
-const QByteArray& keptHistoryText() {
-    static const QByteArray text = keptHistoryInTheThirdForm();
-    return text;
-}
-
-// Every field of every line after the header, with `read` (which leaves `at` after the field),
-// each value handed to `take`, as the history's reader walks a line: "=" in place of the
-// counters keeps the line before's, and ends the line.
-template <typename Read, typename Take>
-bool readAllFields(const QByteArray& text, Read read, Take take) {
-    const char* at = text.constData() + text.indexOf('\n') + 1;
-    const char* const end = text.constData() + text.size();
-    while (at < end) {
-        for (int f = 0; f < fieldCount; ++f) {
-            if (f == countersFrom && at[0] == '=' && at[1] == '\n') {
-                at += 2;
-                break;
-            }
-            const auto [least, most] = korvane::historyline::fieldLimits[size_t(f)];
-            std::optional<qint64> value;
-            if (!read(at, end, least, most, value) || *at != (f == fieldCount - 1 ? '\n' : ' '))
-                return false;
-            ++at;
-            take(value);
-        }
-    }
-    return true;
-}
-
-bool readWithHand(const char*& at, const char*, qint64 least, qint64 most,
-                  std::optional<qint64>& out) {
-    return korvane::readHistoryField(at, least, most, out);
-}
-
-bool inLimits(qint64 value, qint64 least, qint64 most) {
-    return value >= least && value <= most;
-}
-
-// std::from_chars takes no lone "-", the history's mark for a figure not known.
-bool readWithFromChars(const char*& at, const char* end, qint64 least, qint64 most,
-                       std::optional<qint64>& out) {
-    if (at[0] == '-' && unsigned(at[1] - '0') > 9) {
-        ++at;
-        out.reset();
-        return true;
-    }
-    qint64 value = 0;
-    const auto [stop, error] = std::from_chars(at, end, value);
-    at = stop;
-    if (error != std::errc() || !inLimits(value, least, most))
-        return false;
-    out = value;
-    return true;
-}
-
-bool readWithStrtoll(const char*& at, const char*, qint64 least, qint64 most,
-                     std::optional<qint64>& out) {
-    if (at[0] == '-' && unsigned(at[1] - '0') > 9) {
-        ++at;
-        out.reset();
-        return true;
-    }
-    char* stop = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(at, &stop, 10);
-    const bool read = stop != at && errno == 0;
-    at = stop;
-    if (!read || !inLimits(value, least, most))
-        return false;
-    out = value;
-    return true;
-}
-
-// The line split at its spaces, each field through QByteArray::toLongLong.
-template <typename Take> bool readBySplitting(const QByteArray& text, Take take) {
-    qsizetype from = text.indexOf('\n') + 1;
-    while (from < text.size()) {
-        const qsizetype lineEnd = text.indexOf('\n', from);
-        const QList<QByteArray> fields = text.sliced(from, lineEnd - from).split(' ');
-        from = lineEnd + 1;
-        const bool sameCounters = fields.size() == countersFrom + 1 && fields.last() == "=";
-        if (fields.size() != fieldCount && !sameCounters)
-            return false;
-        for (int f = 0; f < (sameCounters ? countersFrom : fieldCount); ++f) {
-            if (fields[f] == "-") {
-                take(std::nullopt);
-                continue;
-            }
-            bool ok = false;
-            const qint64 value = fields[f].toLongLong(&ok);
-            const auto [least, most] = korvane::historyline::fieldLimits[size_t(f)];
-            if (!ok || !inLimits(value, least, most))
-                return false;
-            take(value);
-        }
-    }
-    return true;
-}
-
 // ---- Chart coordinates: across and down the plot area, as the charts place their points.
 
 // The plot area spans x from 44 to 440 and y from 10 to 136; a temperature chart shows 20 to
@@ -296,7 +121,7 @@ std::vector<double> chartCoordinates() {
     return values;
 }
 
-enum class Conversion { HandWritten, QtString, QtBytes, FromChars, FromCharsOnTheStack, Strtoll };
+enum class Conversion { HandWritten, QtString, QtBytes, FromChars, FromCharsOnTheStack };
 
 } // namespace
 
@@ -330,44 +155,9 @@ private slots:
         }
     }
 
-    void historyField_data() {
-        QTest::addColumn<Conversion>("conversion");
-        QTest::newRow("readHistoryField") << Conversion::HandWritten;
-        QTest::newRow("std::from_chars") << Conversion::FromChars;
-        QTest::newRow("std::strtoll") << Conversion::Strtoll;
-        QTest::newRow("split, QByteArray::toLongLong") << Conversion::QtBytes;
-    }
-    void historyField() {
-        QFETCH(Conversion, conversion);
-        switch (conversion) {
-        case Conversion::HandWritten:
-            return measureHistoryFields(
-                [](auto take) { return readAllFields(keptHistoryText(), readWithHand, take); });
-        case Conversion::FromChars:
-            return measureHistoryFields([](auto take) {
-                return readAllFields(keptHistoryText(), readWithFromChars, take);
-            });
-        case Conversion::Strtoll:
-            return measureHistoryFields(
-                [](auto take) { return readAllFields(keptHistoryText(), readWithStrtoll, take); });
-        case Conversion::QtBytes:
-            return measureHistoryFields(
-                [](auto take) { return readBySplitting(keptHistoryText(), take); });
-        default:
-            QFAIL("no such conversion");
-        }
-    }
-
-    // The whole of reading the same history back, for scale: in the third and fourth forms
-    // (text) and in the form kept now (binary).
-    void historyParse_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("third form") << keptHistoryText();
-        QTest::newRow("fourth form") << keptHistoryInTheFourthForm();
-        QTest::newRow("current form") << keptHistory().serialize(QStringLiteral("serial-BENCH"));
-    }
+    // Reading a kept history back.
     void historyParse() {
-        QFETCH(QByteArray, text);
+        const QByteArray text = keptHistory().serialize(QStringLiteral("serial-BENCH"));
         const QString key = QStringLiteral("serial-BENCH");
         std::optional<DriveHistory> history;
         QBENCHMARK {
@@ -379,7 +169,7 @@ private slots:
 
     void chartCoordinate_data() {
         QTest::addColumn<Conversion>("conversion");
-        QTest::newRow("appendChartNumber") << Conversion::HandWritten;
+        QTest::newRow("appendChartNumber (std::to_chars)") << Conversion::HandWritten;
         QTest::newRow("QString::number into a QString") << Conversion::QtString;
         QTest::newRow("QByteArray::number into bytes") << Conversion::QtBytes;
     }
@@ -438,30 +228,6 @@ private slots:
     }
 
 private:
-    // Every field of the history through `readAll`, which hands each value to the function it
-    // is given: once into a list to check against the hand-written reader's, then measured
-    // into a sum.
-    template <typename ReadAll> void measureHistoryFields(ReadAll readAll) {
-        std::vector<std::optional<qint64>> expected;
-        const auto into = [](std::vector<std::optional<qint64>>& list) {
-            return [&list](std::optional<qint64> value) { list.push_back(value); };
-        };
-        QVERIFY(readAllFields(keptHistoryText(), readWithHand, into(expected)));
-        QCOMPARE(qsizetype(expected.size()), historyFields);
-        std::vector<std::optional<qint64>> values;
-        QVERIFY(readAll(into(values)));
-        QVERIFY(values == expected);
-        qint64 sum = 0;
-        QBENCHMARK {
-            sum = 0;
-            readAll([&sum](std::optional<qint64> value) { sum += value.value_or(-1); });
-        }
-        qint64 expectedSum = 0;
-        for (const std::optional<qint64>& value : expected)
-            expectedSum += value.value_or(-1);
-        QCOMPARE(sum, expectedSum);
-    }
-
     template <typename Convert>
     void measureReportValues(const QStringList& values, Convert convert) {
         for (const QString& value : values)

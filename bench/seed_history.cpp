@@ -22,10 +22,7 @@ int main(int argc, char** argv) {
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const int days = QByteArray(argv[2]).toInt();
-    // In the form Korvane writes (.bin) or in an earlier one (.txt); written in the current
-    // form, as Korvane writes it.
-    const QStringList files = dir.entryList(
-        {QStringLiteral("history-*.bin"), QStringLiteral("history-*.txt")}, QDir::Files);
+    const QStringList files = dir.entryList({QStringLiteral("history-*.bin")}, QDir::Files);
     for (const QString& name : files) {
         const QString key = name.mid(8, name.size() - 12); // history-<key>.bin
         QFile file(dir.filePath(name));
@@ -63,8 +60,6 @@ int main(int argc, char** argv) {
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 1;
         out.write(history.serialize(key));
-        if (name.endsWith(QLatin1String(".txt")))
-            QFile::remove(dir.filePath(name));
     }
     return 0;
 }

@@ -1,9 +1,9 @@
+#include "base/termination.h"
 #include "common/executabledirectory.h"
 #include "run/acceptrun.h"
 #include "run/commandline.h"
 #include "run/korvanerun.h"
 #include "run/selftestrun.h"
-#include "state/termination.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -2,6 +2,7 @@
 #include "judge/smartdata.h"
 #include "reportscanner.h"
 #include "scanrules.h"
+#include "state/drivereading.h"
 #include "testsupport.h"
 #include "write/chartnumber.h"
 #include "write/driveexplanation.h"

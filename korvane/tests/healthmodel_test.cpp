@@ -1,8 +1,9 @@
+#include "base/units.h"
 #include "judge/healthmodel.h"
 #include "judge/lifetimewrites.h"
 #include "judge/penalty.h"
 #include "judge/smartdata.h"
-#include "judge/units.h"
+#include "state/drivereading.h"
 #include "testsupport.h"
 
 #include <QDateTime>
@@ -1036,10 +1037,11 @@ private slots:
         QTEST(formatPowerOnTime(hours), "text");
     }
 
-    // The reports write local times by hand from the C library's conversion; each must read as
-    // QDateTime writes it in every zone: across both daylight-saving changes, in a half-hour
-    // zone and one whose daylight saving moves half an hour, before 1970, past 2038, and where
-    // the C library's answer has no form of its own (a leap second, a five-digit year).
+    // The reports write local times through the C library (localtime_r, strftime), and through
+    // QDateTime where that has no form of its own; each must read as QDateTime writes it in
+    // every zone: across both daylight-saving changes, in a half-hour zone and one whose
+    // daylight saving moves half an hour, before 1970, past 2038, and where the C library's
+    // answer has no form of its own (a leap second, a five-digit year).
     void reportTimesReadAsQtWritesThem_data() {
         QTest::addColumn<QByteArray>("zone"); // empty: the machine's own
         QTest::addColumn<qint64>("seconds");

@@ -33,9 +33,9 @@ HistoryPoint readingAt(qint64 time, int temperature, double pending = 0) {
     return HistoryPoint::reading(time, temperature, 90, 100, 1.5e12, someCounters(pending));
 }
 
-// Every figure at its longest: what makes a kept line or record as long as it can be. The last
-// counter and the health differ from one two-minute slot to the next, and from one hour's last
-// reading to the next, so that no line or record leaves out any figure.
+// Every figure at its longest: what makes a kept record as long as it can be. The last counter
+// and the health differ from one two-minute slot to the next, and from one hour's last reading
+// to the next, so that no record leaves out any figure.
 HistoryPoint longestReadingAt(qint64 time) {
     CounterValues counters;
     for (std::optional<double>& c : counters)
@@ -45,13 +45,6 @@ HistoryPoint longestReadingAt(qint64 time) {
     HistoryPoint point = HistoryPoint::reading(time, -99, 100 - slot, 100, 1e300, counters);
     point.highestTemperature = 999;
     return point;
-}
-
-// someCounters(pending) with the error log's count.
-KeptCounters countersWithErrorLog(double pending, std::optional<double> errorLog) {
-    CounterValues counters = someCounters(pending);
-    counters[size_t(FailureCounter::ErrorLog)] = errorLog;
-    return KeptCounters(counters);
 }
 
 const QString key = QStringLiteral("serial-ABC123");
@@ -194,58 +187,39 @@ private slots:
         QCOMPARE(second.counters, KeptCounters());
     }
 
-    // A fourth-form line holds the time since the line before's and ends after the last figure
-    // that changed; the first line holds every figure. What a line leaves out is read as the
-    // line before's. A record of the current form leaves out the counters, and holds the time
-    // and the writes as steps from the point before, where it can.
+    // A record leaves out the counters and health where they are the point before's, and holds
+    // the time and the writes as steps from the point before, where it can.
     void whatARecordLeavesOutIsThePointBefores_data() {
         QTest::addColumn<HistoryPoint>("next"); // after readingAt(start, 40, 1)
-        QTest::addColumn<QByteArray>("line");   // in the fourth form
-        QTest::addColumn<int>("recordSize");    // in the current form
+        QTest::addColumn<int>("recordSize");
         const qint64 next = start + 300;
-        QTest::newRow("nothing changed") << readingAt(next, 40, 1) << QByteArray("300") << 9;
-        QTest::newRow("the temperature")
-            << readingAt(next, 41, 1) << QByteArray("300 41 41 41") << 9;
+        QTest::newRow("nothing changed") << readingAt(next, 40, 1) << 9;
+        QTest::newRow("the temperature") << readingAt(next, 41, 1) << 9;
         HistoryPoint hour = readingAt(next, 40, 1);
         hour.lowestTemperature = 38;
         hour.highestTemperature = 41;
-        QTest::newRow("an hour's lowest and highest")
-            << hour << QByteArray("300 40 38 41") << 9 + 4;
+        QTest::newRow("an hour's lowest and highest") << hour << 9 + 4;
         HistoryPoint written = readingAt(next, 40, 1);
         written.bytesWritten = 1.6e12;
-        QTest::newRow("the writes, after the temperatures")
-            << written << QByteArray("300 40 40 40 1600000") << 9;
+        QTest::newRow("the writes") << written << 9;
         HistoryPoint health = readingAt(next, 40, 1);
         health.health = health.lowestHealth = health.highestHealth = 89;
-        QTest::newRow("the health")
-            << health << QByteArray("300 40 40 40 1500000 89 89 89") << 9 + 4;
-        QTest::newRow("a counter")
-            << readingAt(next, 40, 2) << QByteArray("300 40 40 40 1500000 90 90 90 100 2 - 2")
-            << 9 + 56;
+        QTest::newRow("the health") << health << 9 + 4;
+        QTest::newRow("a counter") << readingAt(next, 40, 2) << 9 + 56;
         HistoryPoint unknown = readingAt(next, 40, 1);
         unknown.temperature = unknown.lowestTemperature = unknown.highestTemperature = std::nullopt;
-        QTest::newRow("a figure no longer known") << unknown << QByteArray("300 - - -") << 9;
+        QTest::newRow("a figure no longer known") << unknown << 9;
         HistoryPoint noWrites = readingAt(next, 40, 1);
         noWrites.bytesWritten = std::nullopt;
-        QTest::newRow("the writes no longer known")
-            << noWrites << QByteArray("300 40 40 40 -") << 9 - 4;
-        QTest::newRow("a day later")
-            << readingAt(start + 86400, 40, 1) << QByteArray("86400") << 9 + 6;
+        QTest::newRow("the writes no longer known") << noWrites << 9 - 4;
+        QTest::newRow("a day later") << readingAt(start + 86400, 40, 1) << 9 + 6;
     }
     void whatARecordLeavesOutIsThePointBefores() {
         QFETCH(HistoryPoint, next);
-        QFETCH(QByteArray, line);
         QFETCH(int, recordSize);
         DriveHistory history;
         history.append(readingAt(start, 40, 1), start);
         history.append(next, next.time);
-        const QByteArray text =
-            "korvane-history 4 " + key.toUtf8() + '\n' + QByteArray::number(start) +
-            " 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n" + line + '\n';
-        const std::optional<DriveHistory> read = DriveHistory::parse(text, key);
-        QVERIFY(read);
-        QCOMPARE(read->points(), history.points());
-
         const QByteArray kept = history.serialize(key);
         const QByteArray header = "korvane-history 5 " + key.toUtf8() + '\n';
         QVERIFY(kept.startsWith(header));
@@ -254,70 +228,6 @@ private slots:
         const std::optional<DriveHistory> back = DriveHistory::parse(kept, key);
         QVERIFY(back);
         QCOMPARE(back->points(), history.points());
-    }
-
-    // Histories kept in the earlier forms are read, and written in the current form.
-    void earlierFormsAreRead_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<std::optional<double>>("errorLog"); // of the second point
-        const QByteArray first =
-            "1796169600 40 39 41 90 90 90 100 1500000 2 - 0 - - - - - - - - - -";
-        QTest::newRow("1: every line with its counters")
-            << "korvane-history 1 serial-ABC123\n" + first +
-                   "\n1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - -\n"
-            << std::optional<double>();
-        QTest::newRow("2: \"=\" for the counters of the line before")
-            << "korvane-history 2 serial-ABC123\n" + first +
-                   "\n1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - -\n"
-            << std::optional<double>();
-        QTest::newRow("3: the error log's count besides")
-            << "korvane-history 3 serial-ABC123\n" + first +
-                   " 7\n1796169900 42 42 42 90 90 90 100 1500001 2 - 1 - - - - - - - - - - 8\n"
-            << std::optional<double>(8);
-    }
-    void earlierFormsAreRead() {
-        QFETCH(QByteArray, text);
-        QFETCH(std::optional<double>, errorLog);
-        const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
-        QVERIFY(back);
-        QCOMPARE(back->points().size(), 2);
-        const HistoryPoint& first = back->points().at(0);
-        QCOMPARE(first.time, start);
-        QCOMPARE(first.temperature, 40);
-        QCOMPARE(first.lowestTemperature, 39);
-        QCOMPARE(first.highestTemperature, 41);
-        QCOMPARE(first.bytesWritten, 1.5e12);
-        QCOMPARE(first.counters, countersWithErrorLog(0, errorLog ? 7 : errorLog));
-        const HistoryPoint& second = back->points().at(1);
-        QCOMPARE(second.time, start + 300);
-        QCOMPARE(second.temperature, 42);
-        QCOMPARE(second.counters, countersWithErrorLog(1, errorLog));
-        const QByteArray written = back->serialize(key);
-        QVERIFY(written.startsWith("korvane-history 5 serial-ABC123\n"));
-        QCOMPARE(DriveHistory::parse(written, key)->points(), back->points());
-    }
-
-    // Version 2 and 3 lines may keep the counters of the line before with "=".
-    void sameCountersMarkIsRead_data() {
-        QTest::addColumn<QByteArray>("version");
-        QTest::newRow("2") << QByteArray("2");
-        QTest::newRow("3") << QByteArray("3");
-    }
-    void sameCountersMarkIsRead() {
-        QFETCH(QByteArray, version);
-        const QByteArray counters =
-            version == "3" ? "2 - 0 - - - - - - - - - - 7" : "2 - 0 - - - - - - - - - -";
-        const QByteArray text = "korvane-history " + version +
-                                " serial-ABC123\n1796169600 40 39 41 90 90 90 100 1500000 " +
-                                counters + "\n1796169900 42 42 42 90 90 90 100 1500001 =\n";
-        const std::optional<DriveHistory> back = DriveHistory::parse(text, key);
-        QVERIFY(back);
-        QCOMPARE(back->points().size(), 2);
-        const KeptCounters expected =
-            countersWithErrorLog(0, version == "3" ? 7 : std::optional<double>());
-        QCOMPARE(back->points().at(0).counters, expected);
-        QCOMPARE(back->points().at(1).counters, expected);
-        QCOMPARE(back->points().at(1).bytesWritten, 1.500001e12);
     }
 
     // A rise in the error log is measured from the count a week before the reading, or from
@@ -368,43 +278,24 @@ private slots:
             QCOMPARE(before->time, now - expectedAge * 3600);
     }
 
+    // Only the current form is read: the text forms of versions before are no history now.
     void damagedOrForeignTextIsNoHistory_data() {
         QTest::addColumn<QByteArray>("text");
-        const QByteArray header = "korvane-history 2 serial-ABC123\n";
         const QByteArray line =
             "1796169600 40 40 40 90 90 90 100 1500000 2 - 0 - - - - - - - - - -\n";
+        DriveHistory history;
+        history.append(readingAt(start, 40, 1), start);
+        const QByteArray kept = history.serialize(key);
+        QVERIFY(DriveHistory::parse(kept, key));
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("another drive's") << QByteArray("korvane-history 1 serial-OTHER\n") + line;
+        QTest::newRow("another drive's") << QByteArray(kept).replace("ABC123", "OTHER1");
         QTest::newRow("another format") << QByteArray("{\"drives\": []}\n");
         QTest::newRow("5: a text line in place of records")
             << QByteArray("korvane-history 5 serial-ABC123\n") + line;
-        QTest::newRow("a later version") << QByteArray("korvane-history 6 serial-ABC123\n") + line;
-        const QByteArray sameCounters = "1796169900 40 40 40 90 90 90 100 1500000 =\n";
-        QTest::newRow("counters kept from no line before") << header + sameCounters;
-        QTest::newRow("counters kept in the first format")
-            << QByteArray("korvane-history 1 serial-ABC123\n") + line + sameCounters;
-        QTest::newRow("counters kept and given")
-            << header + line + QByteArray(sameCounters).replace("=", "= 0");
-        QTest::newRow("damaged in a line of kept counters")
-            << header + line + QByteArray(sameCounters).replace(" 90 ", " x ");
-        QTest::newRow("cut off in a line") << header + line.left(30);
-        QTest::newRow("a field missing") << header + line.mid(line.indexOf(' ') + 1);
-        QTest::newRow("not a number") << header + QByteArray(line).replace(" 40 ", " x0 ");
-        QTest::newRow("a health beyond 100") << header + QByteArray(line).replace(" 90 ", " 190 ");
-        QTest::newRow("a negative count") << header + QByteArray(line).replace(" 2 ", " -2 ");
-        QTest::newRow("times out of order") << header + line + line;
-        QTest::newRow("binary") << header + QByteArray("\0\x01\x02\n", 4);
-        const QByteArray current = "korvane-history 4 serial-ABC123\n"
-                                   "1796169600 40 40 40 1500000 90 90 90 100 2 - 0 - - - - - - - "
-                                   "- - - -\n";
-        QTest::newRow("4: the first line cut short")
-            << QByteArray("korvane-history 4 serial-ABC123\n1796169600 40 40 40\n");
-        QTest::newRow("4: no time since the line before") << current + "0 41\n";
-        QTest::newRow("4: a time beyond the limit") << current + "8203830400\n";
-        QTest::newRow("4: \"=\" for the counters")
-            << current + "300 40 40 40 1500000 90 90 90 100 =\n";
-        QTest::newRow("4: a field beyond the last")
-            << current + "300" + QByteArray(" 1").repeated(24) + "\n";
+        QTest::newRow("a later version") << QByteArray(kept).replace(" 5 ", " 6 ");
+        for (const char* version : {"1", "2", "3", "4"})
+            QTest::addRow("%s: an older form", version)
+                << QByteArray("korvane-history ") + version + " serial-ABC123\n" + line;
     }
     void damagedOrForeignTextIsNoHistory() {
         QFETCH(QByteArray, text);
@@ -428,6 +319,12 @@ private slots:
                                               << "M"
                                               << "/dev/sda"
                                               << "serial-.._.._etc_x-";
+        // A character that is half a pair (a drive's JSON may hold one) is replaced like any
+        // other, and takes nothing else with it.
+        QTest::newRow("a path and half a pair in the serial")
+            << "../x" + QString(QChar(0xd800)) << "M"
+            << "/dev/sda"
+            << "serial-.._x_-";
     }
     void keysNameTheDriveSafely() {
         QFETCH(QString, serial);
@@ -442,39 +339,59 @@ private slots:
             QVERIFY(k != historyKey(serial + QStringLiteral("/"), model, device));
     }
 
-    // A broken history file is set aside and a new history begins; the run goes on.
+    // A history file Korvane cannot read is set aside and a new history begins: a damaged one,
+    // one in an older form (kept in text, by versions before) or a link planted at either name.
     void aBrokenHistoryFileIsSetAside_data() {
+        QTest::addColumn<QString>("nameEnd");
         QTest::addColumn<bool>("link");
-        QTest::addColumn<QString>("form"); // the name's end: the current form's or the text's
-        QTest::newRow("damaged file") << false << ".txt";
-        QTest::newRow("a link planted at its name") << true << ".txt";
-        QTest::newRow("damaged file, current form's name") << false << ".bin";
-        QTest::newRow("a link planted at the current form's name") << true << ".bin";
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("says");
+        const QByteArray fourthForm =
+            "korvane-history 4 serial-ABC123\n"
+            "1796169600 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n300 41 41 41\n";
+        const QString older = "a history in an older form";
+        const QString unreadable = "no history Korvane can read";
+        QTest::newRow("an older form, in text") << ".txt" << false << fourthForm << older;
+        QTest::newRow("a link planted at the older form's name")
+            << ".txt" << true << QByteArray() << older;
+        QTest::newRow("damaged") << ".bin" << false
+                                 << QByteArray("korvane-history 5 serial-ABC123\n\x17")
+                                 << unreadable;
+        QTest::newRow("an older form under the current name")
+            << ".bin" << false << fourthForm << unreadable;
+        QTest::newRow("a link planted at its name") << ".bin" << true << QByteArray() << unreadable;
     }
     void aBrokenHistoryFileIsSetAside() {
+        QFETCH(QString, nameEnd);
         QFETCH(bool, link);
-        QFETCH(QString, form);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, says);
         QTemporaryDir dir;
-        const QString file = dir.filePath("history-" + key + form);
+        const QString file = dir.filePath("history-" + key + nameEnd);
         const QString elsewhere = dir.filePath("elsewhere");
         writeFile(elsewhere, "not to be touched");
         if (link)
             QVERIFY(QFile::link(elsewhere, file));
         else
-            writeFile(file, "korvane-history 1 serial-ABC123\n1796169600 4");
+            writeFile(file, content);
 
         StateStore state(dir.path());
         QString warning;
         DriveHistory history = state.history(key, warning);
         QVERIFY(history.points().isEmpty());
+        QVERIFY2(warning.contains(says), qPrintable(warning));
         QVERIFY2(warning.contains("set aside as " + file + ".broken"), qPrintable(warning));
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(QFileInfo(file + ".broken").isSymLink() == link);
+        if (!link)
+            QCOMPARE(contentOf(file + ".broken"), content);
 
         history.append(readingAt(start, 40), start);
         state.saveHistory(key, history);
         QCOMPARE(state.problem(), QString());
+        warning.clear();
         QCOMPARE(state.history(key, warning).points().size(), 1);
+        QCOMPARE(warning, QString());
         QCOMPARE(contentOf(elsewhere), QByteArray("not to be touched"));
     }
 
@@ -535,31 +452,6 @@ private slots:
         QVERIFY2(warning.contains("set aside as " + file + ".broken"), qPrintable(warning));
         QCOMPARE(contentOf(file + ".broken"), kept);
         QVERIFY(!QFileInfo::exists(file));
-    }
-
-    // A history kept in text is read until the drive's history is next saved, which writes the
-    // current form and then removes the text.
-    void aTextHistoryIsReplacedWhenSaved() {
-        QTemporaryDir dir;
-        const QString text = dir.filePath("history-" + key + ".txt");
-        const QString binary = dir.filePath("history-" + key + ".bin");
-        const QByteArray fourthForm =
-            "korvane-history 4 serial-ABC123\n"
-            "1796169600 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n300 41 41 41\n";
-        writeFile(text, fourthForm);
-        StateStore state(dir.path());
-        QString warning;
-        DriveHistory history = state.history(key, warning);
-        QCOMPARE(history.points().size(), 2);
-        QVERIFY(history.append(readingAt(start + 600, 42), start + 600));
-        state.saveHistory(key, history);
-        QCOMPARE(state.problem(), QString());
-        QVERIFY(!QFileInfo::exists(text));
-        QCOMPARE(contentOf(binary), history.serialize(key));
-        // Where both are, the binary one is the history.
-        writeFile(text, fourthForm);
-        QCOMPARE(state.history(key, warning).points(), history.points());
-        QCOMPARE(warning, QString());
     }
 
     void noHistoryFileIsANewHistory() {

@@ -1,11 +1,12 @@
+#include "base/units.h"
 #include "common/sharedfacts.h"
 #include "fakesysfs.h"
-#include "judge/units.h"
 #include "processes.h"
 #include "run/acceptrun.h"
 #include "run/korvanerun.h"
 #include "run/selftestrun.h"
 #include "state/drivehistory.h"
+#include "testfiles.h"
 #include "testsupport.h"
 #include "write/driveexplanation.h"
 #include "write/drivereport.h"
@@ -864,8 +865,20 @@ private slots:
         QCOMPARE(machine.takeCalls().filter("/dev/sda").size(), 0);
     }
 
-    // A damaged history is set aside with a warning; the run and its report go on.
-    void aDamagedHistoryFailsNoRun() {
+    // A damaged history, or one in an older form (text, kept by versions before), is set aside
+    // with one line of warning and a new one begins; the run and its report go on.
+    void aHistoryKorvaneCannotReadFailsNoRun_data() {
+        QTest::addColumn<QString>("nameEnd");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("damaged") << ".bin" << QByteArray("\x89PNG not a history");
+        QTest::newRow("an older form, in text")
+            << ".txt"
+            << QByteArray("korvane-history 4 serial-FHD2K00A1\n"
+                          "1796169600 40 40 40 1500000 90 90 90 100 2 - 1 - - - - - - - - - - -\n");
+    }
+    void aHistoryKorvaneCannotReadFailsNoRun() {
+        QFETCH(QString, nameEnd);
+        QFETCH(QByteArray, content);
         Machine machine({"sda"});
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
@@ -873,24 +886,26 @@ private slots:
         const QString state = machine.stateDir();
         const QStringList histories = QDir(state).entryList({"history-*.bin"});
         QCOMPARE(histories.size(), 1);
-        QFile file(state + '/' + histories.first());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("\x89PNG not a history");
-        file.close();
+        const QString kept = state + '/' + histories.first();
+        const QString key = histories.first().mid(8, histories.first().size() - 12);
+        QVERIFY(QFile::remove(kept));
+        const QString unread = state + "/history-" + key + nameEnd;
+        testfiles::writeFile(unread, content);
 
         const RunOutcome outcome = machine.run(t0 + 600);
         QCOMPARE(outcome.status, ExitStatus::AllRead);
         QVERIFY(outcome.report.contains("<Health>"));
         QCOMPARE(outcome.messages.size(), 1);
-        QVERIFY2(outcome.messages.first().contains("set aside as " + file.fileName() + ".broken"),
+        QVERIFY2(outcome.messages.first().contains("set aside as " + unread + ".broken"),
                  qPrintable(outcome.messages.first()));
-        QVERIFY(QFile::exists(file.fileName() + ".broken"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(testfiles::contentOf(unread + ".broken"), content);
         // The header and the new reading.
-        const QString key = histories.first().mid(8, histories.first().size() - 12);
-        const std::optional<DriveHistory> kept = DriveHistory::parse(file.readAll(), key);
-        QVERIFY(kept);
-        QCOMPARE(kept->points().size(), 1);
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<DriveHistory> history = DriveHistory::parse(file.readAll(), key);
+        QVERIFY(history);
+        QCOMPARE(history->points().size(), 1);
+        QCOMPARE(machine.run(t0 + 1200).messages, QStringList());
     }
 
     void theHighestNvmeTemperatureIsKept() {

@@ -1,4 +1,4 @@
-#include "state/safefile.h"
+#include "base/safefile.h"
 #include "testfiles.h"
 
 #include <QDir>

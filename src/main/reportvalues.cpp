@@ -70,11 +70,8 @@ QString firstSentence(const QString& text) {
     return text;
 }
 
-// By hand: QString::toInt takes blanks around the digits (" 41" and "41 " give 41), which this
-// refuses. It is cheaper too, though a refresh converts only a handful: about 4x fewer
-// instructions than QString::toInt on report values, and 6x fewer than std::from_chars on
-// toLatin1()'s bytes (bench/bench_parsers: 70 against 294 and 435 per value under callgrind;
-// 134 with the bytes copied on the stack instead).
+// By hand, for strictness: QString::toInt takes blanks around the digits (" 41" and "41 " give
+// 41), which this refuses.
 std::optional<int> integerOf(const QString& text) {
     qsizetype i = 0;
     bool negative = false;

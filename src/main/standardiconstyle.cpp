@@ -9,7 +9,10 @@
 namespace korvanelight {
 
 namespace {
-// Where Qt keeps its own pictures for these icons, and the sizes it has of each.
+// Qt's own pictures for these icons: the resource ":/qt-project.org/styles/commonstyle/images/"
+// that Qt Widgets compiles into itself for QCommonStyle, which draws its standard icons from it.
+// It is Qt's, not ours: its names and sizes are as Qt 6 keeps them (tests/main/pictures_test.cpp
+// checks that the icons read from it are Qt's own), so a Qt that moved it would show there.
 const QString QtPictures = QStringLiteral(":/qt-project.org/styles/commonstyle/images/");
 
 QIcon qtPictures(const QString& name, std::initializer_list<int> sizes) {
@@ -25,8 +28,8 @@ QIcon qtPictures(const QString& name, std::initializer_list<int> sizes) {
 
 // The theme every icon theme falls back to, and the one Qt names where the desktop sets none.
 // It holds the icons programs install for themselves, never the buttons' stock icons; looking
-// through it for them reads and parses its whole index (a third of the start-up's instructions)
-// only to find nothing.
+// through it for them reads and parses its whole index, a large part of the start-up's work
+// (bench/startup-instructions.sh), only to find nothing.
 const QLatin1String FallbackTheme("hicolor");
 
 // The icon theme's icon by the first of `names` it has, as Qt's own style asks for it, where the

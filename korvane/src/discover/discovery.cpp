@@ -1,5 +1,7 @@
 #include "discover/discovery.h"
 
+#include "base/filenamekey.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -41,22 +43,7 @@ QString DriveTarget::key() const {
     QString text = device.mid(device.startsWith(QLatin1String("/dev/")) ? 5 : 0);
     if (!type.isEmpty())
         text += QLatin1Char('-') + type;
-    // Every character outside the few a file name may safely hold becomes one "_", a
-    // character beyond the first plane (a surrogate pair) too. Checked by hand rather than
-    // with a pattern: each drive's key is asked for several times a run, and compiling the
-    // pattern cost more than the rest of a reading's bookkeeping.
-    QString key;
-    key.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                          (c >= u'0' && c <= u'9') || c == u'_' || c == u'.' || c == u',' ||
-                          c == u'-';
-        key.append(kept ? QChar(c) : QChar(u'_'));
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-    }
-    return key;
+    return fileNameKey(text);
 }
 
 QList<ScanEntry> parseScan(const QJsonObject& scan) {

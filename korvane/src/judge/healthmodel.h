@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/units.h"
 #include "judge/acceptedwarnings.h"
 #include "judge/drivefacts.h"
 #include "judge/smartdata.h"
-#include "judge/units.h"
 #include "judge/verdict.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "judge/sectorcounts.h"
 
+#include "base/units.h"
 #include "judge/drivefacts.h"
-#include "judge/units.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "judge/selftestlog.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 
 #include <QJsonArray>
 

@@ -180,47 +180,6 @@ void readScsi(const QJsonObject& json, SmartData& data) {
 
 } // namespace
 
-QJsonObject keptSmartctlSections(const QJsonObject& json) {
-    // Every key parseSmartData reads; a test holds the two together over every fixture.
-    static const char* const kept[] = {
-        "smartctl",
-        "device",
-        "model_name",
-        "scsi_vendor",
-        "scsi_product",
-        "serial_number",
-        "firmware_version",
-        "scsi_revision",
-        "user_capacity",
-        "nvme_total_capacity",
-        "rotation_rate",
-        "trim",
-        "logical_block_size",
-        "smart_support",
-        "smart_status",
-        "temperature",
-        "power_on_time",
-        "endurance_used",
-        "ata_smart_attributes",
-        "ata_device_statistics",
-        "interface_speed",
-        "sata_version",
-        "nvme_version",
-        "nvme_smart_health_information_log",
-        "scsi_grown_defect_list",
-        "scsi_error_counter_log",
-        "scsi_percentage_used_endurance_indicator",
-    };
-    QJsonObject out;
-    for (const char* key : kept) {
-        const QJsonValue value = json.value(QLatin1String(key));
-        if (!value.isUndefined())
-            out.insert(QLatin1String(key), value);
-    }
-    keepSelfTestSections(json, out);
-    return out;
-}
-
 bool hasHealthData(const QJsonObject& json) {
     return json.contains(QLatin1String("smart_status")) ||
            json.contains(QLatin1String("ata_smart_attributes")) ||

@@ -5,6 +5,7 @@
 #include "read/smartctlarguments.h"
 #include "read/smartctlrunner.h"
 #include "read/smartctlstatus.h"
+#include "state/drivereading.h"
 #include "state/startedselftests.h"
 #include "state/statestore.h"
 

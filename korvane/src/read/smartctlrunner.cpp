@@ -1,6 +1,6 @@
 #include "read/smartctlrunner.h"
 
-#include "state/termination.h"
+#include "base/termination.h"
 
 #include <QFile>
 

@@ -1,10 +1,11 @@
 #include "run/acceptrun.h"
 
+#include "base/termination.h"
+#include "base/units.h"
 #include "discover/blockdevices.h"
 #include "discover/discovery.h"
 #include "judge/healthmodel.h"
 #include "judge/smartdata.h"
-#include "judge/units.h"
 #include "read/drivereader.h"
 #include "read/smartctlrunner.h"
 #include "run/runopening.h"
@@ -13,7 +14,6 @@
 #include "state/drivehistory.h"
 #include "state/errorlogrise.h"
 #include "state/statestore.h"
-#include "state/termination.h"
 
 #include <algorithm>
 

@@ -8,36 +8,6 @@ namespace korvane {
 
 namespace {
 
-// Accepts "--name VALUE" and "--name=VALUE"; advances i past what it used.
-bool takeValue(const QStringList& arguments, qsizetype& i, const QString& name, QString& value,
-               QString& error) {
-    const QString& argument = arguments.at(i);
-    if (argument.startsWith(name + QLatin1Char('='))) {
-        value = argument.mid(name.size() + 1);
-    } else if (argument == name) {
-        if (i + 1 >= arguments.size()) {
-            error = QStringLiteral("option %1 needs a value").arg(name);
-            return true;
-        }
-        value = arguments.at(++i);
-    } else {
-        return false;
-    }
-    if (value.isEmpty())
-        error = QStringLiteral("option %1 needs a value").arg(name);
-    return true;
-}
-
-std::optional<ReportFormat> formatOption(const QString& argument) {
-    if (argument == QLatin1String("-xml"))
-        return ReportFormat::Xml;
-    if (argument == QLatin1String("-html"))
-        return ReportFormat::Html;
-    if (argument == QLatin1String("-prom"))
-        return ReportFormat::Prometheus;
-    return std::nullopt;
-}
-
 // Adds a drive named as "DEVICE" or "DEVICE=SERIAL"; the reason when it cannot be. A drive
 // named twice alike is taken once; named with two serial numbers, which one was meant is not
 // known. An empty serial would check nothing.
@@ -81,86 +51,138 @@ CommandLine acceptOptions(Options options, bool formatGiven) {
     return options;
 }
 
+// What the arguments have said so far.
+struct Parsed {
+    Options options;
+    bool formatGiven = false;
+    bool undo = false;                // --undo, which goes with -accept
+    std::optional<CommandLine> early; // --help or --version: the rest does not matter
+    QString error;                    // why the last option cannot be taken
+};
+
+// How an option takes its value: none; the next argument, whatever it is; or "--name VALUE" or
+// "--name=VALUE", never empty.
+enum class Takes { Nothing, NextArgument, Value };
+
+// One option: its name, how it takes its value, and what it does with it (or the error it
+// gives).
+struct OptionRow {
+    QLatin1StringView name;
+    Takes takes;
+    void (*apply)(Parsed& parsed, const QString& value);
+};
+
+void takeFormat(Parsed& parsed, ReportFormat format) {
+    if (parsed.formatGiven && format != parsed.options.format)
+        parsed.error = chooseOne();
+    parsed.options.format = format;
+    parsed.formatGiven = true;
+}
+
+// A path option's value, kept as it is given: what it names is checked before the run starts.
+template <QString Options::*path> void takePath(Parsed& parsed, const QString& value) {
+    parsed.options.*path = value;
+}
+
+void takeSelfTest(Parsed& parsed, const QString& kind) {
+    if (kind == QLatin1String("short"))
+        parsed.options.selfTest = SelfTestKind::Short;
+    else if (kind == QLatin1String("long"))
+        parsed.options.selfTest = SelfTestKind::Long;
+    else
+        parsed.error = QStringLiteral("-selftest takes short or long");
+}
+
+void takeTimeLimit(Parsed& parsed, const QString& value) {
+    bool ok = false;
+    const int seconds = value.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > 3600)
+        parsed.error = QStringLiteral("--time-limit takes whole seconds from 1 to 3600");
+    parsed.options.timeLimit = std::chrono::seconds(seconds);
+}
+
+using namespace Qt::StringLiterals;
+using Value = const QString&;
+const OptionRow optionRows[] = {
+    {"-h"_L1, Takes::Nothing, [](Parsed& p, Value) { p.early = ShowHelp{}; }},
+    {"--help"_L1, Takes::Nothing, [](Parsed& p, Value) { p.early = ShowHelp{}; }},
+    {"--version"_L1, Takes::Nothing, [](Parsed& p, Value) { p.early = ShowVersion{}; }},
+    {"-xml"_L1, Takes::Nothing, [](Parsed& p, Value) { takeFormat(p, ReportFormat::Xml); }},
+    {"-html"_L1, Takes::Nothing, [](Parsed& p, Value) { takeFormat(p, ReportFormat::Html); }},
+    {"-prom"_L1, Takes::Nothing, [](Parsed& p, Value) { takeFormat(p, ReportFormat::Prometheus); }},
+    {"-r"_L1, Takes::Nothing, [](Parsed& p, Value) { p.options.toFile = true; }},
+    {"-selftest"_L1, Takes::NextArgument, takeSelfTest},
+    {"-accept"_L1, Takes::Nothing,
+     [](Parsed& p, Value) {
+         p.options.accept = p.undo ? AcceptAction::Undo : AcceptAction::Accept;
+     }},
+    {"--undo"_L1, Takes::Nothing,
+     [](Parsed& p, Value) {
+         p.undo = true;
+         if (p.options.accept)
+             p.options.accept = AcceptAction::Undo;
+     }},
+    {"--smartctl"_L1, Takes::Value, takePath<&Options::smartctl>},
+    {"--state-dir"_L1, Takes::Value, takePath<&Options::stateDirectory>},
+    {"--sysfs"_L1, Takes::Value, takePath<&Options::sysfs>},
+    {"--prom-file"_L1, Takes::Value, takePath<&Options::promFile>},
+    {"--report-dir"_L1, Takes::Value, takePath<&Options::reportFolder>},
+    {"--metrics-dir"_L1, Takes::Value, takePath<&Options::metricsFolder>},
+    {"--mountinfo"_L1, Takes::Value, takePath<&Options::mountinfo>},
+    {"--time-limit"_L1, Takes::Value, takeTimeLimit},
+};
+
+// The option an argument names: "--name", or "--name=VALUE" for one that takes a value.
+const OptionRow* optionRow(const QString& argument) {
+    for (const OptionRow& row : optionRows) {
+        if (argument == row.name ||
+            (row.takes == Takes::Value && argument.startsWith(row.name) &&
+             argument.size() > row.name.size() && argument.at(row.name.size()) == u'='))
+            return &row;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
-    Options options;
-    bool formatGiven = false;
-    bool undo = false; // --undo, which goes with -accept
+    Parsed parsed;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("-h") || argument == QLatin1String("--help"))
-            return ShowHelp{};
-        if (argument == QLatin1String("--version"))
-            return ShowVersion{};
-        if (const std::optional<ReportFormat> format = formatOption(argument)) {
-            if (formatGiven && *format != options.format)
-                return UsageError{chooseOne()};
-            options.format = *format;
-            formatGiven = true;
-            continue;
-        }
-        if (argument == QLatin1String("-r")) {
-            options.toFile = true;
-            continue;
-        }
-        if (argument == QLatin1String("-selftest")) {
-            const QString kind = arguments.value(++i);
-            if (kind == QLatin1String("short"))
-                options.selfTest = SelfTestKind::Short;
-            else if (kind == QLatin1String("long"))
-                options.selfTest = SelfTestKind::Long;
-            else
-                return UsageError{QStringLiteral("-selftest takes short or long")};
-            continue;
-        }
-        if (argument == QLatin1String("-accept")) {
-            options.accept = undo ? AcceptAction::Undo : AcceptAction::Accept;
-            continue;
-        }
-        if (argument == QLatin1String("--undo")) {
-            undo = true;
-            if (options.accept)
-                options.accept = AcceptAction::Undo;
+        if (const OptionRow* row = optionRow(argument)) {
+            QString value;
+            if (row->takes == Takes::NextArgument) {
+                value = arguments.value(++i);
+            } else if (row->takes == Takes::Value) {
+                if (argument.size() > row->name.size())
+                    value = argument.mid(row->name.size() + 1);
+                else if (i + 1 < arguments.size())
+                    value = arguments.at(++i);
+                if (value.isEmpty())
+                    return UsageError{QStringLiteral("option %1 needs a value").arg(row->name)};
+            }
+            row->apply(parsed, value);
+            if (!parsed.error.isEmpty())
+                return UsageError{parsed.error};
+            if (parsed.early)
+                return *parsed.early;
             continue;
         }
         // The drives a self-test or accept run names: device paths, never options. Each drive
         // once.
         if (argument.startsWith(QLatin1String("/dev/"))) {
-            if (const std::optional<QString> error = addDrive(options.selfTestDrives, argument))
+            if (const std::optional<QString> error =
+                    addDrive(parsed.options.selfTestDrives, argument))
                 return UsageError{*error};
             continue;
         }
         if (argument.isEmpty())
             return UsageError{QStringLiteral("an empty argument is no option")};
-        QString value;
-        QString error;
-        if (takeValue(arguments, i, QStringLiteral("--smartctl"), value, error)) {
-            options.smartctl = value;
-        } else if (takeValue(arguments, i, QStringLiteral("--state-dir"), value, error)) {
-            options.stateDirectory = value;
-        } else if (takeValue(arguments, i, QStringLiteral("--sysfs"), value, error)) {
-            options.sysfs = value;
-        } else if (takeValue(arguments, i, QStringLiteral("--prom-file"), value, error)) {
-            options.promFile = value;
-        } else if (takeValue(arguments, i, QStringLiteral("--report-dir"), value, error)) {
-            options.reportFolder = value;
-        } else if (takeValue(arguments, i, QStringLiteral("--metrics-dir"), value, error)) {
-            options.metricsFolder = value;
-        } else if (takeValue(arguments, i, QStringLiteral("--mountinfo"), value, error)) {
-            options.mountinfo = value;
-        } else if (takeValue(arguments, i, QStringLiteral("--time-limit"), value, error)) {
-            bool ok = false;
-            const int seconds = value.toInt(&ok);
-            if (error.isEmpty() && (!ok || seconds < 1 || seconds > 3600))
-                error = QStringLiteral("--time-limit takes whole seconds from 1 to 3600");
-            options.timeLimit = std::chrono::seconds(seconds);
-        } else {
-            return UsageError{QStringLiteral("unknown option %1").arg(printable(argument))};
-        }
-        if (!error.isEmpty())
-            return UsageError{error};
+        return UsageError{QStringLiteral("unknown option %1").arg(printable(argument))};
     }
+    Options& options = parsed.options;
+    bool& formatGiven = parsed.formatGiven;
+    const bool undo = parsed.undo;
     const bool systemReports = !options.reportFolder.isEmpty() || !options.metricsFolder.isEmpty();
     if (undo && !options.accept)
         return UsageError{QStringLiteral("--undo goes with -accept only")};

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/safefile.h"
 #include "run/commandline.h"
-#include "state/safefile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "run/runopening.h"
 
+#include "base/termination.h"
 #include "run/pathoptions.h"
 #include "run/smartctlsetup.h"
-#include "state/termination.h"
 
 namespace korvane {
 

@@ -1,12 +1,13 @@
 #include "run/selftestrun.h"
 
+#include "base/termination.h"
+#include "base/units.h"
 #include "common/selftestcontract.h"
 #include "common/sharedfacts.h"
 #include "discover/blockdevices.h"
 #include "discover/discovery.h"
 #include "judge/selftestlog.h"
 #include "judge/smartdata.h"
-#include "judge/units.h"
 #include "read/smartctlarguments.h"
 #include "read/smartctlrunner.h"
 #include "read/smartctlstatus.h"
@@ -14,7 +15,6 @@
 #include "run/smartctlsetup.h"
 #include "state/startedselftests.h"
 #include "state/statestore.h"
-#include "state/termination.h"
 #include "write/drivereport.h"
 
 #include <QJsonDocument>

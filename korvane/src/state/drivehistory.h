@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-#include <cstring>
+#include <array>
 #include <optional>
 
 namespace korvane {
@@ -26,26 +26,12 @@ public:
         return values_[index] == none ? std::nullopt : std::optional<double>(values_[index]);
     }
     void set(size_t index, std::optional<double> value);
-    // A count already within 0 to mostCounted, as a kept line holds it, or nothing.
-    void setKept(size_t index, std::optional<quint32> value) {
-        values_[index] = value.value_or(none);
-    }
     // Whether the counter is known and differs between the two, without going through double.
     bool changed(size_t index, const KeptCounters& before) const {
         return values_[index] != none && before.values_[index] != none &&
                values_[index] != before.values_[index];
     }
-    // Word by word, without a branch: the report compares every point's counters with the
-    // point before's, and both a call to memcmp and the inline form of it that stops at the
-    // first difference cost about twice as much.
-    bool operator==(const KeptCounters& other) const {
-        static_assert(sizeof(values_) % sizeof(quint64) == 0);
-        quint64 differ = 0;
-#pragma GCC unroll 8
-        for (size_t i = 0; i < sizeof(values_) / sizeof(quint64); ++i)
-            differ |= word(i) ^ other.word(i);
-        return differ == 0;
-    }
+    bool operator==(const KeptCounters&) const = default;
     // The counts as a kept record holds them (historyrecords.h): little-endian uint32s, an
     // unknown one as 0xffffffff.
     void toLittleEndian(uchar* to) const;
@@ -53,12 +39,6 @@ public:
     bool fromLittleEndian(const uchar* from);
 
 private:
-    quint64 word(size_t i) const {
-        quint64 w;
-        std::memcpy(&w, reinterpret_cast<const char*>(values_.data()) + i * sizeof w, sizeof w);
-        return w;
-    }
-
     static constexpr quint32 none = 0xffffffff;
     std::array<quint32, failureCounterCount> values_;
 };
@@ -107,7 +87,7 @@ public:
     // The kept form (docs/history.md): a header line naming the drive, then one record per
     // point. Figures beyond what any drive reports are held at a limit.
     QByteArray serialize(const QString& key) const;
-    // Nothing when the text is not a history of this drive in any form kept, or is damaged.
+    // Nothing when the text is not a history of this drive in the kept form, or is damaged.
     static std::optional<DriveHistory> parse(const QByteArray& text, const QString& key);
 
 private:

@@ -34,4 +34,10 @@ struct StoredRun {
     QList<DriveReading> readings;
 };
 
+// The sections of smartctl's answer that parseSmartData and the full report read, and nothing
+// else: what Korvane keeps of a reading. smartctl -x adds logs (the error log's register dumps,
+// the SCT temperature table, the log directory) several times the size of the rest, which
+// would only slow every run that reads the kept reading back.
+QJsonObject keptSmartctlSections(const QJsonObject& json);
+
 } // namespace korvane

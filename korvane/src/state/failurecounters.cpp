@@ -1,7 +1,7 @@
 #include "state/failurecounters.h"
 
+#include "base/units.h"
 #include "judge/sectorcounts.h"
-#include "judge/units.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #include "state/historyrecords.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 #include "state/historyfield.h"
 
 #include <QtEndian>
@@ -40,28 +40,20 @@ enum Flag : uchar {
 };
 constexpr uchar everyFlag = 63;
 constexpr uchar firstRecordHolds = CountersFollow | TimeInFull;
-constexpr uchar anHour = HealthAsBefore;
-constexpr uchar aReading = OneTemperature | HealthAsBefore;
 
 constexpr qsizetype countersSize = failureCounterCount * sizeof(quint32);
 
-// The size of a record by its flags; for flags no record has, beyond any end.
-constexpr std::array<qsizetype, 256> recordSize = [] {
-    std::array<qsizetype, 256> sizes{};
-    sizes.fill(std::numeric_limits<qint32>::max());
-    for (int flags = 0; flags <= everyFlag; ++flags) {
-        if ((flags & WritesUnknown) && (flags & WritesInFull))
-            continue;
-        const qsizetype writes = flags & WritesUnknown ? 0 : flags & WritesInFull ? 8 : 4;
-        sizes[size_t(flags)] = 1 + (flags & TimeInFull ? 8 : 2) +
-                               (flags & OneTemperature ? 1 : 3) * qsizetype(sizeof(qint16)) +
-                               (flags & HealthAsBefore ? 0 : 4) + writes +
-                               (flags & CountersFollow ? countersSize : 0);
-    }
-    return sizes;
-}();
-static_assert(recordSize[CountersFollow | TimeInFull | WritesInFull] == longestHistoryRecord);
-static_assert(recordSize[OneTemperature | HealthAsBefore] == 9);
+// The size of a record by its flags; 0 for flags no record has.
+constexpr qsizetype recordSize(uchar flags) {
+    if (flags > everyFlag || ((flags & WritesUnknown) && (flags & WritesInFull)))
+        return 0;
+    const qsizetype writes = flags & WritesUnknown ? 0 : flags & WritesInFull ? 8 : 4;
+    return 1 + (flags & TimeInFull ? 8 : 2) +
+           (flags & OneTemperature ? 1 : 3) * qsizetype(sizeof(qint16)) +
+           (flags & HealthAsBefore ? 0 : 4) + writes + (flags & CountersFollow ? countersSize : 0);
+}
+static_assert(recordSize(CountersFollow | TimeInFull | WritesInFull) == longestHistoryRecord);
+static_assert(recordSize(OneTemperature | HealthAsBefore) == 9);
 
 // The figures a drive does not report: just beyond their fields' limits, so that one comparison
 // tells whether a figure is within its limits or unknown.
@@ -162,107 +154,84 @@ void appendHistoryRecords(const QList<HistoryPoint>& points, QByteArray& out) {
 }
 
 std::optional<QList<HistoryPoint>> readHistoryRecords(QByteArrayView records) {
-    const uchar* const begin = reinterpret_cast<const uchar*>(records.data());
-    // First where each record ends, so that reading them checks no end: every record whole,
-    // nothing after the last, no flag unknown (whose size ends the walk beyond every end).
+    const uchar* at = reinterpret_cast<const uchar*>(records.data());
+    const uchar* const end = at + records.size();
+    // First how many records there are, each whole, so that the points are made at once; the
+    // first record has no record before it to take its health or counters from.
     qsizetype count = 0;
-    qsizetype end = 0;
-    while (end < records.size()) {
-        end += recordSize[begin[end]];
-        ++count;
+    for (const uchar* record = at; record != end; ++count) {
+        const qsizetype size = recordSize(*record);
+        if (size == 0 || end - record < size ||
+            (count == 0 && (*record & (firstRecordHolds | HealthAsBefore)) != firstRecordHolds))
+            return std::nullopt;
+        record += size;
     }
-    if (end != records.size() ||
-        (count > 0 && (begin[0] & (firstRecordHolds | HealthAsBefore)) != firstRecordHolds))
-        return std::nullopt;
-
-    // Every figure is read and stored, and the limits checked once a history: a damaged
-    // history is rare, and a branch a figure costs more than reading it.
     QList<HistoryPoint> points(count);
-    const uchar* at = begin;
-    bool damaged = false;
     qint64 time = -1;
     qint64 megabytes = unknownMegabytes;
+    bool damaged = false;
     const auto degrees = [&at, &damaged] {
         const int kept = take<qint16>(at);
-        damaged |= unsigned(kept - unknownDegrees) > unsigned(highestDegrees - unknownDegrees);
+        damaged |= kept < unknownDegrees || kept > highestDegrees;
         return kept == unknownDegrees ? std::nullopt : std::optional<int>(kept);
     };
     const auto percent = [&at, &damaged] {
-        const unsigned kept = take<quint8>(at);
+        const int kept = take<quint8>(at);
         damaged |= kept > unknownPercent;
-        return kept == unknownPercent ? std::nullopt : std::optional<int>(int(kept));
+        return kept == unknownPercent ? std::nullopt : std::optional<int>(kept);
     };
-    // Writes only grow from one step to the next: each run of steps is checked at its end.
-    const auto writesEnd = [&megabytes, &damaged] { damaged |= megabytes > mostMegabytes; };
-    // Inlined where it is used, so that flags known beforehand take their tests away.
-    const auto read = [&](HistoryPoint * p, uchar flags) __attribute__((always_inline)) {
+    for (HistoryPoint& p : points) {
+        const uchar flags = take<quint8>(at);
         if (flags & TimeInFull) {
             const qint64 kept = take<qint64>(at);
             damaged |= kept <= time;
-            // Held, so that the steps after cannot overflow; beyond the limit is damaged all the
-            // same.
-            time = std::min(kept, latestTime + 1);
+            time = kept;
         } else {
             time += qint64(take<quint16>(at)) + 1;
         }
-        p->time = time;
-        p->temperature = degrees();
+        damaged |= time > latestTime;
+        p.time = time;
+        p.temperature = degrees();
         if (flags & OneTemperature) {
-            p->lowestTemperature = p->highestTemperature = p->temperature;
+            p.lowestTemperature = p.highestTemperature = p.temperature;
         } else {
-            p->lowestTemperature = degrees();
-            p->highestTemperature = degrees();
+            p.lowestTemperature = degrees();
+            p.highestTemperature = degrees();
         }
         if (flags & HealthAsBefore) {
-            const HistoryPoint& before = *(p - 1);
-            p->health = before.health;
-            p->lowestHealth = before.lowestHealth;
-            p->highestHealth = before.highestHealth;
-            p->performance = before.performance;
+            const HistoryPoint& before = *(&p - 1);
+            p.health = before.health;
+            p.lowestHealth = before.lowestHealth;
+            p.highestHealth = before.highestHealth;
+            p.performance = before.performance;
         } else {
-            p->health = percent();
-            p->lowestHealth = percent();
-            p->highestHealth = percent();
-            p->performance = percent();
+            p.health = percent();
+            p.lowestHealth = percent();
+            p.highestHealth = percent();
+            p.performance = percent();
         }
-        if (flags & (WritesUnknown | WritesInFull)) {
-            writesEnd();
+        if (flags & WritesUnknown) {
             megabytes = unknownMegabytes;
-            if (flags & WritesInFull) {
-                const qint64 kept = take<qint64>(at);
-                damaged |= kept < 0;
-                megabytes = std::clamp<qint64>(kept, 0, mostMegabytes + 1); // as the time
-                p->bytesWritten = double(megabytes) * 1e6;
-            }
         } else {
-            damaged |= megabytes == unknownMegabytes;
-            megabytes += take<quint32>(at);
-            p->bytesWritten = double(megabytes) * 1e6;
+            if (flags & WritesInFull) {
+                megabytes = take<qint64>(at);
+                damaged |= megabytes < 0;
+            } else {
+                damaged |= megabytes == unknownMegabytes;
+                megabytes += take<quint32>(at);
+            }
+            damaged |= megabytes > mostMegabytes;
+            p.bytesWritten = double(megabytes) * 1e6;
         }
-        // Copied only where the record holds none: the first always does.
         if (flags & CountersFollow) {
-            damaged |= !p->counters.fromLittleEndian(at);
+            damaged |= !p.counters.fromLittleEndian(at);
             at += countersSize;
         } else {
-            p->counters = (p - 1)->counters;
+            p.counters = (&p - 1)->counters;
         }
-    };
-    HistoryPoint* const first = points.data();
-    for (HistoryPoint* p = first; p != first + count; ++p) {
-        // Most records are an hour's or a five-minute reading's whose health and counters did not
-        // change: read with their flags known beforehand, they take a third fewer instructions.
-        const uchar flags = take<quint8>(at);
-        if (flags == anHour)
-            read(p, anHour);
-        else if (flags == aReading)
-            read(p, aReading);
-        else
-            read(p, flags);
+        if (damaged)
+            return std::nullopt;
     }
-    writesEnd();
-    // Times only grow, so the last is the latest.
-    if (damaged || time > latestTime)
-        return std::nullopt;
     return points;
 }
 

@@ -1,6 +1,6 @@
 #include "state/statelock.h"
 
-#include "state/termination.h"
+#include "base/termination.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,8 +1,7 @@
 #include "state/statestore.h"
 
-#include "judge/units.h"
-#include "state/compactjson.h"
-#include "state/safefile.h"
+#include "base/safefile.h"
+#include "base/units.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +27,8 @@ QString driveFile(const QString& key) {
     return QStringLiteral("drive-%1.json").arg(key);
 }
 
-// A drive's history in the form written now (binary), and in the text forms written before,
-// read until the drive's history is next saved (docs/history.md).
+// A drive's history (docs/history.md), and the name under which older versions kept it in
+// text, which is no longer read.
 QString historyFile(const QString& key) {
     return QStringLiteral("history-%1.bin").arg(key);
 }
@@ -38,8 +37,12 @@ QString textHistoryFile(const QString& key) {
     return QStringLiteral("history-%1.txt").arg(key);
 }
 
-// Far beyond the largest history a drive can have in any form (docs/history.md).
+// Far beyond the largest history a drive can have (docs/history.md).
 constexpr qint64 largestHistoryFile = 4 * 1024 * 1024;
+
+QByteArray compactText(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 enum class Read { Done, Missing, NotAFile };
 
@@ -121,7 +124,7 @@ std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
 }
 
 void StateStore::save(const QString& fileName, const QJsonObject& object) {
-    save(fileName, compactJson(object));
+    save(fileName, compactText(object));
     if (usable_) {
         const std::lock_guard lock(loadedLock_);
         loaded_.insert(fileName, object);
@@ -152,21 +155,7 @@ std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) 
 }
 
 void StateStore::saveDriveReading(const DriveReading& reading) {
-    const QString key = reading.target.key();
-    const QByteArray text = compactJson(reading.toJson());
-    save(driveFile(key), text);
-    const std::lock_guard lock(savedLock_);
-    saved_.insert(key, {reading, text});
-}
-
-QByteArray StateStore::readingText(const DriveReading& reading) const {
-    {
-        const std::lock_guard lock(savedLock_);
-        const auto saved = saved_.constFind(reading.target.key());
-        if (saved != saved_.constEnd() && saved->reading == reading)
-            return saved->text;
-    }
-    return compactJson(reading.toJson());
+    save(driveFile(reading.target.key()), compactText(reading.toJson()));
 }
 
 std::optional<StoredRun> StateStore::lastRun() const {
@@ -181,54 +170,53 @@ std::optional<StoredRun> StateStore::lastRun() const {
 }
 
 void StateStore::saveLastRun(const StoredRun& run) {
-    // {"drives":[...],"time":...} as compactJson writes it, each reading's text written once.
-    QByteArray text("{\"drives\":[");
-    for (qsizetype i = 0; i < run.readings.size(); ++i) {
-        if (i > 0)
-            text += ',';
-        text += readingText(run.readings.at(i));
-    }
-    text += "],\"time\":" + QByteArray::number(run.time) + '}';
-    save(lastRunFile, text);
+    QJsonArray drives;
+    for (const DriveReading& reading : run.readings)
+        drives.append(reading.toJson());
+    save(lastRunFile, compactText(QJsonObject{{QStringLiteral("drives"), drives},
+                                              {QStringLiteral("time"), run.time}}));
 }
+
+namespace {
+
+// Renames what is at `path` (a link itself, never what it points to) to `path`.broken, and
+// says so in `warning`; `what` says what the file is.
+void setAside(const QString& path, const QString& what, QString& warning) {
+    const QString aside = path + QStringLiteral(".broken");
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        warning = QStringLiteral("%1 is %2; set aside as %3, a new history begins")
+                      .arg(path, what, aside);
+    else
+        warning = QStringLiteral("%1 is %2, and cannot be set aside (%3); a new history begins")
+                      .arg(path, what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace
 
 DriveHistory StateStore::history(const QString& key, QString& warning) {
     if (!usable_)
         return {};
     const QDir directory(directory_);
-    QString path = directory.filePath(historyFile(key));
+    const QString text = directory.filePath(textHistoryFile(key));
+    struct stat info {};
+    if (::lstat(QFile::encodeName(text).constData(), &info) == 0)
+        setAside(text, QStringLiteral("a history in an older form, which Korvane no longer reads"),
+                 warning);
+    const QString path = directory.filePath(historyFile(key));
     QByteArray content;
-    Read read = readRegularFile(path, content);
-    if (read == Read::Missing) {
-        path = directory.filePath(textHistoryFile(key));
-        read = readRegularFile(path, content);
-    }
+    const Read read = readRegularFile(path, content);
     if (read == Read::Missing)
         return {};
     if (read == Read::Done) {
         if (std::optional<DriveHistory> history = DriveHistory::parse(content, key))
             return *std::move(history);
     }
-    // rename() moves a link itself, never what it points to.
-    const QString aside = path + QStringLiteral(".broken");
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
-        warning = QStringLiteral("%1 is no history Korvane can read; set aside as %2, a new "
-                                 "history begins")
-                      .arg(path, aside);
-    else
-        warning = QStringLiteral("%1 is no history Korvane can read, and cannot be set aside (%2); "
-                                 "a new history begins")
-                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    setAside(path, QStringLiteral("no history Korvane can read"), warning);
     return {};
 }
 
 void StateStore::saveHistory(const QString& key, const DriveHistory& history) {
-    if (!save(historyFile(key), history.serialize(key)))
-        return;
-    // The text form is read only where no binary one is; once the binary one is on the disk,
-    // the text one is the same history, older. unlink() removes a link itself, never what it
-    // points to.
-    ::unlink(QFile::encodeName(QDir(directory_).filePath(textHistoryFile(key))).constData());
+    save(historyFile(key), history.serialize(key));
 }
 
 QJsonObject StateStore::startedSelfTests() const {

@@ -50,9 +50,6 @@ public:
     void noteTemperature(const QString& serial, int temperature);
 
 private:
-    // A reading's text as its drive's file holds it: the one saved in this run when it is the
-    // same reading, else written anew.
-    QByteArray readingText(const DriveReading& reading) const;
     std::optional<QJsonObject> load(const QString& fileName) const;
     void save(const QString& fileName, const QJsonObject& object);
     // True when the file is in place, on the disk.
@@ -62,14 +59,6 @@ private:
     bool usable_ = false;
     mutable std::mutex problemLock_;
     QString problem_;
-    // The readings saved in this run with their text, by key: the last run holds the same
-    // readings again, and writing each twice was a tenth of a -xml run's own work.
-    struct SavedReading {
-        DriveReading reading;
-        QByteArray text;
-    };
-    mutable std::mutex savedLock_;
-    QHash<QString, SavedReading> saved_;
     // Each file as last loaded or saved, by name (nothing: missing or no object): a run asks
     // for the same small files for every drive, and holds the directory's lock from its
     // opening, so no other run changes them meanwhile.

@@ -1,6 +1,6 @@
 #include "write/acceptancesection.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 #include "write/reportwriter.h"
 
 namespace korvane {

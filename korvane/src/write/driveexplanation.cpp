@@ -1,6 +1,6 @@
 #include "write/driveexplanation.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 
 #include <algorithm>
 #include <array>

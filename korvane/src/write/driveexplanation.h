@@ -1,6 +1,6 @@
 #pragma once
 
-#include "judge/units.h" // reportDate
+#include "base/units.h" // reportDate
 #include "state/drivehistory.h"
 #include "write/judgeddrive.h"
 

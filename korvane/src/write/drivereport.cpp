@@ -1,8 +1,8 @@
 #include "write/drivereport.h"
 
+#include "base/units.h"
 #include "common/selftestcontract.h"
 #include "judge/selftestlog.h"
-#include "judge/units.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #include "write/selftestsection.h"
 
-#include "judge/units.h"
+#include "base/units.h"
 #include "state/failurecounters.h"
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"

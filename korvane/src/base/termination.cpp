@@ -1,4 +1,4 @@
-#include "state/termination.h"
+#include "base/termination.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "judge/units.h"
+#include "base/units.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -86,39 +86,18 @@ constexpr qsizetype dateLength = 10;
 constexpr qsizetype minuteLength = 16;
 constexpr qsizetype secondLength = 19;
 
-// Writes a number of two or four digits, zero-padded, at `at`.
-void putDigits(char16_t* at, int value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-        at[i] = char16_t(u'0' + value % 10);
-        value /= 10;
-    }
-}
-
-// Appends the first `length` characters of the local time of a moment in timeForm. A report
-// with a long history writes hundreds of times, and QDateTime's formatting costs some 7,000
-// instructions each; so the C library converts (as Qt does on Linux, through the same
-// localtime_r and time zone rules) and the digits are written by hand. Where the C library
-// cannot say, or gives what timeForm does not write as it would (a year beyond four digits, a
-// leap second), QDateTime writes it as before. Unlike Qt, this does not call tzset() each time
-// (a few hundred instructions): the C library reads TZ once, and a run never changes it.
+// Appends the first `length` characters of the local time of a moment in timeForm, converted
+// by the C library (as Qt converts on Linux, through the same localtime_r and time zone
+// rules). Where it cannot say, or would write what timeForm does not (a year beyond four
+// digits, a leap second), QDateTime writes it.
 void appendLocalTime(QString& text, qint64 secondsSinceEpoch, qsizetype length) {
     const time_t time = time_t(secondsSinceEpoch);
     tm local{};
+    char written[secondLength + 1];
     if (qint64(time) == secondsSinceEpoch && localtime_r(&time, &local) &&
-        local.tm_year >= 1000 - 1900 && local.tm_year <= 9999 - 1900 && local.tm_sec <= 59) {
-        char16_t written[secondLength];
-        putDigits(written, local.tm_year + 1900, 4);
-        written[4] = u'-';
-        putDigits(written + 5, local.tm_mon + 1, 2);
-        written[7] = u'-';
-        putDigits(written + 8, local.tm_mday, 2);
-        written[10] = u' ';
-        putDigits(written + 11, local.tm_hour, 2);
-        written[13] = u':';
-        putDigits(written + 14, local.tm_min, 2);
-        written[16] = u':';
-        putDigits(written + 17, local.tm_sec, 2);
-        text += QStringView(written, length);
+        local.tm_year >= 1000 - 1900 && local.tm_year <= 9999 - 1900 && local.tm_sec <= 59 &&
+        std::strftime(written, sizeof written, "%Y-%m-%d %H:%M:%S", &local) == secondLength) {
+        text += QLatin1String(written, length);
         return;
     }
     text += QDateTime::fromSecsSinceEpoch(secondsSinceEpoch)
