@@ -63,7 +63,7 @@ RunOutcome undo(const Options& options, StateStore& state) {
                                     "again.\n")
                          .arg(options.acceptDevice, options.acceptSerial)
                          .toUtf8();
-    outcome.status = ExitStatus::AllRead;
+    outcome.status = ExitStatus::Done;
     return outcome;
 }
 
@@ -157,7 +157,7 @@ RunOutcome runAccept(const Options& options, const RunContext& context) {
         QStringLiteral("%1: accepted on %2: %3 A rise warns again.\n")
             .arg(name, reportDate(context.now), accepted.findings.join(QLatin1Char(' ')))
             .toUtf8();
-    outcome.status = ExitStatus::AllRead;
+    outcome.status = ExitStatus::Done;
     return outcome;
 }
 

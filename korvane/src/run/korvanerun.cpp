@@ -317,8 +317,7 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
             return outcome;
         }
     }
-    outcome.status =
-        unread.isEmpty() && !drives.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+    outcome.status = ExitStatus::Done;
     return outcome;
 }
 

@@ -242,7 +242,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     if (!lines.isEmpty())
         outcome.report = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     outcome.status =
-        everyNamedTesting && !plans.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+        everyNamedTesting && !plans.isEmpty() ? ExitStatus::Done : ExitStatus::PartlyDone;
     return outcome;
 }
 
