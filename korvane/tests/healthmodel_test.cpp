@@ -300,14 +300,25 @@ private slots:
             << "57 defects were remapped since the drive was made. The drive could not correct "
                "316 errors (read 4, write 312, verify 0)."
             << replaceNow << "less than 30 days"
-            << "unknown";
+            << "95.3 TB";
+        // smartctl 7.4 gives a SAS disk's temperature only in its environmental reports; heat
+        // there warns as anywhere else.
+        QTest::newRow("SAS hard disk, hot, its temperature among the environmental reports")
+            << "sas-hdd-environmental-temperature.json" << -1 << int(DriveKind::HardDisk) << "100"
+            << "100"
+            << "62/64"
+            << "faffbe"
+            << "The drive is at 62 °C, at or above its limit of 60 °C."
+            << "Improve the cooling around the drive."
+            << "more than 1000 days"
+            << "48.2 TB";
         QTest::newRow("SAS hard disk with SMART switched off, judged from its logs")
             << "sas-hdd-smart-disabled.json" << -1 << int(DriveKind::HardDisk) << "100"
             << "100"
             << "35/35"
             << "beffbe"
             << "No problems found." << noAction << "more than 1000 days"
-            << "unknown";
+            << "40.1 TB";
         QTest::newRow("SATA SSD, writes named in LBAs but counted in 32 MiB")
             << "sata-ssd-writes-named-in-lbas.json" << -1 << int(DriveKind::SolidState) << "97"
             << "100"
@@ -329,7 +340,7 @@ private slots:
             << "?/?"
             << "beffbe"
             << "The drive reports no temperature." << noAction << "more than 1000 days"
-            << "unknown";
+            << "40.1 TB";
         QTest::newRow("NVMe, spare and its threshold left at 0: not reported")
             << "nvme-spare-not-reported.json" << -1 << int(DriveKind::SolidState) << "100"
             << "100"
