@@ -681,6 +681,14 @@ private slots:
                  !undone);
         QCOMPARE(html.contains(row), !undone);
         QCOMPARE(html.contains("<tr class=\"counts\">" + row), !undone && reallocatedLater > 8);
+
+        // Accepting again judges the drive as the report just did, the acceptance kept
+        // included: green there is nothing to accept, yellow is accepted anew.
+        const RunOutcome again = machine.accept(t0 + 3700, "/dev/sda", "FHD2K00A1");
+        QCOMPARE(again.status, verdict == 0 ? ExitStatus::NothingWritten : ExitStatus::Done);
+        if (verdict == 0)
+            QCOMPARE(again.messages, QStringList{"/dev/sda (Ferrum HD2000, FHD2K00A1): nothing "
+                                                 "accepted: the drive shows no warning"});
     }
 
     // What cannot be accepted is refused with the reason, and nothing is kept.
@@ -708,12 +716,14 @@ private slots:
                                     << "FHD2K00A1" << int(AcceptAction::Accept)
                                     << "/dev/sda (Ferrum HD2000, FHD2K00A1): nothing accepted: "
                                        "the drive shows no warning";
+        // Accepted warnings are kept under the serial number: a drive that reports none is not
+        // the drive the report showed with one, as for -selftest.
         QTest::newRow("a drive without a serial number")
             << "reallocated, no serial"
             << "/dev/sda"
             << "FHD2K00A1" << int(AcceptAction::Accept)
-            << "/dev/sda (Ferrum HD2000): nothing accepted: it reports no serial number, which "
-               "accepted warnings are kept under";
+            << "/dev/sda is not the drive the report showed there (serial FHD2K00A1, now none): "
+               "nothing accepted";
         QTest::newRow("no such drive") << "reallocated"
                                        << "/dev/sdz"
                                        << "FHD2K00A1" << int(AcceptAction::Accept)
