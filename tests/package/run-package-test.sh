@@ -61,7 +61,8 @@ for path in ./usr/lib/korvane-light/korvane-light ./usr/lib/korvane-light/Korvan
     ./usr/share/applications/korvane-light.desktop ./usr/share/metainfo/korvane-light.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/korvane-light.svg \
     ./usr/share/icons/hicolor/48x48/apps/korvane-light.png \
-    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/doc/korvane-light/copyright; do
+    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/doc/korvane-light/copyright \
+    ./usr/share/doc/korvane-light/README.md.gz; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 for unit in "${units[@]}"; do
