@@ -65,8 +65,9 @@ private slots:
         const QString notifications = QStringLiteral("notifications.md");
         QTest::newRow("too hot")
             << notifications
-            << QStringLiteral("current temperature reaches its limit, %1 \u00B0C for a hard disk "
-                              "and %2 \u00B0C for a solid-state drive")
+            << QStringLiteral("current temperature reaches its limit, the one Korvane judges it "
+                              "by (the report's `Temperature_Limit`: the drive's own, else %1 "
+                              "\u00B0C for a hard disk and %2 \u00B0C for a solid-state drive)")
                    .arg(hardDiskLimitNotGiven)
                    .arg(solidStateLimitNotGiven);
         QTest::newRow("too hot in Korvane")
