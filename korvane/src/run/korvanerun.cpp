@@ -114,7 +114,7 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
                                                               : reading.failure));
         drives.append(drive);
     }
-    messages += judge.historyWarnings;
+    messages += judge.historyWarnings();
     return drives;
 }
 

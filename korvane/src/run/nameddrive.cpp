@@ -84,7 +84,7 @@ JudgedDrive ReadingJudge::judged(const DriveReading& reading, SmartData data,
             QString warning;
             history = histories_.insert(key, state_.history(key, warning));
             if (!warning.isEmpty())
-                historyWarnings.append(warning);
+                historyWarnings_.append(warning);
         }
         errorsBefore = errorLogBefore(*history, reading.takenAt);
     }

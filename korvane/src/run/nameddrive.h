@@ -54,7 +54,7 @@ QString historyKeyOf(const JudgedDrive& drive);
 // Judges readings as the report does: against the highest temperature Korvane has seen on the
 // drive, the error log's count in its history (what a rise is measured from) and the warnings
 // the user accepted on it. The histories it reads stay in `histories` for the rest of the run;
-// a damaged one gives a warning (historyWarnings), once.
+// a damaged one gives a warning (historyWarnings()), once.
 class ReadingJudge {
 public:
     ReadingJudge(StateStore& state, ReadHistories& histories);
@@ -64,7 +64,7 @@ public:
     // With these accepted warnings instead: what a new acceptance leaves of the verdict.
     JudgedDrive judge(const DriveReading& reading, const std::optional<AcceptedWarnings>& accepted);
 
-    QStringList historyWarnings;
+    const QStringList& historyWarnings() const { return historyWarnings_; }
 
 private:
     JudgedDrive judged(const DriveReading& reading, SmartData data,
@@ -73,6 +73,7 @@ private:
     StateStore& state_;
     ReadHistories& histories_;
     QHash<QString, AcceptedWarnings> accepted_;
+    QStringList historyWarnings_;
 };
 
 } // namespace korvane
