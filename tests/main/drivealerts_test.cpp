@@ -6,6 +6,7 @@
 #include "judge/smartdata.h"
 #include "reportscanner.h"
 #include "sharedfacts.h"
+#include "statusdisplay.h"
 #include "write/drivereport.h"
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"
@@ -230,6 +231,12 @@ void DriveAlertsTest::tooHotAsKorvaneJudges() {
     const QList<DriveReading> drives = driveReadings(data.values);
     QCOMPARE(drives.size(), 1);
     QCOMPARE(drives.first().verdict == Verdict::Warning, hot);
+    // The tray hint names the drive, with Korvane's words for the heat.
+    const QStringList attention = attentionLines(data.values);
+    QCOMPARE(attention.size(), hot ? 1 : 0);
+    if (hot)
+        QVERIFY2(attention.first().contains(QLatin1String("at or above its limit")),
+                 qPrintable(attention.first()));
     DriveAlerts alerts;
     const QList<Alert> told = alerts.afterScan(drives);
     QCOMPARE(told.size(), hot ? 1 : 0);
