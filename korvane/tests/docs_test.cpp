@@ -3,9 +3,12 @@
 // number changed in one place and not the other fails.
 
 #include "common/sharedfacts.h"
+#include "run/commandline.h"
 
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -65,8 +68,9 @@ private slots:
         const QString notifications = QStringLiteral("notifications.md");
         QTest::newRow("too hot")
             << notifications
-            << QStringLiteral("current temperature reaches its limit, %1 \u00B0C for a hard disk "
-                              "and %2 \u00B0C for a solid-state drive")
+            << QStringLiteral("current temperature reaches its limit, the one Korvane judges it "
+                              "by (the report's `Temperature_Limit`: the drive's own, else %1 "
+                              "\u00B0C for a hard disk and %2 \u00B0C for a solid-state drive)")
                    .arg(hardDiskLimitNotGiven)
                    .arg(solidStateLimitNotGiven);
         QTest::newRow("too hot in Korvane")
@@ -86,6 +90,14 @@ private slots:
             << notifications
             << QStringLiteral("older than %1 minutes, two of the system timer's periods")
                    .arg(systemReportsFreshFor / 60);
+        // A stop systemd asks for ends a run with 128 + SIGTERM: the unit counts it as no
+        // failure, and Korvane's help says the status.
+        const QString stopped = QString::number(128 + SIGTERM);
+        QTest::newRow("the service's stop")
+            << QStringLiteral("../contrib/systemd/korvane.service")
+            << QStringLiteral("\nSuccessExitStatus=%1\n").arg(stopped);
+        QTest::newRow("the help's stop")
+            << QString() << QStringLiteral("(%1 for SIGTERM)").arg(stopped);
         QTest::newRow("cooled")
             << notifications
             << QStringLiteral("cooled below %1 \u00B0C (the green\n  band)").arg(warmFrom);
@@ -93,7 +105,9 @@ private slots:
     void docsSayWhatTheCodeDoes() {
         QFETCH(QString, file);
         QFETCH(QString, line);
-        QVERIFY2(doc(file).contains(line), qPrintable(file + QStringLiteral(" lacks: ") + line));
+        // No file: Korvane's own help.
+        const QString text = file.isEmpty() ? korvane::usageText() : doc(file);
+        QVERIFY2(text.contains(line), qPrintable(file + QStringLiteral(" lacks: ") + line));
     }
 
     // The tiers the docs give in hours and days are those Korvane keeps, in seconds.

@@ -159,7 +159,7 @@ private slots:
         QVERIFY(QFile::link(target.fileName(), korvane.home() + "/report.xml"));
 
         const Result result = korvane.run({"-xml", "-r"});
-        QCOMPARE(result.status, 1); // no drive on this machine
+        QCOMPARE(result.status, 0); // written, of no drive on this machine
         QVERIFY(result.err.contains("no drives found"));
         QCOMPARE(result.out, QString());
 
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(info.st_mode & 07777, mode_t(0644));
 
         const Result html = korvane.run({"-html", "-r"});
-        QCOMPARE(html.status, 1);
+        QCOMPARE(html.status, 0);
         QVERIFY(QFileInfo::exists(korvane.home() + "/report.html"));
     }
 
@@ -197,7 +197,7 @@ private slots:
         QFETCH(int, signal);
         QFETCH(QString, hanging);
         Installed korvane;
-        QCOMPARE(korvane.run({"-xml", "-r"}).status, 1); // a complete report, of no drive
+        QCOMPARE(korvane.run({"-xml", "-r"}).status, 0); // a complete report, of no drive
         const QString report = korvane.home() + "/report.xml";
         QFile earlier(report);
         QVERIFY(earlier.open(QIODevice::ReadOnly));

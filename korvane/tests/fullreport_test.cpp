@@ -324,6 +324,47 @@ private slots:
         QCOMPARE(QString::fromStdString(text), QString::number(value, 'f', 0));
     }
 
+    // A drive's section promises and claims only what its readings bear out: a drive that gives
+    // no data has no counters to clear it and never a history, and a drive read for the first
+    // time has its history begin with the next reading.
+    void aSectionSaysOnlyWhatTheReadingsShow_data() {
+        QTest::addColumn<QString>("fixtureName");
+        QTest::addColumn<bool>("withHistory");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QStringList>("notSaid");
+        const QString noCounter = "No failure counter above zero, no wear.";
+        const QString historyLater = "No history yet: Korvane keeps one from this drive's next "
+                                     "reading on.";
+        QTest::newRow("a USB stick without data")
+            << "usb-stick-without-smart.json" << false
+            << QStringList{"None: the drive gave no readings to judge.",
+                           "No history: Korvane keeps one of the readings a drive gives, and "
+                           "this drive gives none."}
+            << QStringList{noCounter, historyLater};
+        QTest::newRow("a healthy disk read for the first time")
+            << "sata-hdd-healthy.json" << false << QStringList{noCounter, historyLater}
+            << QStringList{"None: the drive gave no readings"};
+        QTest::newRow("a healthy disk with its history")
+            << "sata-hdd-healthy.json" << true << QStringList{noCounter}
+            << QStringList{"No history"};
+    }
+    void aSectionSaysOnlyWhatTheReadingsShow() {
+        QFETCH(QString, fixtureName);
+        QFETCH(bool, withHistory);
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, notSaid);
+        const JudgedDrive drive = judged(fixture(fixtureName));
+        const DriveHistory history = withHistory ? weekOf(drive) : DriveHistory();
+        const QString html = QString::fromUtf8(
+            renderHtmlReport({{describeDrive(0, drive.reading, drive.data, drive.assessment), drive,
+                               [history] { return history; }}},
+                             "2026-12-13 19:40:00", now));
+        for (const QString& text : said)
+            QVERIFY2(html.contains(text.toHtmlEscaped()), qPrintable(text));
+        for (const QString& text : notSaid)
+            QVERIFY2(!html.contains(text.toHtmlEscaped()), qPrintable(text));
+    }
+
     void theReadingsBehindEachVerdict_data() {
         QTest::addColumn<QString>("fixtureName");
         QTest::addColumn<QStringList>("expected");

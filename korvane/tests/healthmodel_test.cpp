@@ -301,14 +301,25 @@ private slots:
             << "57 defects were remapped since the drive was made. The drive could not correct "
                "316 errors (read 4, write 312, verify 0)."
             << replaceNow << "less than 30 days"
-            << "unknown";
+            << "95.3 TB";
+        // smartctl 7.4 gives a SAS disk's temperature only in its environmental reports; heat
+        // there warns as anywhere else.
+        QTest::newRow("SAS hard disk, hot, its temperature among the environmental reports")
+            << "sas-hdd-environmental-temperature.json" << -1 << int(DriveKind::HardDisk) << "100"
+            << "100"
+            << "62/64"
+            << "faffbe"
+            << "The drive is at 62 °C, at or above its limit of 60 °C."
+            << "Improve the cooling around the drive."
+            << "more than 1000 days"
+            << "48.2 TB";
         QTest::newRow("SAS hard disk with SMART switched off, judged from its logs")
             << "sas-hdd-smart-disabled.json" << -1 << int(DriveKind::HardDisk) << "100"
             << "100"
             << "35/35"
             << "beffbe"
             << "No problems found." << noAction << "more than 1000 days"
-            << "unknown";
+            << "40.1 TB";
         QTest::newRow("SATA SSD, writes named in LBAs but counted in 32 MiB")
             << "sata-ssd-writes-named-in-lbas.json" << -1 << int(DriveKind::SolidState) << "97"
             << "100"
@@ -330,7 +341,7 @@ private slots:
             << "?/?"
             << "beffbe"
             << "The drive reports no temperature." << noAction << "more than 1000 days"
-            << "unknown";
+            << "40.1 TB";
         QTest::newRow("NVMe, spare and its threshold left at 0: not reported")
             << "nvme-spare-not-reported.json" << -1 << int(DriveKind::SolidState) << "100"
             << "100"
@@ -711,6 +722,52 @@ private slots:
         QCOMPARE(a.findings.filter("self-test").value(0), finding);
         QVERIFY2(!a.description().contains("Completed") && !a.description().contains("offline"),
                  qPrintable(a.description()));
+    }
+
+    // The ATA log keeps each test's hour in 16 bits: every hour shown is unwrapped against the
+    // drive's power-on hours and the log's order (newest first).
+    void selfTestHoursPastTheWrap_data() {
+        QTest::addColumn<double>("powerOn"); // -1: the drive gives none
+        QTest::addColumn<QList<double>>("logged");
+        QTest::addColumn<QList<double>>("shown");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("65,592 hours, the extended test failed 52 hours ago")
+            << 65592.0 << QList<double>{42, 18, 4, 65530, 65506}
+            << QList<double>{65578, 65554, 65540, 65530, 65506}
+            << "The drive's own extended self-test could not read part of it at power-on hour "
+               "65540, first at block 812345.";
+        QTest::newRow("past the second wrap")
+            << 140000.0 << QList<double>{8850, 8800, 100, 65000}
+            << QList<double>{139922, 139872, 131172, 130536}
+            << "The drive's own extended self-test could not read part of it at power-on hour "
+               "131172, first at block 812345.";
+        QTest::newRow("below the wrap: as logged")
+            << 27300.0 << QList<double>{27290, 27200, 27000} << QList<double>{27290, 27200, 27000}
+            << "The drive's own extended self-test could not read part of it at power-on hour "
+               "27000, first at block 812345.";
+        QTest::newRow("no power-on hours: as logged")
+            << -1.0 << QList<double>{42, 18, 4} << QList<double>{42, 18, 4}
+            << "The drive's own extended self-test could not read part of it at power-on hour "
+               "4, first at block 812345.";
+    }
+    void selfTestHoursPastTheWrap() {
+        QFETCH(double, powerOn);
+        QFETCH(QList<double>, logged);
+        QFETCH(QList<double>, shown);
+        // The third entry is the failure; short tests passed after it.
+        QJsonArray log;
+        for (qsizetype i = 0; i < logged.size(); ++i)
+            log.append(i == 2 ? ataSelfTest(2, 0x79, logged.at(i), 812345)
+                              : ataSelfTest(1, 0x00, logged.at(i)));
+        QJsonObject json = ataWithSelfTests(log);
+        if (powerOn >= 0)
+            json.insert("power_on_time", QJsonObject{{"hours", powerOn}});
+        const SmartData data = parseSmartData(json);
+        QList<double> hours;
+        for (const SelfTestEntry& entry : data.selfTests.log)
+            hours.append(entry.powerOnHours.value_or(-1));
+        QCOMPARE(hours, shown);
+        QTEST(assessDrive(data, std::nullopt).findings.filter("self-test").value(0), "finding");
     }
 
     void selfTestCountsAgreeWithSmartctls() {

@@ -212,7 +212,7 @@ private slots:
         machine.drive("nvme0", "nvme-healthy.json");
 
         const RunOutcome outcome = machine.run(t0);
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         QCOMPARE(outcome.messages, QStringList());
         QCOMPARE(values(outcome.report, "Hard_Disk_Model_ID"),
                  (QStringList{"Lumen NV1000", "Ferrum HD2000"}));
@@ -255,7 +255,7 @@ private slots:
 
         const RunOutcome outcome = machine.run(t0, ReportFormat::Xml, false, 5);
         QCOMPARE(outcome.messages, QStringList());
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         QCOMPARE(values(outcome.report, "Device"),
                  (QStringList{"/dev/sda (-d sat)", "/dev/sdb (-d sat)", "/dev/sdc (-d sat)"}));
         QCOMPARE(values(outcome.report, "Hard_Disk_Model_ID"),
@@ -287,7 +287,7 @@ private slots:
             machine.put(setup.mid(7), "");
 
         const RunOutcome outcome = machine.run(t0, ReportFormat::Xml, false, 1);
-        QCOMPARE(outcome.status, ExitStatus::SomeUnread);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         QCOMPARE(outcome.messages, QStringList{"/dev/sdb could not be read: " + why});
         QCOMPARE(values(outcome.report, "Health"), (QStringList{"100 %", "? %"}));
         QCOMPARE(values(outcome.report, "Current_Temperature").last(), QStringLiteral("? °C"));
@@ -322,7 +322,7 @@ private slots:
 
         const RunOutcome outcome = machine.run(t0);
         QTEST(machine.takeCalls(), "calls");
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         QCOMPARE(values(outcome.report, "Health"), QStringList{"42 %"});
         const QString description = values(outcome.report, "Description").first();
         QCOMPARE(description.contains(
@@ -364,13 +364,13 @@ private slots:
         machine.drive("sda", fixture);
         machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
         const qint64 readAt = t0 - 60 * minutesAgo;
-        QCOMPARE(machine.run(readAt).status, ExitStatus::AllRead);
+        QCOMPARE(machine.run(readAt).status, ExitStatus::Done);
         machine.takeCalls();
         if (used)
             machine.stat("sda", "3226 12 51362 404 2200 310 88000 900 0 1504 1304");
 
         const RunOutcome outcome = machine.run(t0);
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         const QStringList driveCalls = machine.takeCalls().filter("/dev/sda");
         QCOMPARE(driveCalls.isEmpty(), !asked);
         const QString note = "The drive is idle and was not asked, so that it can spin down; "
@@ -404,7 +404,7 @@ private slots:
 
         const RunOutcome html = machine.run(t0 + 5, ReportFormat::Html);
         QCOMPARE(machine.takeCalls(), QStringList());
-        QCOMPARE(html.status, ExitStatus::AllRead);
+        QCOMPARE(html.status, ExitStatus::Done);
         QVERIFY(html.report.contains("<td bgcolor=#beffbe>100 %</td>"));
 
         machine.run(t0 + 30);
@@ -427,7 +427,7 @@ private slots:
 
         const RunOutcome html = machine.run(t0 + 30, ReportFormat::Html, false, 1);
         QCOMPARE(machine.takeCalls(), QStringList());
-        QCOMPARE(html.status, ExitStatus::SomeUnread);
+        QCOMPARE(html.status, ExitStatus::Done);
     }
 
     // NVMe drives keep no lifetime maximum: Korvane remembers the highest it has seen.
@@ -441,10 +441,10 @@ private slots:
         const int pending[] = {2, 4, 8};
         for (int i = 0; i < 3; ++i) {
             machine.driveJson("sda", withRawCount(json, 197, pending[i]));
-            QCOMPARE(machine.run(times[i]).status, ExitStatus::AllRead);
+            QCOMPARE(machine.run(times[i]).status, ExitStatus::Done);
         }
         const RunOutcome html = machine.run(t0 + 7205, ReportFormat::Html);
-        QCOMPARE(html.status, ExitStatus::AllRead);
+        QCOMPARE(html.status, ExitStatus::Done);
         const QString report = QString::fromUtf8(html.report);
         QVERIFY2(report.contains("<li>8 sectors waiting to be remapped (attribute 197, raw 8), "
                                  "6 more than on " +
@@ -499,7 +499,7 @@ private slots:
         machine.put("sdc.asleep", "");
         machine.drive("nvme0", "nvme-healthy.json");
         const RunOutcome outcome = machine.selfTest(t0, {});
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         const QStringList lines = QString::fromUtf8(outcome.report).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines,
                  (QStringList{"/dev/sda (Ferrum HD2000, FHD2K00F7): short self-test started; it "
@@ -641,7 +641,7 @@ private slots:
                  QStringList{"8 sectors were remapped already."});
 
         const RunOutcome accepted = machine.accept(t0, "/dev/sda", "FHD2K00A1");
-        QCOMPARE(accepted.status, ExitStatus::AllRead);
+        QCOMPARE(accepted.status, ExitStatus::Done);
         QCOMPARE(QString::fromUtf8(accepted.report),
                  "/dev/sda (Ferrum HD2000, FHD2K00A1): accepted on " + reportDate(t0) +
                      ": 8 sectors were remapped already. A rise warns again.\n");
@@ -654,7 +654,7 @@ private slots:
         if (undone) {
             const RunOutcome undo =
                 machine.accept(t0 + 60, "/dev/sda", "FHD2K00A1", AcceptAction::Undo);
-            QCOMPARE(undo.status, ExitStatus::AllRead);
+            QCOMPARE(undo.status, ExitStatus::Done);
             QCOMPARE(QString::fromUtf8(undo.report),
                      "/dev/sda (FHD2K00A1): the accepted warnings are forgotten; they warn "
                      "again.\n");
@@ -682,6 +682,14 @@ private slots:
                  !undone);
         QCOMPARE(html.contains(row), !undone);
         QCOMPARE(html.contains("<tr class=\"counts\">" + row), !undone && reallocatedLater > 8);
+
+        // Accepting again judges the drive as the report just did, the acceptance kept
+        // included: green there is nothing to accept, yellow is accepted anew.
+        const RunOutcome again = machine.accept(t0 + 3700, "/dev/sda", "FHD2K00A1");
+        QCOMPARE(again.status, verdict == 0 ? ExitStatus::NothingWritten : ExitStatus::Done);
+        if (verdict == 0)
+            QCOMPARE(again.messages, QStringList{"/dev/sda (Ferrum HD2000, FHD2K00A1): nothing "
+                                                 "accepted: the drive shows no warning"});
     }
 
     // What cannot be accepted is refused with the reason, and nothing is kept.
@@ -709,12 +717,14 @@ private slots:
                                     << "FHD2K00A1" << int(AcceptAction::Accept)
                                     << "/dev/sda (Ferrum HD2000, FHD2K00A1): nothing accepted: "
                                        "the drive shows no warning";
+        // Accepted warnings are kept under the serial number: a drive that reports none is not
+        // the drive the report showed with one, as for -selftest.
         QTest::newRow("a drive without a serial number")
             << "reallocated, no serial"
             << "/dev/sda"
             << "FHD2K00A1" << int(AcceptAction::Accept)
-            << "/dev/sda (Ferrum HD2000): nothing accepted: it reports no serial number, which "
-               "accepted warnings are kept under";
+            << "/dev/sda is not the drive the report showed there (serial FHD2K00A1, now none): "
+               "nothing accepted";
         QTest::newRow("no such drive") << "reallocated"
                                        << "/dev/sdz"
                                        << "FHD2K00A1" << int(AcceptAction::Accept)
@@ -774,9 +784,9 @@ private slots:
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
         machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
-        QCOMPARE(machine.run(t0 - 600).status, ExitStatus::AllRead);
+        QCOMPARE(machine.run(t0 - 600).status, ExitStatus::Done);
         machine.drive("sda", "sata-hdd-selftest-read-failure.json");
-        QCOMPARE(machine.selfTest(t0 - 300, {"/dev/sda"}).status, ExitStatus::AllRead);
+        QCOMPARE(machine.selfTest(t0 - 300, {"/dev/sda"}).status, ExitStatus::Done);
         machine.takeCalls();
         // Testing: the drive says so, and the report names the test Korvane started.
         machine.drive("sda", "sata-hdd-selftest-running.json");
@@ -805,8 +815,8 @@ private slots:
         QJsonObject json = fixture("sata-hdd-selftest-read-failure.json");
         json.remove("ata_smart_self_test_log");
         machine.driveJson("sda", json);
-        QCOMPARE(machine.run(t0 - 10).status, ExitStatus::AllRead);
-        QCOMPARE(machine.selfTest(t0 - 5, {"/dev/sda"}).status, ExitStatus::AllRead);
+        QCOMPARE(machine.run(t0 - 10).status, ExitStatus::Done);
+        QCOMPARE(machine.selfTest(t0 - 5, {"/dev/sda"}).status, ExitStatus::Done);
         machine.takeCalls();
         const QString told = "A short self-test was started at " + reportMinute(t0 - 5) +
                              "; it should end at about " + reportMinute(t0 - 5 + 120) +
@@ -850,7 +860,7 @@ private slots:
         json.insert("ata_smart_data", smartData);
         machine.driveJson("sda", json);
         machine.stat("sda", "3210 12 51234 400 2200 310 88000 900 0 1500 1300");
-        QCOMPARE(machine.run(t0 - 600).status, ExitStatus::AllRead);
+        QCOMPARE(machine.run(t0 - 600).status, ExitStatus::Done);
         const RunOutcome started = machine.selfTest(t0, {"/dev/sda"}, SelfTestKind(kind));
         QVERIFY2(started.report.contains("the drive does not say how long it takes"),
                  started.report.constData());
@@ -882,7 +892,7 @@ private slots:
         Machine machine({"sda"});
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
-        QCOMPARE(machine.run(t0).status, ExitStatus::AllRead);
+        QCOMPARE(machine.run(t0).status, ExitStatus::Done);
         const QString state = machine.stateDir();
         const QStringList histories = QDir(state).entryList({"history-*.bin"});
         QCOMPARE(histories.size(), 1);
@@ -893,7 +903,7 @@ private slots:
         testfiles::writeFile(unread, content);
 
         const RunOutcome outcome = machine.run(t0 + 600);
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         QVERIFY(outcome.report.contains("<Health>"));
         QCOMPARE(outcome.messages.size(), 1);
         QVERIFY2(outcome.messages.first().contains("set aside as " + unread + ".broken"),
@@ -939,7 +949,7 @@ private slots:
         QVERIFY(QFile::link(elsewhere, prom));
 
         const RunOutcome outcome = machine.run(t0, ReportFormat::Prometheus, false, 60, prom);
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         QVERIFY(outcome.report.isEmpty());
         QCOMPARE(machine.takeCalls(),
                  (QStringList{"--scan-open --json", "-x --json=c -d sat -n standby,3 /dev/sda"}));
@@ -1029,7 +1039,7 @@ private slots:
             return;
         }
         QCOMPARE(outcome.messages, QStringList());
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         // One pass over the drives for all three files.
         QCOMPARE(machine.takeCalls(),
                  (QStringList{"--scan-open --json", "-x --json=c -d sat -n standby,3 /dev/sda"}));
@@ -1063,7 +1073,7 @@ private slots:
         Machine machine({"sda"});
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
-        QCOMPARE(machine.run(t0 - 3600, ReportFormat::Xml, true).status, ExitStatus::AllRead);
+        QCOMPARE(machine.run(t0 - 3600, ReportFormat::Xml, true).status, ExitStatus::Done);
         machine.takeCalls();
         const auto reports = contents(machine.reportDir());
         const auto state = contents(machine.stateDir());
@@ -1098,7 +1108,7 @@ private slots:
         const RunOutcome outcome = machine.run(t0);
         finishing.join();
         QVERIFY(clock.elapsed() >= 300);
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
         QCOMPARE(values(outcome.report, "Health"), QStringList{"100 %"});
     }
 
@@ -1155,7 +1165,7 @@ private slots:
         Machine machine({"sda"});
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
-        QCOMPARE(machine.run(t0 - 3600).status, ExitStatus::AllRead);
+        QCOMPARE(machine.run(t0 - 3600).status, ExitStatus::Done);
         for (const QString& path : {machine.root(), machine.stateDir()})
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0755), 0);
         const QByteArray stateDir = QFile::encodeName(machine.stateDir());
@@ -1191,7 +1201,7 @@ private slots:
         ::waitpid(user, nullptr, 0);
         QCOMPARE(result, 'y'); // the directory was locked; the lock file would not open
         QCOMPARE(outcome.messages, QStringList());
-        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QCOMPARE(outcome.status, ExitStatus::Done);
     }
 
     // A path option that names the wrong thing is refused (status 2) before anything is read
@@ -1268,7 +1278,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("every drive read") << "one drive" << 0 << "";
-        QTest::newRow("no drive at all") << "no drive" << 1 << "no drives found";
+        // A drive that cannot be read, or none at all, is a finding in the report: the run did
+        // its job.
+        QTest::newRow("a drive without SMART data")
+            << "USB stick" << 0 << "/dev/sdb could not be read: smartctl found no SMART data";
+        QTest::newRow("no drive at all") << "no drive" << 0 << "no drives found";
         QTest::newRow("smartctl missing")
             << "no smartctl" << 2 << "smartctl not found at /nonexistent/smartctl";
         QTest::newRow("smartctl hangs")
@@ -1281,9 +1295,13 @@ private slots:
     void exitStatus() {
         QFETCH(QString, machine);
         QFETCH(QString, message);
-        Machine m(machine == "no drive" ? QStringList{} : QStringList{"sda"});
+        Machine m(machine == "no drive"    ? QStringList{}
+                  : machine == "USB stick" ? QStringList{"sda", "sdb,usb"}
+                                           : QStringList{"sda"});
         m.scan(machine == "no drive" ? QStringList{} : QStringList{"/dev/sda sat"});
         m.drive("sda", "sata-hdd-healthy.json");
+        if (machine == "USB stick")
+            m.drive("sdb", "usb-stick-without-smart.json", 4);
         if (machine == "no smartctl")
             m.smartctl = "/nonexistent/smartctl";
         if (machine == "hung scan")

@@ -226,7 +226,8 @@ private slots:
             tally[QString("exit %1").arg(status)]++;
 
             const QByteArray after = contentOf(reportPath);
-            if (status == 0 || status == 1) {
+            // A drive that could not be read is in the report: only a report not written fails.
+            if (status == 0) {
                 const QString problem = incompleteness(after, xml);
                 QVERIFY2(problem.isEmpty(),
                          qPrintable(QString("run %1: %2").arg(run).arg(problem)));
@@ -242,8 +243,8 @@ private slots:
         qInfo() << "runs:" << runs << "slowest:" << slowest << "ms" << tally;
         // The faults were there to be met.
         QVERIFY(tally.value("exit 2") > 0);
-        QVERIFY(tally.value("exit 1") > 0);
         QVERIFY(tally.value(QString("answer %1").arg(int(Answer::Hang))) > 0);
+        QVERIFY(tally.value(QString("answer %1").arg(int(Answer::BrokenJson))) > 0);
     }
 
     // Runs started together (the window's, the metrics timer's, one by hand) on one state

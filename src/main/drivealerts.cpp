@@ -14,15 +14,11 @@ namespace {
 const QString DriveCategory = QStringLiteral("device.error");
 const QString RefreshCategory = QStringLiteral("device");
 
-// The report does not carry a drive's own limit, so the window takes the limit of its kind. A
-// drive with a limit of its own is told all the same once it reaches that: Korvane's warning
-// turns it yellow, and the notification of a worse verdict says why.
-int temperatureLimit(const DriveReading& drive) {
-    return shared::temperatureLimit(std::nullopt, !drive.solidState);
-}
-
+// Too hot by the limit Korvane judged by: whatever makes the window say too hot is in Korvane's
+// verdict and description too.
 bool tooHot(const DriveReading& drive) {
-    return drive.temperature && shared::tooHot(*drive.temperature, temperatureLimit(drive));
+    return drive.temperature && drive.temperatureLimit &&
+           shared::tooHot(*drive.temperature, *drive.temperatureLimit);
 }
 
 // The lamp's green band: a drive told as too hot is told again only after it was cool there, so
@@ -39,7 +35,7 @@ QString hotLine(const DriveReading& drive) {
     return QStringLiteral("It runs at %1 \u00B0C: %2 \u00B0C or more wears a drive out early. "
                           "Check its fans and the air around it.")
         .arg(*drive.temperature)
-        .arg(temperatureLimit(drive));
+        .arg(*drive.temperatureLimit);
 }
 
 Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
@@ -66,14 +62,21 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     return alert;
 }
 
-// A list of the solid-state mark out of step says nothing of this drive: taken as a hard disk,
-// whose lower limit tells sooner, rather than left out of the alerts altogether.
-bool solidState(const DiskValueLists& values, int drive) {
+// The report's limit for the drive ("?" when it has none). A report of an older Korvane, which
+// gives none, or a list out of step: the limit of the drive's kind, as Korvane takes it for a
+// drive that names none; a solid-state mark out of step too says nothing of this drive, and it
+// is taken as a hard disk, whose lower limit tells sooner, rather than left out altogether.
+std::optional<int> temperatureLimit(const DiskValueLists& values, int drive) {
     try {
-        return marksSolidState(driveEntry(values, &DiskValueLists::DataSetBox, drive));
+        return integerOf(driveEntry(values, &DiskValueLists::TemperatureLimitBox, drive));
     } catch (const AppError&) {
-        return false;
     }
+    bool solidState = false;
+    try {
+        solidState = marksSolidState(driveEntry(values, &DiskValueLists::DataSetBox, drive));
+    } catch (const AppError&) {
+    }
+    return shared::temperatureLimit(std::nullopt, !solidState);
 }
 
 Alert refreshAlert(const QString& summary, const QString& statusLine) {
@@ -101,7 +104,7 @@ QList<DriveReading> driveReadings(const DiskValueLists& values) {
             drive.verdict =
                 verdictOf(entry(&DiskValueLists::ColorBox), entry(&DiskValueLists::HealtBox));
             drive.temperature = integerOf(entry(&DiskValueLists::CurrentTempBox));
-            drive.solidState = solidState(values, i);
+            drive.temperatureLimit = temperatureLimit(values, i);
             drives << drive;
         } catch (const AppError&) {
             // The window reports this drive's lists as an error when it is shown.

@@ -18,9 +18,9 @@ struct DriveReading {
     Verdict verdict = Verdict::Unknown;
     // The current temperature, when the report gives it as a number.
     std::optional<int> temperature;
-    // The report says the drive is solid-state; anything else is taken as a hard disk, as the
-    // window's picture of it is.
-    bool solidState = false;
+    // The limit Korvane judged the drive's heat by, as the report gives it: the drive's own, else
+    // its kind's. Nothing when there is none (an NVMe drive that names none warns by itself).
+    std::optional<int> temperatureLimit;
 };
 
 // Every drive of a scan, in report order, read as the window reads them: a drive whose values

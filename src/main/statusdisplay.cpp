@@ -52,8 +52,9 @@ const QStringList UnknownDriveLines = {
     QStringLiteral("The status of the hard disk is unknown."),
     QStringLiteral("This USB storage device does not provide more information about itself."),
     QStringLiteral(" "),
+    // Where the package puts the README (the package test holds it there).
     QStringLiteral("For details see the sections \"Supported hardware\" and \"Frequently asked "
-                   "questions\" in the korvane-light README."),
+                   "questions\" in the README, /usr/share/doc/korvane-light/README.md.gz."),
 };
 } // namespace
 

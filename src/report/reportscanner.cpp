@@ -13,15 +13,24 @@ namespace korvanelight {
     DiskValueListRow {                                                                             \
         &DiskValueLists::name, #name                                                               \
     }
-const std::array<DiskValueListRow, 16> diskValueListTable{
-    DISK_VALUE_LIST(ModelIDBox),       DISK_VALUE_LIST(DiskNumberBox),
-    DISK_VALUE_LIST(DescriptionBox),   DISK_VALUE_LIST(TipBox),
-    DISK_VALUE_LIST(ColorBox),         DISK_VALUE_LIST(CurrentTempBox),
-    DISK_VALUE_LIST(MaximumTempBox),   DISK_VALUE_LIST(PerformanceBox),
-    DISK_VALUE_LIST(DataSetBox),       DISK_VALUE_LIST(HealtBox),
-    DISK_VALUE_LIST(PowerOnTimeBox),   DISK_VALUE_LIST(EstimatedBox),
-    DISK_VALUE_LIST(LifetimeBox),      DISK_VALUE_LIST(SelfTestBox),
-    DISK_VALUE_LIST(SelfTestDriveBox), DISK_VALUE_LIST(LastSelfTestBox),
+const std::array<DiskValueListRow, 17> diskValueListTable{
+    DISK_VALUE_LIST(ModelIDBox),
+    DISK_VALUE_LIST(DiskNumberBox),
+    DISK_VALUE_LIST(DescriptionBox),
+    DISK_VALUE_LIST(TipBox),
+    DISK_VALUE_LIST(ColorBox),
+    DISK_VALUE_LIST(CurrentTempBox),
+    DISK_VALUE_LIST(MaximumTempBox),
+    DISK_VALUE_LIST(PerformanceBox),
+    DISK_VALUE_LIST(DataSetBox),
+    DISK_VALUE_LIST(HealtBox),
+    DISK_VALUE_LIST(PowerOnTimeBox),
+    DISK_VALUE_LIST(EstimatedBox),
+    DISK_VALUE_LIST(LifetimeBox),
+    DISK_VALUE_LIST(SelfTestBox),
+    DISK_VALUE_LIST(SelfTestDriveBox),
+    DISK_VALUE_LIST(LastSelfTestBox),
+    DISK_VALUE_LIST(TemperatureLimitBox),
 };
 #undef DISK_VALUE_LIST
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <utility>
 
@@ -53,27 +52,6 @@ void stopRun(QProcess& run) {
     }
 }
 
-// Which file lies at a path, and since when: Korvane writes a new file and renames it over the
-// old one, so a report it wrote always differs from the one before, even within one clock tick.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified{};
-    bool operator==(const FileStamp& other) const {
-        return device == other.device && inode == other.inode &&
-               modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-// All zeros for a missing file.
-FileStamp stampOf(const QString& path) {
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
-        return {};
-    return {file.st_dev, file.st_ino, file.st_mtim};
-}
-
 } // namespace
 
 void wipeBytes(QByteArray& bytes) {
@@ -96,8 +74,7 @@ QString korvaneBeside(const QString& directory) {
 }
 
 QString korvaneFailure(const SudoReportTool::Outcome& outcome) {
-    if (!outcome.crashed &&
-        (outcome.exitCode == 0 || (outcome.exitCode == 1 && outcome.reportReplaced)))
+    if (!outcome.crashed && outcome.exitCode == 0)
         return {};
     if (!outcome.firstErrorLine.isEmpty())
         return outcome.firstErrorLine;
@@ -152,7 +129,6 @@ void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringLi
     // and Korvane checks it against the drives it finds.
     const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{korvane} + command,
                                     QFileInfo(korvane).path(), password);
-    // Such a run replaces no report: any status but 0 is a failure.
     if (const QString failure = korvaneFailure(outcome); !failure.isEmpty())
         throw ToolRunFailed(failure);
 }
@@ -182,13 +158,9 @@ void SudoReportTool::runKorvane(const QString& korvane, const QString& reportOpt
                                 const QByteArray& password) const {
     // Korvane writes its reports beside itself; its own directory is also where it works.
     const QString directory = QFileInfo(korvane).path();
-    const QString report =
-        QDir(directory).filePath(QStringLiteral("report.") + reportOption.mid(1));
-    const FileStamp before = stampOf(report);
-    Outcome outcome =
+    const Outcome outcome =
         runSudo(SudoPasswordOptions + QStringList{korvane, reportOption, QStringLiteral("-r")},
                 directory, password);
-    outcome.reportReplaced = stampOf(report) != before;
     const QString failure = korvaneFailure(outcome);
     if (!failure.isEmpty())
         throw ToolRunFailed(failure);

@@ -98,8 +98,6 @@ public:
         bool crashed = false;
         int exitCode = 0;
         QString firstErrorLine;
-        // Whether the run replaced the report it was to write.
-        bool reportReplaced = false;
     };
 
 private:
@@ -124,8 +122,9 @@ private:
 QString korvaneBeside(const QString& directory);
 
 // Whether a Korvane run failed, and why, in one short line; empty when it wrote its report.
-// Korvane's exit status 1 means written, with some drive unreadable: not a failure. But sudo
-// also ends with 1 when it cannot run Korvane at all, so 1 counts only with the report replaced.
+// Korvane ends with 0 once it has done its job (a drive it could not read is a finding in the
+// report, not a failure); any other status, sudo's own 1 when it cannot run Korvane included,
+// is a failure.
 QString korvaneFailure(const SudoReportTool::Outcome& outcome);
 
 // Overwrites the bytes with zeros in a way the compiler may not drop, for the password once it

@@ -7,7 +7,7 @@ namespace korvanelight {
 // Korvane writes one field per line, so plain text search finds every field without parsing
 // the markup. The colour rule starts at its own tag because the HTML line has earlier ">"s; its
 // offset of 13 skips the one byte (normally "#") that stands between "=" and the colour.
-const std::array<ReportScanRule, 17> reportScanRules{{
+const std::array<ReportScanRule, 18> reportScanRules{{
     {"<Current_Date_And_Time>", ReportSource::Xml, ">", 1, "<", nullptr},
     {"<Hard_Disk_Model_ID>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::ModelIDBox},
     {"<Hard_Disk_Number>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::DiskNumberBox},
@@ -17,6 +17,9 @@ const std::array<ReportScanRule, 17> reportScanRules{{
     {"<Current_Temperature>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::CurrentTempBox},
     {"<Maximum_temperature_during_entire_lifespan>", ReportSource::Xml, ">", 1, " ",
      &DiskValueLists::MaximumTempBox},
+    // The limit Korvane judges the drive's heat by, so that the window's "too hot" is Korvane's.
+    // Reports of an older Korvane hold none.
+    {"<Temperature_Limit>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::TemperatureLimitBox},
     {"<Performance>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::PerformanceBox},
     {"<Data_Set_Management>", ReportSource::Xml, "[", 1, "]", &DiskValueLists::DataSetBox},
     {"<Health>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::HealtBox},

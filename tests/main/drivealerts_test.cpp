@@ -3,8 +3,17 @@
 
 #include "common/sharedfacts.h"
 #include "drivealerts.h"
+#include "judge/healthmodel.h"
+#include "judge/smartdata.h"
 #include "reportscanner.h"
+#include "common/sharedfacts.h"
+#include "statusdisplay.h"
+#include "write/drivereport.h"
+#include "write/htmlreport.h"
+#include "write/reportwriter.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace korvanelight;
@@ -34,7 +43,8 @@ QList<DriveReading> cycleDrives(const QString& cycle) {
         if (isNumber) {
             drive.temperature = temperature;
         }
-        drive.solidState = parts.value(2) == QLatin1String("ssd");
+        drive.temperatureLimit =
+            shared::temperatureLimit(std::nullopt, parts.value(2) != QLatin1String("ssd"));
         drives << drive;
     }
     return drives;
@@ -67,6 +77,8 @@ private slots:
     void changesAcrossCycles();
     void tooHotFromTheLimit_data();
     void tooHotFromTheLimit();
+    void tooHotAsKorvaneJudges_data();
+    void tooHotAsKorvaneJudges();
     void refreshTrouble_data();
     void refreshTrouble();
     void wordsOfAnAlert_data();
@@ -144,6 +156,96 @@ void DriveAlertsTest::tooHotFromTheLimit() {
     QFETCH(QString, cycle);
     DriveAlerts alerts;
     QTEST(described(alerts.afterScan(cycleDrives(cycle))), "expected");
+}
+
+// One rule for "too hot": a drive as Korvane judges it and writes its reports, read back as the
+// window reads every report. The window says too hot exactly when Korvane's verdict (yellow,
+// which puts the drive in the tray hint) and description do: by the drive's own limit, else its
+// kind's; never for an NVMe drive that names none and leaves the warning to its own bit.
+void DriveAlertsTest::tooHotAsKorvaneJudges_data() {
+    QTest::addColumn<QJsonObject>("smartctl");
+    QTest::addColumn<bool>("hot");
+    const auto ata = [](int rotation, int current, std::optional<int> ownLimit) {
+        QJsonObject temperature{{"current", current}};
+        if (ownLimit)
+            temperature.insert("op_limit_max", *ownLimit);
+        return QJsonObject{{"device", QJsonObject{{"protocol", "ATA"}}},
+                           {"rotation_rate", rotation},
+                           {"smart_support", QJsonObject{{"available", true}, {"enabled", true}}},
+                           {"smart_status", QJsonObject{{"passed", true}}},
+                           {"temperature", temperature},
+                           {"ata_smart_attributes", QJsonObject{{"table", QJsonArray()}}}};
+    };
+    const auto nvme = [](int current, std::optional<int> ownLimit) {
+        QJsonObject json{
+            {"device", QJsonObject{{"protocol", "NVMe"}}},
+            {"smart_status", QJsonObject{{"passed", true}}},
+            {"temperature", QJsonObject{{"current", current}}},
+            {"nvme_smart_health_information_log", QJsonObject{{"critical_warning", 0},
+                                                              {"temperature", current},
+                                                              {"available_spare", 100},
+                                                              {"available_spare_threshold", 10},
+                                                              {"percentage_used", 0},
+                                                              {"media_errors", 0}}}};
+        if (ownLimit)
+            json.insert("temperature",
+                        QJsonObject{{"current", current}, {"op_limit_max", *ownLimit}});
+        return json;
+    };
+    QTest::newRow("SSD at 72 °C, naming 75 °C") << ata(0, 72, 75) << false;
+    QTest::newRow("SSD at 72 °C, naming none") << ata(0, 72, std::nullopt) << true;
+    QTest::newRow("hard disk at 62 °C, naming 65 °C") << ata(7200, 62, 65) << false;
+    QTest::newRow("hard disk at 56 °C, naming 55 °C") << ata(7200, 56, 55) << true;
+    QTest::newRow("hard disk at 59 °C, naming none") << ata(7200, 59, std::nullopt) << false;
+    QTest::newRow("NVMe at 72 °C, naming none") << nvme(72, std::nullopt) << false;
+    QTest::newRow("NVMe at 72 °C, naming 70 °C") << nvme(72, 70) << true;
+    const QJsonObject sas{
+        {"device", QJsonObject{{"protocol", "SCSI"}}},
+        {"rotation_rate", 10000},
+        {"smart_status", QJsonObject{{"passed", true}}},
+        {"scsi_environmental_reports",
+         QJsonObject{{"temperature_1", QJsonObject{{"parameter_code", 0}, {"current", 61}}}}},
+        {"scsi_grown_defect_list", 0}};
+    QTest::newRow("SAS disk at 61 °C in its environmental reports") << sas << true;
+}
+
+void DriveAlertsTest::tooHotAsKorvaneJudges() {
+    QFETCH(QJsonObject, smartctl);
+    QFETCH(bool, hot);
+    const qint64 now = 1797190000;
+    korvane::JudgedDrive drive;
+    drive.reading.smartctl = smartctl;
+    drive.reading.target.device = QStringLiteral("/dev/sda");
+    drive.reading.takenAt = now;
+    drive.data = korvane::parseSmartData(smartctl);
+    drive.assessment = korvane::assessDrive(drive.data, std::nullopt);
+    const korvane::DriveReport report =
+        korvane::describeDrive(0, drive.reading, drive.data, drive.assessment);
+    QCOMPARE(drive.assessment.verdict() == korvane::Verdict::Warning, hot);
+    QCOMPARE(report.description.contains(QLatin1String("at or above its limit")), hot);
+
+    ReportData data;
+    data.ReportXmlBox = splitReportLines(korvane::renderXmlReport({report}, QStringLiteral("now")));
+    data.ReportHtmlBox = splitReportLines(
+        korvane::renderHtmlReport({{report, drive, {}}}, QStringLiteral("now"), now));
+    scanReportLines(data);
+    const QList<DriveReading> drives = driveReadings(data.values);
+    QCOMPARE(drives.size(), 1);
+    QCOMPARE(drives.first().verdict == Verdict::Warning, hot);
+    // The tray hint names the drive, with Korvane's words for the heat.
+    const QStringList attention = attentionLines(data.values);
+    QCOMPARE(attention.size(), hot ? 1 : 0);
+    if (hot)
+        QVERIFY2(attention.first().contains(QLatin1String("at or above its limit")),
+                 qPrintable(attention.first()));
+    DriveAlerts alerts;
+    const QList<Alert> told = alerts.afterScan(drives);
+    QCOMPARE(told.size(), hot ? 1 : 0);
+    // Worse and hot at once: one notification, which says how hot.
+    if (hot)
+        QVERIFY2(
+            told.first().body.contains(QStringLiteral("\u00B0C or more wears a drive out early")),
+            qPrintable(told.first().body));
 }
 
 void DriveAlertsTest::refreshTrouble_data() {
@@ -242,7 +344,8 @@ void DriveAlertsTest::readingsFromTheLists_data() {
     QTest::addColumn<QStringList>("dataSets");
     QTest::addColumn<QList<int>>("verdicts");
     QTest::addColumn<QList<int>>("knownTemperatures");
-    QTest::addColumn<QList<bool>>("solidStates");
+    QTest::addColumn<QStringList>("limits");
+    QTest::addColumn<QList<int>>("knownLimits"); // -1: none
 
     const auto v = [](Verdict verdict) { return int(verdict); };
     QTest::newRow("the window's colour rule")
@@ -251,25 +354,36 @@ void DriveAlertsTest::readingsFromTheLists_data() {
         << QStringList{"1", "0", "01", "1"}
         << QList<int>{v(Verdict::Good), v(Verdict::Warning), v(Verdict::Critical),
                       v(Verdict::Critical)}
-        << QList<int>{41, 45, -4, 58} << QList<bool>{true, false, false, true};
+        << QList<int>{41, 45, -4, 58} << QStringList{} << QList<int>{70, 60, 60, 70};
     QTest::newRow("no health data, no temperature")
         << QStringList{"d0d0d0", "beffbe"} << QStringList{"?", "90"} << QStringList{"?", "41 C"}
         << QStringList{"0", "1"} << QList<int>{v(Verdict::Unknown), v(Verdict::Good)}
-        << QList<int>{-1000, -1000} << QList<bool>{false, true};
+        << QList<int>{-1000, -1000} << QStringList{} << QList<int>{60, 70};
     // Which drive the second entry belongs to cannot be told: taken as a hard disk, the drives
     // are still told.
     QTest::newRow("a solid-state list out of line")
         << QStringList{"beffbe", "beffbe", "beffbe"} << QStringList{"97", "97", "97"}
         << QStringList{"41", "42", "43"} << QStringList{"1", "1"}
         << QList<int>{v(Verdict::Good), v(Verdict::Good), v(Verdict::Good)}
-        << QList<int>{41, 42, 43} << QList<bool>{true, false, false};
+        << QList<int>{41, 42, 43} << QStringList{} << QList<int>{70, 60, 60};
     // Entry 1 of the health list may be the third drive's: only the first drive is told.
     QTest::newRow("a list out of line leaves the other drives out")
         << QStringList{"beffbe", "faffbe", "faffbe"} << QStringList{"97", "60"}
         << QStringList{"41", "42", "43"} << QStringList{"1", "0", "0"}
-        << QList<int>{v(Verdict::Good)} << QList<int>{41} << QList<bool>{true};
+        << QList<int>{v(Verdict::Good)} << QList<int>{41} << QStringList{} << QList<int>{70};
+    // The report's own limits: the drive's, "?" for a drive that names none and warns by itself.
+    // Out of line, the kind's (the first drive takes the first entry, as from every list).
+    QTest::newRow("the report's limits")
+        << QStringList{"beffbe", "beffbe", "beffbe"} << QStringList{"97", "97", "97"}
+        << QStringList{"41", "42", "43"} << QStringList{"1", "0", "1"}
+        << QList<int>{v(Verdict::Good), v(Verdict::Good), v(Verdict::Good)}
+        << QList<int>{41, 42, 43} << QStringList{"75", "55", "?"} << QList<int>{75, 55, -1};
+    QTest::newRow("the report's limits out of line")
+        << QStringList{"beffbe", "beffbe"} << QStringList{"97", "97"} << QStringList{"41", "42"}
+        << QStringList{"1", "0"} << QList<int>{v(Verdict::Good), v(Verdict::Good)}
+        << QList<int>{41, 42} << QStringList{"75"} << QList<int>{75, 60};
     QTest::newRow("no drives") << QStringList{} << QStringList{} << QStringList{} << QStringList{}
-                               << QList<int>{} << QList<int>{} << QList<bool>{};
+                               << QList<int>{} << QList<int>{} << QStringList{} << QList<int>{};
 }
 
 void DriveAlertsTest::readingsFromTheLists() {
@@ -279,7 +393,8 @@ void DriveAlertsTest::readingsFromTheLists() {
     QFETCH(QStringList, dataSets);
     QFETCH(QList<int>, verdicts);
     QFETCH(QList<int>, knownTemperatures);
-    QFETCH(QList<bool>, solidStates);
+    QFETCH(QStringList, limits);
+    QFETCH(QList<int>, knownLimits);
 
     DiskValueLists lists;
     for (qsizetype i = 0; i < colours.size(); ++i) {
@@ -292,6 +407,7 @@ void DriveAlertsTest::readingsFromTheLists() {
     lists.HealtBox = healths;
     lists.CurrentTempBox = temperatures;
     lists.DataSetBox = dataSets;
+    lists.TemperatureLimitBox = limits;
 
     const QList<DriveReading> drives = driveReadings(lists);
     QCOMPARE(drives.size(), verdicts.size());
@@ -301,7 +417,7 @@ void DriveAlertsTest::readingsFromTheLists() {
         QCOMPARE(drives[i].tip, QStringLiteral("Tip %1").arg(i));
         QCOMPARE(int(drives[i].verdict), verdicts[i]);
         QCOMPARE(drives[i].temperature.value_or(-1000), knownTemperatures[i]);
-        QCOMPARE(drives[i].solidState, solidStates[i]);
+        QCOMPARE(drives[i].temperatureLimit.value_or(-1), knownLimits[i]);
     }
 }
 

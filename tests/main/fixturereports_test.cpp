@@ -76,6 +76,7 @@ void FixtureReportsTest::scannerReadsFixtureValues() {
         {&DiskValueLists::ColorBox, &FixtureDrive::colour},
         {&DiskValueLists::CurrentTempBox, &FixtureDrive::current},
         {&DiskValueLists::MaximumTempBox, &FixtureDrive::maximum},
+        {&DiskValueLists::TemperatureLimitBox, &FixtureDrive::limit},
         {&DiskValueLists::PerformanceBox, &FixtureDrive::performance},
         {&DiskValueLists::DataSetBox, &FixtureDrive::dataSet},
         {&DiskValueLists::HealtBox, &FixtureDrive::health},

@@ -455,7 +455,10 @@ void Form1Test::unknownDrive() {
         memo[2],
         QStringLiteral("This USB storage device does not provide more information about itself."));
     QCOMPARE(memo[3], QStringLiteral(" "));
-    QVERIFY(memo[4].contains(QLatin1String("README")));
+    // The README where the package installs it.
+    QVERIFY2(memo[4].endsWith(QLatin1String(" in the README, "
+                                            "/usr/share/doc/korvane-light/README.md.gz.")),
+             qPrintable(memo[4]));
     // The rest of the cycle still runs: the texts and the tray picture follow.
     QCOMPARE(text(*form, "Label13"), QStringLiteral("unknown"));
     QCOMPARE(text(*form, "Label14"), QStringLiteral("unknown"));

@@ -61,7 +61,8 @@ for path in ./usr/lib/korvane-light/korvane-light ./usr/lib/korvane-light/Korvan
     ./usr/share/applications/korvane-light.desktop ./usr/share/metainfo/korvane-light.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/korvane-light.svg \
     ./usr/share/icons/hicolor/48x48/apps/korvane-light.png \
-    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/doc/korvane-light/copyright; do
+    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/doc/korvane-light/copyright \
+    ./usr/share/doc/korvane-light/README.md.gz; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 for unit in "${units[@]}"; do
@@ -152,6 +153,9 @@ exec_start=$(sed -n 's/^ExecStart=//p' "$service")
 read -ra command <<<"$exec_start"
 [ "${command[0]}" = /usr/lib/korvane-light/Korvane ] || fail "ExecStart runs ${command[0]}"
 [[ " $exec_start " == *" --report-dir $reports "* ]] || fail "ExecStart does not write into $reports"
+# Korvane ends with 0 once the reports are written and with 128 + SIGTERM when systemd stops it:
+# only a report not written fails the service.
+[ "$(sed -n 's/^SuccessExitStatus=//p' "$service")" = 143 ] || fail "the service's SuccessExitStatus is not 143 (128 + SIGTERM)"
 
 # The stand-in smartctl's answers: two drives smartctl's scan lists, and a solid-state drive for
 # each of this machine's own disks, which Korvane finds in /sys/block.

@@ -206,9 +206,9 @@ void ReportToolTest::korvaneExitIsJudged_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QByteArray>("runs");
     const QByteArray both = "start -xml -r\nstart -html -r\n";
-    QTest::newRow("exit 1: written, a drive unreadable")
-        << QByteArray("1 written\n/dev/sdb: no SMART data\n") << QString() << both;
-    // sudo ends with 1 as well when it cannot run Korvane: the old report is not news.
+    QTest::newRow("exit 0: written, a drive unreadable")
+        << QByteArray("0 written\n/dev/sdb: no SMART data\n") << QString() << both;
+    // sudo ends with 1 when it cannot run Korvane: the old report is not news.
     QTest::newRow("exit 1, nothing written")
         << QByteArray("1\nsudo: unable to execute ./Korvane: Permission denied\n")
         << "sudo: unable to execute ./Korvane: Permission denied" << QByteArray("start -xml -r\n");
@@ -221,8 +221,8 @@ void ReportToolTest::korvaneExitIsJudged_data() {
                             << QByteArray("start -xml -r\n");
 }
 
-// Korvane's own exit status through real sudo: 0 wrote the report, and so did 1 when the report
-// was indeed replaced; anything else failed and is told by the first line written to standard
+// Korvane's own exit status through real sudo: 0 wrote the report, a drive it could not read
+// included; anything else failed and is told by the first line written to standard
 // error. A failed XML run is the end. The reports of an earlier run lie there, as in a refresh.
 void ReportToolTest::korvaneExitIsJudged() {
     if (geteuid() != 0)
@@ -244,8 +244,8 @@ void ReportToolTest::korvaneExitIsJudged() {
 }
 
 // sudo itself cannot run Korvane (here its interpreter is missing; a noexec mount or a sudoers
-// rule does the same): sudo ends with 1, as Korvane does after writing its report, but the
-// report of the earlier run is left as it was and must not pass for a new one.
+// rule does the same): sudo ends with 1, and the report of the earlier run, left as it was, must
+// not pass for a new one.
 void ReportToolTest::sudoUnableToRunKorvaneIsAFailure() {
     if (geteuid() != 0)
         QSKIP("needs root, so that sudo runs the stand-in without a real password");

@@ -26,6 +26,7 @@ DriveReport driveReport(const FixtureDrive& d, const QString& date) {
     report.colour = d.colour;
     report.currentTemperature = d.current + QStringLiteral(" \u00B0C");
     report.highestTemperature = d.maximum + QStringLiteral(" \u00B0C");
+    report.temperatureLimit = d.limit + QStringLiteral(" \u00B0C");
     report.performance = d.performance + QStringLiteral(" %");
     report.health = d.health + QStringLiteral(" %");
     report.dataSet =
@@ -55,6 +56,7 @@ FixtureDrive FixtureDrive::hardDisk() {
     d.dataSet = QStringLiteral("0");
     d.current = QStringLiteral("36");
     d.maximum = QStringLiteral("48");
+    d.limit = QString::number(shared::hardDiskLimitNotGiven);
     d.lifetime = QStringLiteral("?");
     return d;
 }
@@ -66,7 +68,7 @@ FixtureDrive FixtureDrive::usbStick() {
     d.description = QStringLiteral("This drive gives no SMART data.");
     d.tip = QStringLiteral("Nothing to check.");
     d.colour = shared::unknownColour;
-    d.current = d.maximum = d.performance = d.health = QStringLiteral("?");
+    d.current = d.maximum = d.limit = d.performance = d.health = QStringLiteral("?");
     d.dataSet = QStringLiteral("0");
     d.powerOn = d.estimated = d.lifetime = QStringLiteral("unknown");
     d.selfTest = QStringLiteral("-");

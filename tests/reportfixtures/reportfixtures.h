@@ -22,6 +22,8 @@ struct FixtureDrive {
     QString colour = shared::goodColour;
     QString current = QStringLiteral("41");
     QString maximum = QStringLiteral("52");
+    // The limit Korvane judges the heat by: a solid-state drive's that names none; "?": none.
+    QString limit = QString::number(shared::solidStateLimitNotGiven);
     QString performance = QStringLiteral("100");
     // "1" for a solid-state drive, "0" for any other; another text stands between the
     // brackets as it is.

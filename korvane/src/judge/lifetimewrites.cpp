@@ -73,6 +73,8 @@ std::optional<double> lifetimeWrites(const SmartData& data) {
         return *data.nvme->dataUnitsWritten * 512000.0; // units of 1000 sectors of 512 bytes
     if (const auto s = data.statistic(QStringLiteral("Logical Sectors Written")))
         return *s * data.logicalSectorSize;
+    if (data.scsiGigabytesWritten)
+        return *data.scsiGigabytesWritten * 1e9;
     return attributeWrites(data);
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -162,6 +163,27 @@ SelfTestEntry nvmeEntry(const QJsonObject& row) {
     return entry;
 }
 
+// The ATA self-test log keeps each test's power-on hour in 16 bits, so on a drive past 65,535
+// hours "4" may be hour 65,540. Newest first, each entry is the latest hour with its low 16 bits
+// that is not after the one before it (the drive's power-on hours, for the newest): a log that
+// spans a wrap reads 42, 18, 4, 65530 at 65,592 hours as 65,578, 65,554, 65,540, 65,530.
+void unwrapAtaHours(QList<SelfTestEntry>& log, std::optional<double> powerOnHours) {
+    constexpr double wrap = 65536;
+    std::optional<double> notAfter = powerOnHours;
+    for (SelfTestEntry& entry : log) {
+        if (!entry.powerOnHours || *entry.powerOnHours < 0 || *entry.powerOnHours >= wrap)
+            continue;
+        if (notAfter && *notAfter >= wrap) {
+            const double low = *entry.powerOnHours;
+            double hour = std::floor(*notAfter / wrap) * wrap + low;
+            if (hour > *notAfter)
+                hour -= wrap;
+            entry.powerOnHours = hour;
+        }
+        notAfter = entry.powerOnHours;
+    }
+}
+
 void readAta(const QJsonObject& json, DriveSelfTests& tests) {
     const QJsonObject smartData = objectAt(json, "ata_smart_data");
     tests.supported =
@@ -183,6 +205,8 @@ void readAta(const QJsonObject& json, DriveSelfTests& tests) {
                                                                       : objectAt(log, "standard");
     for (const QJsonValue& row : table.value(QLatin1String("table")).toArray())
         tests.log.append(ataEntry(row.toObject()));
+    unwrapAtaHours(tests.log,
+                   numberOf(objectAt(json, "power_on_time").value(QLatin1String("hours"))));
 
     const QJsonObject errors = objectAt(json, "ata_smart_error_log");
     const QJsonObject errorLog = errors.contains(QLatin1String("extended"))

@@ -173,9 +173,42 @@ void readScsi(const QJsonObject& json, SmartData& data) {
         const QJsonObject log = logValue.toObject();
         data.scsiErrors = ScsiErrorCounters{uncorrected(log, "read"), uncorrected(log, "write"),
                                             uncorrected(log, "verify")};
+        // smartctl writes the figure as text with three decimals ("95310.004"), in its own
+        // unit of 10^9 bytes; a later one may write it as a number.
+        const QJsonValue processed = log.value(QLatin1String("write"))
+                                         .toObject()
+                                         .value(QLatin1String("gigabytes_processed"));
+        bool ok = processed.isDouble();
+        const double gigabytes = ok ? processed.toDouble() : processed.toString().toDouble(&ok);
+        if (ok && std::isfinite(gigabytes) && gigabytes >= 0)
+            data.scsiGigabytesWritten = gigabytes;
     }
     data.scsiEnduranceUsed =
         byteValue(json.value(QLatin1String("scsi_percentage_used_endurance_indicator")));
+}
+
+// From smartctl 7.4 a SCSI drive's temperature comes from its environmental reports log page
+// (SPC-5, parameter code 0 for the first sensor), and the top-level "temperature" is gone.
+void readScsiEnvironment(const QJsonObject& json, SmartData& data) {
+    const QJsonObject reports = json.value(QLatin1String("scsi_environmental_reports")).toObject();
+    // The keys come sorted: "temperature_1", the drive's own, before any other sensor.
+    for (auto it = reports.begin(); it != reports.end(); ++it) {
+        if (!it.key().startsWith(QLatin1String("temperature_")))
+            continue;
+        const QJsonObject sensor = it.value().toObject();
+        const std::optional<int> current = optionalInt(sensor.value(QLatin1String("current")));
+        if (!current)
+            continue;
+        if (!data.temperature || *data.temperature <= 0)
+            data.temperature = current;
+        if (!data.lifetimeMaxTemperature)
+            data.lifetimeMaxTemperature =
+                optionalInt(sensor.value(QLatin1String("lifetime_maximum")));
+        if (!data.lifetimeMinTemperature)
+            data.lifetimeMinTemperature =
+                optionalInt(sensor.value(QLatin1String("lifetime_minimum")));
+        return;
+    }
 }
 
 } // namespace
@@ -260,6 +293,7 @@ SmartData parseSmartData(const QJsonObject& json) {
     readAta(json, data);
     readNvme(json, data);
     readScsi(json, data);
+    readScsiEnvironment(json, data);
     data.selfTests = parseSelfTests(json);
 
     const QJsonObject support = json.value(QLatin1String("smart_support")).toObject();

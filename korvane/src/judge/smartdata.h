@@ -76,8 +76,9 @@ struct SmartData {
     std::optional<NvmeHealth> nvme;
     std::optional<double> scsiGrownDefects; // defects, not bytes of the list
     std::optional<ScsiErrorCounters> scsiErrors;
-    std::optional<int> scsiEnduranceUsed;     // SCSI SSDs: percentage used endurance indicator
-    std::optional<int> smartctlEnduranceUsed; // newer smartctl sums up wear itself
+    std::optional<int> scsiEnduranceUsed;       // SCSI SSDs: percentage used endurance indicator
+    std::optional<double> scsiGigabytesWritten; // the error counter log's writes, 10^9 bytes
+    std::optional<int> smartctlEnduranceUsed;   // newer smartctl sums up wear itself
     DriveSelfTests selfTests;
 
     const AtaAttribute* attribute(int id) const;

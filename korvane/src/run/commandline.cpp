@@ -280,12 +280,13 @@ QString usageText() {
         "  -h, --help            show this help\n"
         "  --version             show Korvane's version\n"
         "\n"
-        "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
-        "drive could not be read or no drive was found; 2 nothing was written (with\n"
+        "Runs as root. Exit status: 0 the reports were written (a drive that could not be\n"
+        "read is in them, and named on standard error); 2 nothing was written (with\n"
         "--report-dir: a file could not be written). With -selftest:\n"
         "0 each drive named is testing itself; 1 some could not start a test; 2 none was\n"
         "started (usage, a drive not found or swapped, smartctl or the state unusable).\n"
-        "With -accept: 0 accepted (or, with --undo, forgotten); 2 nothing changed.\n");
+        "With -accept: 0 accepted (or, with --undo, forgotten); 2 nothing changed.\n"
+        "A run a signal ends: 128 + the signal's number (143 for SIGTERM).\n");
 }
 
 } // namespace korvane

@@ -10,11 +10,9 @@
 #include "read/parallelreads.h"
 #include "read/smartctlrunner.h"
 #include "read/smartctlstatus.h"
+#include "run/nameddrive.h"
 #include "run/runopening.h"
-#include "run/smartctlsetup.h"
-#include "state/acceptedwarningsstore.h"
 #include "state/drivehistory.h"
-#include "state/errorlogrise.h"
 #include "state/failurecounters.h"
 #include "state/startedselftests.h"
 #include "state/statestore.h"
@@ -27,7 +25,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -68,17 +65,15 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
         return recent;
     }
     ProcessSmartctlRunner runner(smartctl, options.timeLimit);
-    const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
-    if (askedToEnd(problem) || !scan)
+    const std::optional<QList<DriveTarget>> targets = reportedDrives(runner, options, problem);
+    if (askedToEnd(problem) || !targets)
         return std::nullopt;
-    const QList<DriveTarget> targets = orderDrives(*scan, listWholeDisks(options.sysfs),
-                                                   rootDiskNames(options.sysfs, options.mountinfo));
     QElapsedTimer elapsed;
     elapsed.start();
     DriveReader reader(runner, state, now, options.sysfs);
     // With several disks the calls are nearly all of a run's time: read them side by side.
     const QList<DriveReading> readings = readSideBySide(
-        targets, [&reader](const DriveTarget& target) { return reader.read(target); });
+        *targets, [&reader](const DriveTarget& target) { return reader.read(target); });
     if (askedToEnd(problem))
         return std::nullopt;
     // The next run's 30 s count from the end of this one: a drive that took its full minute to
@@ -104,43 +99,14 @@ void noteTestsSinceReadings(QList<DriveReading>& readings, const StateStore& sta
     }
 }
 
-QString historyKeyOf(const JudgedDrive& drive) {
-    return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
-}
-
-// The histories read while judging or added to, by key, so that adding the new readings and
-// the HTML report's charts read none twice: a long history is the largest thing a run reads.
-using ReadHistories = QHash<QString, DriveHistory>;
-
-// The error log count a rise is measured from; only a drive that keeps an error log needs its
-// history read here.
-std::optional<ErrorLogBefore> errorsBefore(const JudgedDrive& drive, StateStore& state,
-                                           ReadHistories& histories, QStringList& messages) {
-    if (!drive.data.selfTests.errorLogCount)
-        return std::nullopt;
-    const QString key = historyKeyOf(drive);
-    QString warning;
-    const DriveHistory& history = histories[key] = state.history(key, warning);
-    if (!warning.isEmpty())
-        messages.append(warning);
-    return errorLogBefore(history, drive.reading.takenAt);
-}
-
 // Judges every reading; notes each drive that could not be read.
 QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
                                ReadHistories& histories, QStringList& unread,
                                QStringList& messages) {
     QList<JudgedDrive> drives;
-    const QHash<QString, AcceptedWarnings> accepted = acceptedWarningsByDrive(state);
+    ReadingJudge judge(state, histories);
     for (const DriveReading& reading : readings) {
-        JudgedDrive drive{reading, parseSmartData(reading.smartctl), {}};
-        const auto acceptedHere =
-            drive.data.serial.isEmpty() ? accepted.end() : accepted.constFind(drive.data.serial);
-        drive.assessment = assessDrive(drive.data, state.highestTemperature(drive.data.serial),
-                                       errorsBefore(drive, state, histories, messages),
-                                       acceptedHere == accepted.end()
-                                           ? std::nullopt
-                                           : std::optional<AcceptedWarnings>(*acceptedHere));
+        const JudgedDrive drive = judge.judge(reading);
         const Assessment& assessment = drive.assessment;
         if (assessment.highestTemperature && assessment.health)
             state.noteTemperature(drive.data.serial, *assessment.highestTemperature);
@@ -151,6 +117,7 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
                                                               : reading.failure));
         drives.append(drive);
     }
+    messages += judge.historyWarnings();
     return drives;
 }
 
@@ -317,8 +284,7 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
             return outcome;
         }
     }
-    outcome.status =
-        unread.isEmpty() && !drives.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+    outcome.status = ExitStatus::Done;
     return outcome;
 }
 

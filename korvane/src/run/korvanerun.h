@@ -11,12 +11,17 @@
 
 namespace korvane {
 
-// Korvane's exit status.
+// Korvane's exit status: whether the run did its job. A drive that cannot be read is a finding
+// in the report, not a failed run: the service that writes the reports every five minutes fails
+// only when they could not be written.
 enum class ExitStatus {
-    AllRead = 0,        // the report holds every drive
-    SomeUnread = 1,     // the report was written, but a drive could not be read, or none was found
+    Done = 0,           // the reports were written (every drive in them, read or not); the
+                        // self-tests asked for started; the warnings accepted or forgotten
+    PartlyDone = 1,     // -selftest only: some drive named could not start its test, or none
+                        // was found
     NothingWritten = 2, // usage, not root, smartctl missing or unusable, the report not writable,
-                        // another run held the state directory too long
+                        // another run held the state directory too long; nothing started or
+                        // changed
 };
 
 // What a run needs from outside the options: the clock, where "-r" writes, and who owns it.

@@ -11,15 +11,16 @@
 #include "read/smartctlarguments.h"
 #include "read/smartctlrunner.h"
 #include "read/smartctlstatus.h"
+#include "run/nameddrive.h"
 #include "run/runopening.h"
+#include "common/selftestcontract.h"
+#include "common/sharedfacts.h"
 #include "run/smartctlsetup.h"
 #include "state/startedselftests.h"
 #include "state/statestore.h"
 #include "write/drivereport.h"
 
 #include <QJsonDocument>
-
-#include <algorithm>
 
 namespace korvane {
 
@@ -68,20 +69,10 @@ QString unsupportedReason(const DriveTarget& target, const QJsonObject& json,
     return QStringLiteral("it does not support self-tests");
 }
 
-// What one drive's line starts with: "/dev/sda (Ferrum HD2000, FHD2K00A1)".
-QString driveName(const DriveTarget& target, const QJsonObject& json) {
-    const SmartData data = parseSmartData(json);
-    QStringList about;
-    if (!data.model.isEmpty())
-        about << data.model;
-    if (!data.serial.isEmpty())
-        about << data.serial;
-    return about.isEmpty() ? target.device
-                           : QStringLiteral("%1 (%2)").arg(target.device, about.join(u", "));
-}
-
 // What a run a signal ends leaves undone.
 const QString notDone = QStringLiteral("no self-test started");
+// What a drive not found, or swapped, leaves undone.
+const QString noTestStarted = QStringLiteral("no test started");
 
 // True, with the reason in problem, once Korvane has been asked to end. Asked only until the
 // first test starts: from then on each drive's line says what was started and what was not.
@@ -109,13 +100,11 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     StateStore& state = *opening.state;
 
     ProcessSmartctlRunner runner(opening.smartctl, options.timeLimit);
-    const std::optional<QList<ScanEntry>> scan = scanDrives(runner, problem);
-    if (askedToEndBeforeAnyTest(problem) || !scan) {
+    const std::optional<QList<DriveTarget>> drives = reportedDrives(runner, options, problem);
+    if (askedToEndBeforeAnyTest(problem) || !drives) {
         outcome.messages.append(problem);
         return outcome;
     }
-    const QList<DriveTarget> drives = orderDrives(*scan, listWholeDisks(options.sysfs),
-                                                  rootDiskNames(options.sysfs, options.mountinfo));
     QList<Plan> plans;
     // The drives the user named: each device path and the serial number the report showed, if
     // given.
@@ -123,16 +112,13 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     for (const QString& argument : options.selfTestDrives)
         named.append(shared::parseDriveArgument(argument));
     if (named.isEmpty()) {
-        for (const DriveTarget& target : drives)
+        for (const DriveTarget& target : *drives)
             plans.append({target, false, {}});
     }
     for (const shared::DriveArgument& name : named) {
-        const auto found = std::find_if(drives.begin(), drives.end(), [&](const DriveTarget& t) {
-            return t.device == name.device;
-        });
-        if (found == drives.end()) {
-            outcome.messages.append(QStringLiteral("no drive %1 on this machine; no test started")
-                                        .arg(printable(name.device)));
+        const std::optional<DriveTarget> found = namedDrive(*drives, name.device);
+        if (!found) {
+            outcome.messages.append(noSuchDrive(name.device, noTestStarted));
             return outcome;
         }
         plans.append({*found, true, {}});
@@ -145,13 +131,11 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
         const QString expected = plan.named ? named.at(i).serial.value_or(QString()) : QString();
         if (expected.isEmpty() || plan.answer.asleep || !plan.answer.failure.isEmpty())
             continue;
-        const QString serial = parseSmartData(plan.answer.json).serial;
-        if (serial != expected) {
-            outcome.messages.append(
-                QStringLiteral("%1 is not the drive the report showed there (serial %2, now %3): "
-                               "no test started")
-                    .arg(plan.target.device, printable(expected),
-                         serial.isEmpty() ? QStringLiteral("none") : printable(serial)));
+        if (const QString swapped =
+                notTheDriveShown(plan.target.device, expected,
+                                 parseSmartData(plan.answer.json).serial, noTestStarted);
+            !swapped.isEmpty()) {
+            outcome.messages.append(swapped);
             return outcome;
         }
     }
@@ -168,8 +152,9 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     bool everyNamedTesting = true;
     for (const Plan& plan : plans) {
         const DriveTarget& target = plan.target;
-        const QString name =
-            plan.answer.json.isEmpty() ? target.device : driveName(target, plan.answer.json);
+        const QString name = plan.answer.json.isEmpty()
+                                 ? target.device
+                                 : driveName(target.device, parseSmartData(plan.answer.json));
         // Why not goes to standard error, where the window reads the first line of a failure.
         auto skip = [&](const QString& why) {
             outcome.messages.append(QStringLiteral("%1: no test started: %2.").arg(name, why));
@@ -242,7 +227,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     if (!lines.isEmpty())
         outcome.report = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     outcome.status =
-        everyNamedTesting && !plans.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+        everyNamedTesting && !plans.isEmpty() ? ExitStatus::Done : ExitStatus::PartlyDone;
     return outcome;
 }
 

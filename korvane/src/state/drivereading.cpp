@@ -110,6 +110,7 @@ QJsonObject keptSmartctlSections(const QJsonObject& json) {
         "scsi_grown_defect_list",
         "scsi_error_counter_log",
         "scsi_percentage_used_endurance_indicator",
+        "scsi_environmental_reports",
     };
     QJsonObject out;
     for (const char* key : kept) {

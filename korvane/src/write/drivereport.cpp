@@ -2,6 +2,7 @@
 
 #include "base/units.h"
 #include "common/selftestcontract.h"
+#include "judge/drivefacts.h"
 #include "judge/selftestlog.h"
 
 namespace korvane {
@@ -100,6 +101,8 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
     report.performance = percent(assessment.performance);
     report.currentTemperature = degrees(assessment.currentTemperature);
     report.highestTemperature = degrees(assessment.highestTemperature);
+    report.temperatureLimit =
+        degrees(assessment.health ? temperatureLimit(data, assessment.kind) : std::nullopt);
     report.solidState = assessment.kind == DriveKind::SolidState;
     report.dataSet = report.solidState ? QStringLiteral("Yes [1]") : QStringLiteral("No [0]");
     report.powerOnTime =

@@ -23,6 +23,9 @@ struct DriveReport {
     QString colour;
     QString currentTemperature; // "41 °C", "? °C"
     QString highestTemperature;
+    // The limit the drive's heat is judged by ("60 °C"; "? °C" when it names none and warns by
+    // itself, or gives no data): the window's "too hot" goes by the same figure.
+    QString temperatureLimit;
     QString performance; // "100 %", "? %"
     QString health;
     QString dataSet; // "Yes [1]" for solid-state drives, else "No [0]", as the window reads it

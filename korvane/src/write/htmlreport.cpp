@@ -252,6 +252,12 @@ QString detailsTable(const DriveReport& r) {
 void appendHistorySection(QString& html, const HtmlDrive& drive, const DriveHistory& history,
                           qint64 now) {
     html += QLatin1String("<h3>History</h3>\n");
+    // A history holds health readings: a drive that gives none never has one.
+    if (!drive.judged->assessment.health) {
+        html += QLatin1String("<p class=\"none\">No history: Korvane keeps one of the readings "
+                              "a drive gives, and this drive gives none.</p>\n");
+        return;
+    }
     if (history.points().isEmpty()) {
         html += QLatin1String("<p class=\"none\">No history yet: Korvane keeps one from "
                               "this drive's next reading on.</p>\n");
@@ -280,7 +286,9 @@ void appendDriveSection(QString& html, const HtmlDrive& drive, qint64 now) {
         appendList(html, drive.judged->assessment.findings, QStringLiteral("No problems found."));
         html += QLatin1String("<h3>Readings behind the verdict</h3>\n");
         appendList(html, verdictSignals(*drive.judged, history),
-                   QStringLiteral("No failure counter above zero, no wear."));
+                   drive.judged->assessment.health
+                       ? QStringLiteral("No failure counter above zero, no wear.")
+                       : QStringLiteral("None: the drive gave no readings to judge."));
     } else {
         html += QStringLiteral("<p>%1</p>\n").arg(esc(r.description));
     }

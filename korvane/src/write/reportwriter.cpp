@@ -8,7 +8,8 @@ namespace {
 
 // The XML tags in the order a person reads them. The window finds its values by the tags
 // Hard_Disk_Model_ID, Hard_Disk_Number, Description, Tip, Current_Temperature,
-// Maximum_temperature_during_entire_lifespan, Performance, Data_Set_Management, Health,
+// Maximum_temperature_during_entire_lifespan, Temperature_Limit, Performance,
+// Data_Set_Management, Health,
 // Power_on_time, Estimated_remaining_lifetime, Lifetime_writes, Self_Test, Self_Test_Drive and
 // Last_Self_Test;
 // no other tag may contain one of these as "<Name>".
@@ -25,6 +26,7 @@ const ReportField fields[] = {
     {"Current_Temperature", "Current temperature", &DriveReport::currentTemperature},
     {"Maximum_temperature_during_entire_lifespan", "Highest temperature",
      &DriveReport::highestTemperature},
+    {"Temperature_Limit", "Temperature limit", &DriveReport::temperatureLimit},
     {"Data_Set_Management", "Solid-state", &DriveReport::dataSet},
     {"Power_on_time", "Power-on time", &DriveReport::powerOnTime},
     {"Estimated_remaining_lifetime", "Estimated remaining lifetime",
