@@ -1,4 +1,4 @@
-#include "executabledirectory.h"
+#include "common/executabledirectory.h"
 #include "run/acceptrun.h"
 #include "run/commandline.h"
 #include "run/korvanerun.h"

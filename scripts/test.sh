@@ -3,7 +3,11 @@
 #
 # --sanitize: the stress build instead (build-sanitize/, clang): every test again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, where any finding fails the test, and each
-# fuzzer for FUZZ_SECONDS (default 30). Further arguments go to ctest.
+# fuzzer for FUZZ_SECONDS (default 30), and the soak tests, which find the most there. Further
+# arguments go to ctest.
+#
+# The tests run in parallel, one per core; those that share the machine itself (an installed
+# package, a test user, the X tests) hold the resource lock "machine" and run one at a time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # The ordinary build (Unix Makefiles) also builds the benchmarks; the stress build (Ninja) leaves
@@ -11,13 +15,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build=build
 deps_options=(--tests)
 build_options=(--benchmarks)
+labels=(-LE soak)
 if [ "${1:-}" = --sanitize ]; then
     shift
     build=build-sanitize
     deps_options+=(--sanitize)
     build_options=(--sanitize)
+    labels=()
 fi
 "$root/scripts/install-deps.sh" "${deps_options[@]}"
 "$root/scripts/build.sh" "${build_options[@]}"
 cd "$root/$build"
-ctest --output-on-failure --timeout 300 "$@"
+ctest --output-on-failure --timeout 300 --parallel "$(nproc)" "${labels[@]}" "$@"

@@ -1,5 +1,5 @@
+#include "common/selftestcontract.h"
 #include "run/commandline.h"
-#include "selftestcontract.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // each row here is a line the docs must hold, made from the numbers in the code, so that a
 // number changed in one place and not the other fails.
 
-#include "sharedfacts.h"
+#include "common/sharedfacts.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "scanrules.h"
 
-#include "selftestcontract.h"
+#include "common/selftestcontract.h"
 
 namespace korvanelight {
 

@@ -1,9 +1,9 @@
 // What the user is told after each cycle: once per change of a drive's verdict or heat, once
 // per run of failed refreshes, and taken back when all is well again.
 
+#include "common/sharedfacts.h"
 #include "drivealerts.h"
 #include "reportscanner.h"
-#include "sharedfacts.h"
 
 #include <QTest>
 

@@ -32,7 +32,7 @@ require_root "to install a package"
 
 # The facts the units must agree with: the project's version, and the timer's period and the
 # reports folder both programs go by.
-facts=$root/src/common/sharedfacts.h
+facts=$root/common/sharedfacts.h
 version=$(sed -n 's/^project(korvane-light VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 minutes=$(sed -n 's/.*int refreshMinutes = \([0-9]*\);.*/\1/p' "$facts")
 reports=$(sed -n 's/.*systemReportsFolder("\([^"]*\)");.*/\1/p' "$facts")

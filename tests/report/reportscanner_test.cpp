@@ -1,5 +1,5 @@
 #include "apperror.h"
-#include "executabledirectory.h"
+#include "common/executabledirectory.h"
 #include "reportscanner.h"
 #include "scanrules.h"
 #include "xmltext.h"

@@ -1,6 +1,6 @@
 #include "reportfixtures.h"
 
-#include "sharedfacts.h"
+#include "common/sharedfacts.h"
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"
 

@@ -4,7 +4,7 @@
 // a few values per drive, written by Korvane's own report writer, so that every fixture has
 // the shape Korvane really writes and each test states only what it is about.
 
-#include "sharedfacts.h"
+#include "common/sharedfacts.h"
 
 #include <QByteArray>
 #include <QList>

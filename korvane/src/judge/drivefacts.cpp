@@ -1,7 +1,7 @@
 #include "judge/drivefacts.h"
 
+#include "common/sharedfacts.h"
 #include "judge/units.h"
-#include "sharedfacts.h"
 
 #include <QRegularExpression>
 

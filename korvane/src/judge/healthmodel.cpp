@@ -1,10 +1,10 @@
 #include "judge/healthmodel.h"
 
+#include "common/sharedfacts.h"
 #include "judge/lifetimewrites.h"
 #include "judge/penalty.h"
 #include "judge/sectorcounts.h"
 #include "judge/units.h"
-#include "sharedfacts.h"
 
 #include <algorithm>
 #include <cmath>

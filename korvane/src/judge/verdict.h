@@ -2,7 +2,7 @@
 
 // Korvane's verdict on one drive. The report's colour, the word people read and the metric are
 // all derived from it in one table that the window reads the colour back by.
-#include "sharedverdict.h"
+#include "common/sharedverdict.h"
 
 namespace korvane {
 

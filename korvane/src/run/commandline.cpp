@@ -1,6 +1,6 @@
 #include "run/commandline.h"
 
-#include "selftestcontract.h"
+#include "common/selftestcontract.h"
 
 #include <optional>
 

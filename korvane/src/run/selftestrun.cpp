@@ -1,5 +1,7 @@
 #include "run/selftestrun.h"
 
+#include "common/selftestcontract.h"
+#include "common/sharedfacts.h"
 #include "discover/blockdevices.h"
 #include "discover/discovery.h"
 #include "judge/selftestlog.h"
@@ -10,8 +12,6 @@
 #include "read/smartctlstatus.h"
 #include "run/runopening.h"
 #include "run/smartctlsetup.h"
-#include "selftestcontract.h"
-#include "sharedfacts.h"
 #include "state/startedselftests.h"
 #include "state/statestore.h"
 #include "state/termination.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharedfacts.h"
+#include "common/sharedfacts.h"
 #include "state/failurecounters.h"
 #include "state/historyfield.h"
 

@@ -1,8 +1,8 @@
 #include "write/drivereport.h"
 
+#include "common/selftestcontract.h"
 #include "judge/selftestlog.h"
 #include "judge/units.h"
-#include "selftestcontract.h"
 
 namespace korvane {
 

@@ -1,6 +1,6 @@
 #include "write/historycharts.h"
 
-#include "sharedfacts.h"
+#include "common/sharedfacts.h"
 #include "write/chartnumber.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "acceptoffer.h"
 
-#include "selftestcontract.h"
+#include "common/selftestcontract.h"
 
 namespace korvanelight {
 

@@ -1,9 +1,9 @@
 #include "drivealerts.h"
 
 #include "apperror.h"
+#include "common/sharedfacts.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
-#include "sharedfacts.h"
 
 namespace korvanelight {
 

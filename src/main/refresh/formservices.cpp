@@ -1,8 +1,8 @@
 #include "formservices.h"
 
+#include "common/executabledirectory.h"
+#include "common/sharedfacts.h"
 #include "desktopnotifier.h"
-#include "executabledirectory.h"
-#include "sharedfacts.h"
 
 #include <QDesktopServices>
 #include <QSystemTrayIcon>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/sharedfacts.h"
 #include "notifier.h"
 #include "reporttool.h"
-#include "sharedfacts.h"
 #include "userdialogs.h"
 
 #include <QString>

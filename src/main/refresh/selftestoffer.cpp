@@ -1,7 +1,7 @@
 #include "selftestoffer.h"
 
+#include "common/selftestcontract.h"
 #include "reportvalues.h"
-#include "selftestcontract.h"
 
 namespace korvanelight {
 

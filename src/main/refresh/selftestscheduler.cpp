@@ -4,8 +4,8 @@
 
 #include "selftestscheduler.h"
 
+#include "common/sharedfacts.h"
 #include "driverefresh.h"
-#include "sharedfacts.h"
 #include "statusdisplay.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "systemreports.h"
 
-#include "sharedfacts.h"
+#include "common/sharedfacts.h"
 
 #include <QDir>
 #include <QFile>

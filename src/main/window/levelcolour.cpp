@@ -1,6 +1,6 @@
 #include "levelcolour.h"
 
-#include "sharedfacts.h"
+#include "common/sharedfacts.h"
 
 #include <QGuiApplication>
 #include <QPalette>

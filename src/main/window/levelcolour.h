@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sharedverdict.h"
+#include "common/sharedverdict.h"
 
 #include <QColor>
 #include <QString>

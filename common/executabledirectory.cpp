@@ -1,4 +1,4 @@
-#include "executabledirectory.h"
+#include "common/executabledirectory.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 // tables to these. The verdict, with its colours, words and metric, has its own table
 // (sharedverdict.h), which comes with these.
 
-#include "sharedverdict.h"
+#include "common/sharedverdict.h"
 
 #include <QLatin1StringView>
 #include <QtGlobal>
