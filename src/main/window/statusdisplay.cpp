@@ -1,5 +1,7 @@
 #include "statusdisplay.h"
 
+#include "alldrivesrows.h"
+
 #include "formgeometry.h"
 #include "lampshape.h"
 #include "reportvalues.h"
@@ -304,13 +306,16 @@ void StatusDisplay::describePictures(const QString& hint) {
 
 void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports) {
     const DiskValueLists& v = reports.values;
-    QImage picture;
+    TrayPicture shown;
     if (isUnknownDrive(v, 0) || isUnknownReading(firstEntry(v.CurrentTempBox, "CurrentTempBox"))) {
-        picture = paintTrayTemperature(QStringLiteral("?"), Colours::grayText());
+        shown = {QStringLiteral("?"), Colours::grayText(), {}};
     } else {
         const int t = StrToInt(firstEntry(v.CurrentTempBox, "CurrentTempBox"));
-        picture = paintTrayTemperature(QString::number(t), LevelColour(t, LevelSense::Temperature));
+        shown = {QString::number(t), LevelColour(t, LevelSense::Temperature), {}};
     }
+    // The number is the first drive's; the mark says whether any drive needs attention.
+    shown.mark = attentionMarkColour(DriveModel(v));
+    const QImage picture = paintTrayPicture(shown);
     c_.trayIcon.setIcon(QIcon(QPixmap::fromImage(picture)));
     c_.trayIcon.show();
 }
