@@ -225,20 +225,21 @@ private slots:
         RecordingView view;
         DriveRefresh refresh(services, view, view);
         refresh.FormCreate();
-        QVERIFY(refresh.readsSystemReports());
+        QVERIFY(refresh.source().readsSystemReports());
         QCOMPARE(harness.dialogs->passwordPrompts, 0);
-        refresh.ShowDrive(1);
+        refresh.screen().ShowDrive(1);
         bool heldDuringTheRun = false;
-        QTimer::singleShot(5, &refresh, [&] { heldDuringTheRun = refresh.holdsPassword(); });
+        QTimer::singleShot(5, &refresh,
+                           [&] { heldDuringTheRun = refresh.source().holdsPassword(); });
 
-        refresh.acceptWarning();
+        refresh.acceptWarning().ask();
 
         QCOMPARE(harness.dialogs->questions.size(), 1);
         QCOMPARE(harness.dialogs->passwordReasons, QStringList{acceptPasswordReason()});
         QCOMPARE(harness.tool->accepts, accepts);
         QCOMPARE(harness.dialogs->told, told);
         QCOMPARE(heldDuringTheRun, !accepts.isEmpty());
-        QVERIFY(!refresh.holdsPassword());
+        QVERIFY(!refresh.source().holdsPassword());
         QVERIFY(spinEventLoop(std::chrono::milliseconds(50)));
         QCOMPARE(harness.tool->runs, 0);
         QCOMPARE(harness.dialogs->passwordPrompts, 1);

@@ -1,6 +1,7 @@
 // The rules the display applies to report values, without any widget.
 
 #include "apperror.h"
+#include "drivemodel.h"
 #include "levelcolour.h"
 #include "reportvalues.h"
 #include "traytemperatureicon.h"
@@ -235,13 +236,13 @@ void DisplayRulesTest::findDriveByNumberAndModel() {
     DiskValueLists values;
     values.DiskNumberBox = QStringList{"0", "1", "2"};
     values.ModelIDBox = QStringList{"A", "B", "B"};
-    QCOMPARE(findDrive(values, {"2", "B"}), std::optional<int>(2));
-    QCOMPARE(findDrive(values, {"0", "A"}), std::optional<int>(0));
-    QCOMPARE(findDrive(values, {"0", "B"}), std::nullopt);
+    QCOMPARE(DriveModel(values).find({"2", "B"}), std::optional<int>(2));
+    QCOMPARE(DriveModel(values).find({"0", "A"}), std::optional<int>(0));
+    QCOMPARE(DriveModel(values).find({"0", "B"}), std::nullopt);
     // Models out of step with the numbers: only the first drive can be told.
     values.ModelIDBox.removeLast();
-    QCOMPARE(findDrive(values, {"0", "A"}), std::optional<int>(0));
-    QCOMPARE(findDrive(values, {"1", "B"}), std::nullopt);
+    QCOMPARE(DriveModel(values).find({"0", "A"}), std::optional<int>(0));
+    QCOMPARE(DriveModel(values).find({"1", "B"}), std::nullopt);
 }
 
 void DisplayRulesTest::firstSentence_data() {

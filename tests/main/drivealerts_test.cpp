@@ -293,7 +293,7 @@ void DriveAlertsTest::readingsFromTheLists() {
     lists.CurrentTempBox = temperatures;
     lists.DataSetBox = dataSets;
 
-    const QList<DriveReading> drives = driveReadings(lists);
+    const QList<DriveReading> drives = driveReadings(DriveModel(lists));
     QCOMPARE(drives.size(), verdicts.size());
     for (qsizetype i = 0; i < drives.size(); ++i) {
         QCOMPARE(alertSlot(drives[i].identity), QStringLiteral("%1\nModel %1").arg(i));

@@ -3,6 +3,7 @@
 // A view for the refresh without a window: it records each thing it is asked to show.
 
 #include "driverefresh.h"
+#include "formharness.h"
 
 #include <QStringList>
 
@@ -34,6 +35,18 @@ public:
     void showAlertInTray(const Alert& alert) override { shown << "tray message " + alert.summary; }
     void bringToFront() override { shown << QStringLiteral("front"); }
     QWidget* dialogParent() override { return nullptr; }
+};
+
+// A refresh started over the harness's scripts, shown through a recording view.
+struct StartedRefresh {
+    FormServices services;
+    RecordingView view;
+    DriveRefresh refresh;
+
+    explicit StartedRefresh(FormHarness& harness)
+        : services(harness.services()), refresh(services, view, view) {
+        refresh.FormCreate();
+    }
 };
 
 } // namespace korvanelight

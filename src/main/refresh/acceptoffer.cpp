@@ -5,11 +5,13 @@
 namespace korvanelight {
 
 bool AcceptOffer::available() const {
-    return verdict == Verdict::Warning && shared::parseDriveArgument(drive).serial.has_value();
+    return drive_.verdict == Verdict::Warning &&
+           shared::parseDriveArgument(drive_.name).serial.has_value();
 }
 
 QString AcceptOffer::reason() const {
-    switch (verdict) {
+    const QString& number = drive_.identity.number;
+    switch (drive_.verdict) {
     case Verdict::Good:
         return QStringLiteral("Disk %1 shows no warning: there is nothing to accept.").arg(number);
     case Verdict::Critical:
@@ -34,19 +36,7 @@ QString AcceptOffer::reason() const {
 QString AcceptOffer::question() const {
     return QStringLiteral("Accept the warning of Disk %1, %2?\n\n%3\n\nThe drive then shows green "
                           "while these values stay as they are; any rise warns again.")
-        .arg(number, model, description);
-}
-
-AcceptOffer acceptOffer(const DiskValueLists& values, int drive) {
-    AcceptOffer offer;
-    if (drive < 0 || drive >= values.ColorBox.size())
-        return offer;
-    offer.drive = values.SelfTestDriveBox.value(drive);
-    offer.number = values.DiskNumberBox.value(drive);
-    offer.model = values.ModelIDBox.value(drive);
-    offer.description = values.DescriptionBox.value(drive);
-    offer.verdict = verdictOf(values.ColorBox.value(drive), values.HealtBox.value(drive));
-    return offer;
+        .arg(drive_.identity.number, drive_.identity.model, drive_.description);
 }
 
 QString acceptPasswordReason() {

@@ -1,6 +1,5 @@
 #include "drivealerts.h"
 
-#include "apperror.h"
 #include "common/sharedfacts.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
@@ -66,16 +65,6 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     return alert;
 }
 
-// A list of the solid-state mark out of step says nothing of this drive: taken as a hard disk,
-// whose lower limit tells sooner, rather than left out of the alerts altogether.
-bool solidState(const DiskValueLists& values, int drive) {
-    try {
-        return marksSolidState(driveEntry(values, &DiskValueLists::DataSetBox, drive));
-    } catch (const AppError&) {
-        return false;
-    }
-}
-
 Alert refreshAlert(const QString& summary, const QString& statusLine) {
     Alert alert;
     alert.slot = DriveAlerts::RefreshSlot;
@@ -86,28 +75,16 @@ Alert refreshAlert(const QString& summary, const QString& statusLine) {
 }
 } // namespace
 
-QList<DriveReading> driveReadings(const DiskValueLists& values) {
-    QList<DriveReading> drives;
-    for (int i = 0; i < reportDriveCount(values); ++i) {
-        const auto entry = [&values, i](QStringList DiskValueLists::*list) {
-            return driveEntry(values, list, i);
-        };
-        try {
-            DriveReading drive;
-            drive.identity = {entry(&DiskValueLists::DiskNumberBox),
-                              entry(&DiskValueLists::ModelIDBox)};
-            drive.description = entry(&DiskValueLists::DescriptionBox);
-            drive.tip = entry(&DiskValueLists::TipBox);
-            drive.verdict =
-                verdictOf(entry(&DiskValueLists::ColorBox), entry(&DiskValueLists::HealtBox));
-            drive.temperature = integerOf(entry(&DiskValueLists::CurrentTempBox));
-            drive.solidState = solidState(values, i);
-            drives << drive;
-        } catch (const AppError&) {
-            // The window reports this drive's lists as an error when it is shown.
+QList<DriveReading> driveReadings(const DriveModel& drives) {
+    QList<DriveReading> readable;
+    for (const ScannedDrive& drive : drives.drives()) {
+        // The window reports the lists of a drive that is not readable as an error when it is
+        // shown.
+        if (drive.readable) {
+            readable << drive;
         }
     }
-    return drives;
+    return readable;
 }
 
 Alert Alert::withdrawal(const QString& slot) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drivemodel.h"
 #include "levelcolour.h"
-#include "reportvalues.h"
 
 #include <QHash>
 #include <QList>
@@ -10,23 +10,13 @@
 
 namespace korvanelight {
 
-// What the alerts look at for one drive of a report.
-struct DriveReading {
-    DriveIdentity identity;
-    QString description;
-    QString tip;
-    Verdict verdict = Verdict::Unknown;
-    // The current temperature, when the report gives it as a number.
-    std::optional<int> temperature;
-    // The report says the drive is solid-state; anything else is taken as a hard disk, as the
-    // window's picture of it is.
-    bool solidState = false;
-};
+// What the alerts look at for one drive: the drive as the scan's model holds it.
+using DriveReading = ScannedDrive;
 
-// Every drive of a scan, in report order, read as the window reads them: a drive whose values
-// cannot be told (its list does not line up with the report's drives) is left out rather than
-// given another drive's values.
-QList<DriveReading> driveReadings(const DiskValueLists& values);
+// The drives of a scan the alerts can judge, in report order: a drive whose values cannot be
+// told (a list does not line up with the report's drives) is left out rather than given another
+// drive's values.
+QList<DriveReading> driveReadings(const DriveModel& drives);
 
 // The notification slot of a drive: one per drive, known by its number and model.
 QString alertSlot(const DriveIdentity& drive);

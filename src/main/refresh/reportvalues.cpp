@@ -43,23 +43,6 @@ const QString& driveEntry(const DiskValueLists& values, QStringList DiskValueLis
     return entries.at(drive);
 }
 
-std::optional<DriveIdentity> driveIdentity(const DiskValueLists& values, int drive) {
-    try {
-        return DriveIdentity{driveEntry(values, &DiskValueLists::DiskNumberBox, drive),
-                             driveEntry(values, &DiskValueLists::ModelIDBox, drive)};
-    } catch (const AppError&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<int> findDrive(const DiskValueLists& values, const DriveIdentity& identity) {
-    for (int drive = 0; drive < reportDriveCount(values); ++drive) {
-        if (driveIdentity(values, drive) == identity)
-            return drive;
-    }
-    return std::nullopt;
-}
-
 QString firstSentence(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);

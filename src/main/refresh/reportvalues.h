@@ -39,12 +39,6 @@ inline size_t qHash(const DriveIdentity& drive, size_t seed = 0) {
     return qHashMulti(seed, drive.number, drive.model);
 }
 
-// The identity of one drive, or nothing when the lists cannot tell it.
-std::optional<DriveIdentity> driveIdentity(const DiskValueLists& values, int drive);
-
-// The index of the drive with this identity, or nothing when the report no longer holds it.
-std::optional<int> findDrive(const DiskValueLists& values, const DriveIdentity& identity);
-
 // The first sentence of a description: up to its first full stop, question or exclamation mark
 // that ends a word, or the whole text.
 QString firstSentence(const QString& text);

@@ -6,23 +6,22 @@ void SelfTestNews::startedHere(const DriveIdentity& drive) {
     drives_[drive].startedHere = true;
 }
 
-QList<EndedSelfTest> SelfTestNews::afterScan(const DiskValueLists& values) {
+QList<EndedSelfTest> SelfTestNews::afterScan(const DriveModel& drives) {
     QList<EndedSelfTest> ended;
-    const int drives = reportDriveCount(values);
-    // In lists out of step, whose test an entry is cannot be told.
-    if (values.LastSelfTestBox.size() != drives) {
-        return ended;
-    }
-    for (int i = 0; i < drives; ++i) {
-        const std::optional<DriveIdentity> identity = driveIdentity(values, i);
-        if (!identity) {
+    for (const ScannedDrive& drive : drives.drives()) {
+        // In lists out of step, whose test an entry is cannot be told.
+        if (!drive.lastSelfTest) {
+            return ended;
+        }
+        if (!drive.identified) {
             continue;
         }
-        const QString& last = values.LastSelfTestBox.at(i);
-        const bool running = values.SelfTestBox.value(i) == QLatin1String("R");
-        const auto known = drives_.find(*identity);
+        const DriveIdentity& identity = drive.identity;
+        const QString& last = *drive.lastSelfTest;
+        const bool running = drive.selfTest == QLatin1String("R");
+        const auto known = drives_.find(identity);
         if (known == drives_.end()) {
-            drives_.insert(*identity, DriveState{last, running, false});
+            drives_.insert(identity, DriveState{last, running, false});
             continue;
         }
         DriveState& state = *known;
@@ -32,7 +31,7 @@ QList<EndedSelfTest> SelfTestNews::afterScan(const DiskValueLists& values) {
             continue;
         }
         if (!last.isEmpty() && (last != state.last || state.running)) {
-            ended << EndedSelfTest{*identity, last, state.startedHere};
+            ended << EndedSelfTest{identity, last, state.startedHere};
             state.startedHere = false;
         }
         state.last = last;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "drivealerts.h"
-#include "reportscanner.h"
-#include "reportvalues.h"
+#include "drivemodel.h"
 
 #include <QHash>
 #include <QList>
@@ -32,7 +31,7 @@ public:
     void startedHere(const DriveIdentity& drive);
     // After each scan, in report order. A report of a Korvane that does not write the last test
     // tells nothing.
-    QList<EndedSelfTest> afterScan(const DiskValueLists& values);
+    QList<EndedSelfTest> afterScan(const DriveModel& drives);
 
 private:
     struct DriveState {

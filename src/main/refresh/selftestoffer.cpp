@@ -5,29 +5,44 @@
 
 namespace korvanelight {
 
+std::optional<int> SelfTestOffer::minutes() const {
+    // The field's marker: the minutes of a short test, or one of selftestcontract.h's words.
+    if (const std::optional<int> minutes = integerOf(drive_.selfTest); minutes && *minutes >= 0)
+        return minutes;
+    return std::nullopt;
+}
+
+bool SelfTestOffer::available() const {
+    // The drive can test itself and is not testing now.
+    const bool canTest = minutes() || drive_.selfTest == shared::selfTestLengthNotGiven;
+    return canTest && !drive_.name.isEmpty();
+}
+
 QString SelfTestOffer::question() const {
-    const QString time = minutes
-                             ? (*minutes == 1 ? QStringLiteral("about 1 minute")
-                                              : QStringLiteral("about %1 minutes").arg(*minutes))
-                             : QStringLiteral("a few minutes");
+    const std::optional<int> length = minutes();
+    const QString time = length ? (*length == 1 ? QStringLiteral("about 1 minute")
+                                                : QStringLiteral("about %1 minutes").arg(*length))
+                                : QStringLiteral("a few minutes");
     return QStringLiteral("Start a short self-test of Disk %1, %2? The drive stays usable while "
                           "it tests itself; it takes %3.")
-        .arg(number, model, time);
+        .arg(drive_.identity.number, drive_.identity.model, time);
 }
 
 QString SelfTestOffer::whyNot() const {
     if (available()) {
         return {};
     }
+    const QString& number = drive_.identity.number;
     if (number.isEmpty()) {
         return QStringLiteral("No drive is shown.");
     }
-    if (testing) {
+    if (drive_.selfTest == shared::selfTestRunning) {
         return QStringLiteral("Disk %1 is testing itself now; its result is told once the test "
                               "has ended.")
             .arg(number);
     }
-    if (!stated) {
+    // An older Korvane's report says nothing.
+    if (drive_.selfTest.isEmpty()) {
         return QStringLiteral("The report does not say whether Disk %1 can test itself: it "
                               "comes from an older Korvane.")
             .arg(number);
@@ -36,33 +51,6 @@ QString SelfTestOffer::whyNot() const {
                           "can start on it (a USB stick, say, or an NVMe drive with smartctl "
                           "7.3).")
         .arg(number);
-}
-
-SelfTestOffer selfTestOffer(const DiskValueLists& values, int drive) {
-    SelfTestOffer offer;
-    offer.drive = values.SelfTestDriveBox.value(drive);
-    offer.number = values.DiskNumberBox.value(drive);
-    offer.model = values.ModelIDBox.value(drive);
-    // The field's marker: the minutes of a short test, or one of selftestcontract.h's words.
-    const QString state = values.SelfTestBox.value(drive);
-    if (const std::optional<int> minutes = integerOf(state); minutes && *minutes >= 0)
-        offer.minutes = minutes;
-    offer.canTest = offer.minutes || state == shared::selfTestLengthNotGiven;
-    offer.testing = state == shared::selfTestRunning;
-    offer.stated = !state.isEmpty();
-    return offer;
-}
-
-std::optional<int> selfTestDriveIndex(const DiskValueLists& values, const QString& drive) {
-    if (drive.isEmpty()) {
-        return std::nullopt;
-    }
-    const qsizetype index = values.SelfTestDriveBox.indexOf(drive);
-    // A list out of step with the others could name another drive's entries.
-    if (index < 0 || values.SelfTestDriveBox.size() != reportDriveCount(values)) {
-        return std::nullopt;
-    }
-    return int(index);
 }
 
 } // namespace korvanelight

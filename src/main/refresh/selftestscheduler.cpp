@@ -1,11 +1,13 @@
 // The self-test started from the window, top-down: the question, the wait for a refresh on its
-// way, Korvane's start of the test through the refresh's runs, and the early refresh once the
-// test should have ended.
+// way, Korvane's start of the test as root, and the early refresh once the test should have
+// ended.
 
 #include "selftestscheduler.h"
 
 #include "common/sharedfacts.h"
-#include "driverefresh.h"
+#include "formservices.h"
+#include "refreshwindow.h"
+#include "rootruns.h"
 #include "statusdisplay.h"
 
 #include <QTimer>
@@ -24,44 +26,52 @@ QString selfTestRefusedMessage() {
 }
 
 SelfTestScheduler::SelfTestScheduler(FormServices& services, RefreshDisplay& display,
-                                     RefreshWindow& window, DriveRefresh& refresh, QObject* parent)
-    : QObject(parent), services_(services), display_(display), window_(window), refresh_(refresh) {
+                                     RefreshWindow& window, Reentry& rules, RootRuns& runs,
+                                     QObject* parent)
+    : QObject(parent), services_(services), display_(display), window_(window), rules_(rules),
+      runs_(runs) {
     earlyRefresh_ = new QTimer(this);
     earlyRefresh_->setObjectName(QStringLiteral("selfTestRefresh"));
     earlyRefresh_->setSingleShot(true);
-    // The early refresh is a refresh like the timer's: it waits its turn the same way.
-    connect(earlyRefresh_, &QTimer::timeout, &refresh_, &DriveRefresh::Timer1Timer);
+    connect(earlyRefresh_, &QTimer::timeout, this, [this] { runs_.refreshNow(); });
+    connect(&rules_, &Reentry::started, this, [this](Reentry::Run run) {
+        if (run == Reentry::Run::AcceptWarning) {
+            updateItem();
+        }
+    });
+    connect(&rules_, &Reentry::ended, this, &SelfTestScheduler::runEnded);
 }
 
 void SelfTestScheduler::start() {
-    refresh_.runHandler([this] {
-        const SelfTestOffer offer = selfTestOffer(refresh_.reports().values, refresh_.shownDrive());
+    rules_.runHandler([this] {
+        const SelfTestOffer offer = shown_;
         if (!whyNot(offer).isEmpty()) {
             return; // the item is off then; a click that came before it went off does nothing
         }
         bool yes = false;
         {
-            const DriveRefresh::QuestionOpen open = refresh_.questionOpen();
+            const Reentry::QuestionOpen open = rules_.questionOpen();
             yes = services_.dialogs->confirm(window_.dialogParent(), offer.question());
         }
-        if (!yes || refresh_.ending()) {
+        if (!yes || rules_.ending()) {
             return;
         }
         // A refresh on its way goes first (the question may even have been asked in its middle,
-        // the refresh waiting under it): Korvane's two runs would take turns at its state lock
-        // anyway, and the window would read reports half way. The test starts once it has ended.
-        if (refresh_.korvaneRunning()) {
+        // the refresh waiting under it). The test starts once it has ended.
+        if (rules_.korvaneRunning()) {
             queued_ = offer;
             updateItem();
-            display_.showStatusLine(selfTestQueuedLine(offer.number), false);
+            display_.showStatusLine(selfTestQueuedLine(offer.drive().identity.number), false);
             return;
         }
         begin(offer);
     });
 }
 
-void SelfTestScheduler::afterRefresh() {
-    if (queued_) {
+void SelfTestScheduler::runEnded(Reentry::Run run) {
+    if (run == Reentry::Run::AcceptWarning) {
+        updateItem();
+    } else if (run == Reentry::Run::Refresh && queued_) {
         // From the event loop rather than from the refresh's tick, which may itself run under a
         // wait.
         QTimer::singleShot(0, this, &SelfTestScheduler::startQueued);
@@ -71,81 +81,68 @@ void SelfTestScheduler::afterRefresh() {
 // The test asked for during a refresh, once that refresh has ended: for the same drive (known
 // by the name and serial Korvane takes back), if the new report still offers it a test.
 void SelfTestScheduler::startQueued() {
-    if (!queued_ || refresh_.korvaneRunning()) {
+    if (!queued_ || rules_.korvaneRunning()) {
         return; // a refresh that began meanwhile starts it when it ends
     }
-    refresh_.runHandler([this] {
+    rules_.runHandler([this] {
         const SelfTestOffer asked = *queued_;
         queued_.reset();
-        if (refresh_.ending()) {
+        if (rules_.ending()) {
             return;
         }
-        const DiskValueLists& values = refresh_.reports().values;
-        const std::optional<int> drive = selfTestDriveIndex(values, asked.drive);
-        const SelfTestOffer offer = drive ? selfTestOffer(values, *drive) : SelfTestOffer{};
+        const QString& number = asked.drive().identity.number;
+        const std::optional<int> drive = drives_.findNamed(asked.drive().name);
+        const SelfTestOffer offer = drive ? SelfTestOffer(drives_.drive(*drive)) : SelfTestOffer{};
         const QString reason =
-            refresh_.refreshStopped() ? refreshStoppedLine()
-            : !drive ? QStringLiteral("Disk %1 is no longer in the report.").arg(asked.number)
+            rules_.refreshStopped() ? refreshStoppedLine()
+            : !drive ? QStringLiteral("Disk %1 is no longer in the report.").arg(number)
                      : whyNot(offer);
         if (reason.isEmpty()) {
             begin(offer);
             return;
         }
         updateItem();
-        const DriveRefresh::QuestionOpen open = refresh_.questionOpen();
-        services_.dialogs->tell(window_.dialogParent(),
-                                QStringLiteral("The self-test of Disk %1 was not started: %2")
-                                    .arg(asked.number, reason));
+        const Reentry::QuestionOpen open = rules_.questionOpen();
+        services_.dialogs->tell(
+            window_.dialogParent(),
+            QStringLiteral("The self-test of Disk %1 was not started: %2").arg(number, reason));
     });
 }
 
 // Has Korvane start the test, and reads the drives again a grace after they can tell its end:
 // after the test's time, or with the system's reports once the system has read them past it.
+// Korvane runs as a refresh runs it; the event loop goes on meanwhile, and no refresh starts.
 void SelfTestScheduler::begin(const SelfTestOffer& offer) {
-    if (!run(offer)) {
-        return;
-    }
+    const ScannedDrive& drive = offer.drive();
     const std::chrono::milliseconds testTime =
-        shared::expectedTestMinutes(offer.minutes, false) * services_.selfTestMinute;
-    news_.startedHere(DriveIdentity{offer.number, offer.model});
-    running_.insert(offer.drive, QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
-    updateItem();
-    earlyRefresh_->start(refresh_.untilReadable(testTime) + services_.selfTestGrace);
-    display_.showStatusLine(selfTestStartedLine(offer.number), false);
-}
-
-// Runs Korvane's self-test through sudo as a refresh runs it (with the system's reports: with
-// the password asked for now); the event loop goes on meanwhile, and no refresh starts. False
-// when no test was started; the user is told why.
-bool SelfTestScheduler::run(const SelfTestOffer& offer) {
-    startingDisk_ = offer.number;
-    updateItem();
+        shared::expectedTestMinutes(offer.minutes(), false) * services_.selfTestMinute;
+    const RootCommand command{
+        selfTestPasswordReason(), QStringLiteral("The self-test was not started"),
+        [this, &drive](const QByteArray& password) {
+            services_.reportTool->StartSelfTest(password, drive.name);
+        },
+        [this, testTime] { return runs_.untilReadable(testTime) + services_.selfTestGrace; }};
     bool started = false;
-    try {
-        started = refresh_.runAsRoot(selfTestPasswordReason(),
-                                     [this, &offer](const QByteArray& password) {
-                                         services_.reportTool->StartSelfTest(password, offer.drive);
-                                     });
-    } catch (const PasswordRefused&) {
-        // Only this test is refused: with the system's reports the refresh needs no password.
-        services_.dialogs->tell(window_.dialogParent(), selfTestRefusedMessage());
-    } catch (const ToolRunAborted&) {
+    {
+        const Reentry::Turn turn(rules_, Reentry::Run::SelfTestStart);
+        startingDisk_ = drive.identity.number;
+        updateItem();
+        started = runAsRootThenRefresh(runs_, *services_.dialogs, window_.dialogParent(), command,
+                                       *earlyRefresh_);
         startingDisk_.clear();
-        return false;
-    } catch (const ToolRunFailed& failure) {
-        services_.dialogs->tell(
-            window_.dialogParent(),
-            QStringLiteral("The self-test was not started: %1").arg(failure.message()));
     }
-    startingDisk_.clear();
     if (!started) {
         updateItem();
+        return;
     }
-    return started;
+    news_.startedHere(drive.identity);
+    running_.insert(drive.name, QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
+    updateItem();
+    display_.showStatusLine(selfTestStartedLine(drive.identity.number), false);
 }
 
 void SelfTestScheduler::updateItem() {
-    const QString reason = whyNot(selfTestOffer(refresh_.reports().values, refresh_.shownDrive()));
+    const QString reason = whyNot(shown_);
     window_.enableSelfTest(reason.isEmpty(), reason);
 }
 
@@ -153,24 +150,52 @@ void SelfTestScheduler::updateItem() {
 // way, or the report's reason for the drive; empty when it can.
 QString SelfTestScheduler::whyNot(const SelfTestOffer& offer) const {
     if (queued_) {
-        return selfTestQueuedLine(queued_->number);
+        return selfTestQueuedLine(queued_->drive().identity.number);
     }
-    if (starting()) {
+    if (!startingDisk_.isEmpty()) {
         return QStringLiteral("Korvane is starting the self-test of Disk %1.").arg(startingDisk_);
+    }
+    if (rules_.running() == Reentry::Run::AcceptWarning) {
+        return QStringLiteral("Korvane is accepting a warning.");
     }
     if (!offer.available()) {
         return offer.whyNot();
     }
-    const QDateTime end = running_.value(offer.drive);
+    const QDateTime end = running_.value(offer.drive().name);
     if (end > QDateTime::currentDateTimeUtc()) {
         return QStringLiteral("Disk %1 is testing itself; the drives are read again at about %2.")
-            .arg(offer.number, end.toLocalTime().toString(QStringLiteral("HH:mm")));
+            .arg(offer.drive().identity.number,
+                 end.toLocalTime().toString(QStringLiteral("HH:mm")));
     }
     return {};
 }
 
-QList<EndedSelfTest> SelfTestScheduler::afterScan(const DiskValueLists& values) {
-    return news_.afterScan(values);
+void SelfTestScheduler::scanned(const DriveModel& drives) {
+    drives_ = drives;
+    const QList<EndedSelfTest> ended = news_.afterScan(drives);
+    QList<Alert> alerts;
+    for (const EndedSelfTest& test : ended) {
+        if (test.startedHere) {
+            alerts << endedSelfTestAlert(test);
+        }
+    }
+    if (!alerts.isEmpty()) {
+        emit told(alerts);
+    }
+    endedLine_ = ended.isEmpty() ? QString() : endedSelfTestsLine(ended);
+}
+
+// Said once, over the line of the scan; the next drive shown or refresh has its own.
+void SelfTestScheduler::scanShown() {
+    if (!endedLine_.isEmpty()) {
+        display_.showStatusLine(endedLine_, false);
+        endedLine_.clear();
+    }
+}
+
+void SelfTestScheduler::driveShown(const ScannedDrive& drive) {
+    shown_ = SelfTestOffer(drive);
+    updateItem();
 }
 
 } // namespace korvanelight

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "formservices.h"
+#include "drivemodel.h"
+#include "reentry.h"
 #include "selftestnews.h"
 #include "selftestoffer.h"
 
@@ -14,9 +15,10 @@ class QTimer;
 
 namespace korvanelight {
 
-class DriveRefresh;
+struct FormServices;
 class RefreshDisplay;
 class RefreshWindow;
+class RootRuns;
 
 // With the system's reports, File > Start Self-Test asks for the password with this reason, and
 // says this in one line when sudo refuses it.
@@ -24,42 +26,50 @@ QString selfTestPasswordReason();
 QString selfTestRefusedMessage();
 
 // The self-tests started from the window: File > Start Self-Test asks, has the drive on screen
-// test itself through the refresh's runs, and reads the drives again once its test should have
-// ended. Asked during a refresh, the test waits for it to end. It keeps which drive's test is
-// starting, queued or running (the item stays off for them meanwhile) and which tests were
-// started here, whose end the user is told.
+// test itself through a run as root, and reads the drives again once its test should have ended.
+// Asked during a refresh, the test waits for it to end (reentry.h). It keeps which drive's test
+// is starting, queued or running (the item stays off for them meanwhile) and which tests were
+// started here, whose end the user is told. It listens to the refresh's scans and the drive
+// shown, and to the re-entry rules' runs.
 class SelfTestScheduler : public QObject {
     Q_OBJECT
 public:
-    // services, display, window and refresh must outlive the scheduler.
+    // services, display, window, rules and runs must outlive the scheduler.
     SelfTestScheduler(FormServices& services, RefreshDisplay& display, RefreshWindow& window,
-                      DriveRefresh& refresh, QObject* parent = nullptr);
+                      Reentry& rules, RootRuns& runs, QObject* parent = nullptr);
 
     // File > Start Self-Test for the drive on screen. With the system's reports the password is
     // asked for then, used for that one run and wiped.
     void start();
-    // The item for the drive on screen: on, or off with the reason.
-    void updateItem();
-    // A refresh has ended: the test asked for meanwhile starts, from the event loop.
-    void afterRefresh();
-    // The tests the reports show ended since the last scan.
-    QList<EndedSelfTest> afterScan(const DiskValueLists& values);
 
-    // Korvane is starting a test now: no refresh starts meanwhile.
-    bool starting() const { return !startingDisk_.isEmpty(); }
+    // A scan: the tests that ended since the one before are told, and said in the status bar
+    // once the scan is shown.
+    void scanned(const DriveModel& drives);
+    void scanShown();
+    void driveShown(const ScannedDrive& drive);
+
+signals:
+    // The end of a test started here, for the user.
+    void told(const QList<Alert>& alerts);
 
 private:
+    void updateItem();
     QString whyNot(const SelfTestOffer& offer) const;
+    void runEnded(Reentry::Run run);
     void startQueued();
     void begin(const SelfTestOffer& offer);
-    bool run(const SelfTestOffer& offer);
 
     FormServices& services_;
     RefreshDisplay& display_;
     RefreshWindow& window_;
-    DriveRefresh& refresh_;
+    Reentry& rules_;
+    RootRuns& runs_;
 
+    DriveModel drives_;
+    SelfTestOffer shown_;
     SelfTestNews news_;
+    // The status bar's line for the tests that ended, until the scan is shown.
+    QString endedLine_;
     // Reads the drives again once a self-test started from the window should have ended.
     QTimer* earlyRefresh_ = nullptr;
     // The drives asked to test themselves (as the report names them for that), with when

@@ -53,7 +53,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     RefreshWindow& window = *this;
     refresh_ = std::make_unique<DriveRefresh>(services_, *display_, window, this);
     connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this,
-            [this] { refresh_->showChosen(trayMessageSlot_); });
+            [this] { refresh_->screen().showChosen(trayMessageSlot_); });
     FormCreate();
     centreOnScreen();
 }
@@ -191,7 +191,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
     // Once the program is ending, a close request asks nothing: QCoreApplication::quit() sends
     // one to every window, and the question has been answered already.
-    if (refresh_->ending()) {
+    if (refresh_->rules().ending()) {
         event->accept();
         return;
     }
@@ -203,14 +203,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     // The main window closing ends the program, whether or not the user answered Yes.
-    refresh_->endProgram();
+    refresh_->rules().endProgram();
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {
     // No error can arise here, so it needs no guard.
     switch (askExitQuestion()) {
     case UserDialogs::ExitAnswer::Yes:
-        refresh_->endProgram();
+        refresh_->rules().endProgram();
         break;
     case UserDialogs::ExitAnswer::No:
         CanClose = false;
@@ -221,7 +221,7 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 }
 
 UserDialogs::ExitAnswer TForm1::askExitQuestion() {
-    const DriveRefresh::QuestionOpen open = refresh_->questionOpen();
+    const Reentry::QuestionOpen open = refresh_->rules().questionOpen();
     return services_.dialogs->confirmExit(this);
 }
 

@@ -37,14 +37,14 @@ public:
     // Set by an empty password, a yes to the exit question, a close of the window, or the
     // user ending the program from an error report. The program entry checks it before the
     // event loop too, since a request made during start-up comes before the loop runs.
-    bool terminationRequested() const { return refresh_->ending(); }
+    bool terminationRequested() const { return refresh_->rules().ending(); }
 
-    const ReportData& reports() const { return refresh_->reports(); }
+    const ReportData& reports() const { return refresh_->screen().reports(); }
 
     // Shows the report's drive at this drive index (0 is the first), as Previous and Next do;
     // an index the report does not hold changes nothing. A refresh keeps showing that drive.
-    void ShowDrive(int index) { refresh_->ShowDrive(index); }
-    int shownDrive() const { return refresh_->shownDrive(); }
+    void ShowDrive(int index) { refresh_->screen().ShowDrive(index); }
+    int shownDrive() const { return refresh_->screen().shownDrive(); }
 
 public slots:
     void Timer1Timer() { refresh_->Timer1Timer(); }
@@ -77,7 +77,7 @@ private:
     UserDialogs::ExitAnswer askExitQuestion();
     // Every command runs through the refresh's guard: an error is shown, never let into Qt's
     // event loop, and the user decides whether the program goes on.
-    void runHandler(const std::function<void()>& handler) { refresh_->runHandler(handler); }
+    void runHandler(const std::function<void()>& handler) { refresh_->rules().runHandler(handler); }
 
     // What the refresh does with the window beyond the display (form1view.cpp)
     void enableSelfTest(bool enabled, const QString& whyNot) override;

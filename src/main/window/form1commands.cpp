@@ -37,7 +37,7 @@ void TForm1::MenuItem3Click() {
 void TForm1::MenuItem4Click() {
     runHandler([this] {
         if (askExitQuestion() == UserDialogs::ExitAnswer::Yes) {
-            refresh_->endProgram();
+            refresh_->rules().endProgram();
         }
     });
 }
@@ -57,7 +57,7 @@ void TForm1::MenuItem5Click() {
 // the report is only read.
 void TForm1::MenuItem6Click() {
     runHandler([this] {
-        const QString report = refresh_->reportDirectory() + QStringLiteral("report.html");
+        const QString report = refresh_->source().folder() + QStringLiteral("report.html");
         const QString shownPath = QDir::toNativeSeparators(report);
         if (!QFileInfo(report).isFile()) {
             services_.dialogs->tell(
@@ -74,11 +74,11 @@ void TForm1::MenuItem6Click() {
 }
 
 void TForm1::MenuItem7Click() {
-    refresh_->startSelfTest();
+    refresh_->selfTests().start();
 }
 
 void TForm1::AcceptWarningItemClick() {
-    refresh_->acceptWarning();
+    refresh_->acceptWarning().ask();
 }
 
 void TForm1::Button1Click() {
