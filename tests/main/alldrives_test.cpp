@@ -4,6 +4,8 @@
 #include "alldrivesrows.h"
 #include "alldrivesview.h"
 #include "drivemodel.h"
+#include "formcontrols.h"
+#include "formharness.h"
 #include "levelcolour.h"
 #include "reportfixtures/reportfixtures.h"
 #include "reportscanner.h"
@@ -206,6 +208,37 @@ private slots:
         QTest::mouseClick(page.list->viewport(), Qt::LeftButton, {}, name.center());
         QCOMPARE(chosen.size(), 2);
         QCOMPARE(chosen.at(1).at(0).toInt(), 0);
+    }
+
+    // In the window: the page after the Overview, reached by Ctrl+Page Down; Enter on the row
+    // sorted first by severity shows that drive on the Overview, and a refresh keeps it there;
+    // the tray carries the mark.
+    void windowShowsTheDriveChosen() {
+        FormHarness harness;
+        harness.tool->drives = fourDrives();
+        const auto form = harness.startShown();
+        auto* pages = control<QTabWidget>(*form, "PageControl1");
+        auto* list = control<QTreeWidget>(*form, "AllDrivesList");
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(pages->tabText(1), QStringLiteral("All Drives (2 need attention)"));
+
+        QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(pages->currentWidget(), list->parentWidget());
+        QCOMPARE(list->currentItem()->text(int(AllDrivesColumn::Disk)), QStringLiteral("Disk 0"));
+        list->sortByColumn(int(AllDrivesColumn::Verdict), Qt::DescendingOrder);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(form->shownDrive(), 2);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Disk Information - Disk: 2, Sample HDD 2"));
+
+        form->Timer1Timer();
+        QCOMPARE(form->shownDrive(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(int(AllDrivesColumn::Disk)), QStringLiteral("Disk 2"));
+        const QImage tray =
+            control<QSystemTrayIcon>(*form, "TrayIcon1")->icon().pixmap(128, 128).toImage();
+        QCOMPARE(QColor(tray.pixel(80, 30)), Colours::Red);
     }
 
     // The tray's square is today's while every drive is good; a yellow or red badge takes its

@@ -22,7 +22,7 @@ public:
                      .arg(reports.values.ModelIDBox.size())
                      .arg(kind == CycleKind::StartUp ? QStringLiteral(" at start-up") : QString());
     }
-    void RenderTrayTemperatureIcon(const ReportData& reports) override {
+    void RenderTrayTemperatureIcon(const ReportData& reports, const DriveModel&) override {
         shown << QStringLiteral("tray %1").arg(reports.values.CurrentTempBox.value(0));
     }
     void showStatusLine(const QString& line, bool trayHintToo) override {

@@ -29,7 +29,7 @@ public:
     // Shows the drive of the reports just read: at start-up the first, after a refresh the one
     // on screen before when the report still holds it, else the first.
     void showRead(CycleKind kind);
-    void showTray() { display_.RenderTrayTemperatureIcon(reports_); }
+    void showTray() { display_.RenderTrayTemperatureIcon(reports_, drives_); }
 
     // Shows the report's drive at this index (0 is the first); an index the report does not
     // hold changes nothing. Refreshes keep showing that drive.

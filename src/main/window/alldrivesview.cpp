@@ -140,6 +140,10 @@ void AllDrivesView::show(const DriveModel& model, int shownDrive) {
     pages_.setTabText(page, allDrivesCaption(drivesNeedingAttention(rows)));
 }
 
+void AllDrivesView::setShownDrive(int index) {
+    shownDrive_ = index;
+}
+
 void AllDrivesView::pageOpened(int page) {
     if (page == pages_.indexOf(list_.parentWidget())) {
         makeCurrent(shownDrive_);

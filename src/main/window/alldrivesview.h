@@ -23,6 +23,9 @@ public:
 
     // The rows of this scan; shownDrive is the drive on the Overview.
     void show(const DriveModel& model, int shownDrive);
+    // The Overview shows this drive now (Previous, Next, a refresh): the current row when the page
+    // opens next. While the page is open, the current row stays the user's.
+    void setShownDrive(int index);
 
 signals:
     void driveChosen(int index);

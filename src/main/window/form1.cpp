@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include "alldrivesview.h"
 #include "apperror.h"
 #include "formgeometry.h"
 #include "pictures.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
         std::make_unique<StatusDisplay>(DisplayControls{*ui, *this, *statusPanel_, *TrayIcon1});
     RefreshWindow& window = *this;
     refresh_ = std::make_unique<DriveRefresh>(services_, *display_, window, this);
+    listAllDrives();
     connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this,
             [this] { refresh_->screen().showChosen(trayMessageSlot_); });
     FormCreate();
@@ -62,6 +64,42 @@ TForm1::~TForm1() {
     // The picture's events would reach handlers whose members are gone while the base class
     // destroys the controls.
     ui->SSDImage->removeEventFilter(this);
+}
+
+// Ctrl+Tab and Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and Ctrl+Page Up back, wherever
+// the focus is: the page control's own keys work only while the focus is on it.
+void TForm1::createPageKeys() {
+    QTabWidget* pages = ui->PageControl1;
+    const auto turn = [pages](int by) {
+        pages->setCurrentIndex((pages->currentIndex() + by + pages->count()) % pages->count());
+    };
+    for (const auto& [keys, by] :
+         {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+          std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, pages,
+                [turn, by = by] { turn(by); });
+    }
+}
+
+// The All Drives page lists every drive of each scan; the drive chosen there is shown on the
+// Overview, as Previous and Next show one.
+void TForm1::listAllDrives() {
+    allDrives_ = new AllDrivesView(*ui->AllDrivesList, *ui->PageControl1, this);
+    DriveOnScreen& screen = refresh_->screen();
+    connect(refresh_.get(), &DriveRefresh::scanned, allDrives_,
+            [this, &screen](const DriveModel& drives) {
+                allDrives_->show(drives, screen.shownDrive());
+            });
+    connect(&screen, &DriveOnScreen::driveShown, allDrives_,
+            [this](const ScannedDrive& drive) { allDrives_->setShownDrive(drive.index); });
+    connect(allDrives_, &AllDrivesView::driveChosen, this, [this](int index) {
+        runHandler([this, index] {
+            ShowDrive(index);
+            ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+        });
+    });
 }
 
 void TForm1::setUpWindow() {
@@ -122,6 +160,8 @@ void TForm1::setUpWindow() {
             }
         });
     }
+
+    createPageKeys();
 
     // A greyed item says why it is off (Start Self-Test does): as its tooltip, and in the status
     // bar while it is highlighted. So that the keyboard reaches it too, the File menu lets the

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QLabel;
+class QTabWidget;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -22,6 +23,8 @@ class TForm1;
 }
 
 namespace korvanelight {
+
+class AllDrivesView;
 
 // The one window: one drive's health on the Overview page (the first, or the one the user went
 // to), the first drive's temperature in the tray. The refresh (DriveRefresh, which reads the
@@ -71,6 +74,8 @@ private:
     // Start-up and lifetime (form1.cpp)
     void setUpWindow();
     void createTrayIcon();
+    void createPageKeys();
+    void listAllDrives();
     void centreOnScreen();
     void FormCreate();
     void FormCloseQuery(bool& CanClose);
@@ -102,6 +107,7 @@ private:
     QString trayMessageSlot_;
 
     std::unique_ptr<StatusDisplay> display_;
+    AllDrivesView* allDrives_ = nullptr;
     // Declared last: it goes first, while the services and the display it uses are still there.
     std::unique_ptr<DriveRefresh> refresh_;
 };

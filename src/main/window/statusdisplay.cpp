@@ -304,7 +304,7 @@ void StatusDisplay::describePictures(const QString& hint) {
     }
 }
 
-void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports) {
+void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports, const DriveModel& drives) {
     const DiskValueLists& v = reports.values;
     TrayPicture shown;
     if (isUnknownDrive(v, 0) || isUnknownReading(firstEntry(v.CurrentTempBox, "CurrentTempBox"))) {
@@ -314,7 +314,7 @@ void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports) {
         shown = {QString::number(t), LevelColour(t, LevelSense::Temperature), {}};
     }
     // The number is the first drive's; the mark says whether any drive needs attention.
-    shown.mark = attentionMarkColour(DriveModel(v));
+    shown.mark = attentionMarkColour(drives);
     const QImage picture = paintTrayPicture(shown);
     c_.trayIcon.setIcon(QIcon(QPixmap::fromImage(picture)));
     c_.trayIcon.show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drivemodel.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
 
@@ -39,8 +40,9 @@ public:
     virtual void ClearValueDisplay() = 0;
     // Shows drive `drive` (0 is the first) over the cleared state.
     virtual void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) = 0;
-    // The tray picture: the first drive's current temperature.
-    virtual void RenderTrayTemperatureIcon(const ReportData& reports) = 0;
+    // The tray picture: the first drive's current temperature, with a mark while any of the
+    // drives needs attention.
+    virtual void RenderTrayTemperatureIcon(const ReportData& reports, const DriveModel& drives) = 0;
     // A line that is not a scan's in the status bar, and as the tray hint too when trayHintToo:
     // a refresh that gave no reports or refreshing that stopped (both with the hint), a self-test
     // that started. The readings on screen stay.
@@ -63,7 +65,7 @@ public:
     // before stays shown. The tray hint names the first drive, with a line for every drive that
     // needs attention.
     void UpdateStatusDisplay(const ReportData& reports, int drive, CycleKind kind) override;
-    void RenderTrayTemperatureIcon(const ReportData& reports) override;
+    void RenderTrayTemperatureIcon(const ReportData& reports, const DriveModel& drives) override;
     void showStatusLine(const QString& line, bool trayHintToo) override;
 
     // "Disk: number, model" of the drive shown, on the SSD picture.
