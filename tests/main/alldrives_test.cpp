@@ -165,6 +165,13 @@ private slots:
         page.list->sortByColumn(int(AllDrivesColumn::Verdict), Qt::DescendingOrder);
         QCOMPARE(page.column(AllDrivesColumn::Verdict),
                  QStringList({"critical", "warning", "good", "unknown"}));
+        // Drives of one verdict stay in report order, whichever way the column is sorted.
+        page.view.show(modelOf({drive("0", shared::goodColour, "97", "36"),
+                                drive("1", shared::criticalColour, "10", "36"),
+                                drive("2", shared::goodColour, "97", "36")}),
+                       0);
+        QCOMPARE(page.column(AllDrivesColumn::Disk), QStringList({"Disk 1", "Disk 0", "Disk 2"}));
+        page.view.show(modelOf(fourDrives()), 0);
         page.list->setCurrentItem(page.list->topLevelItem(1)); // Disk 1, the warning
 
         page.view.show(modelOf(fourDrives()), 0);

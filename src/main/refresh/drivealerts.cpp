@@ -7,6 +7,7 @@
 namespace korvanelight {
 
 const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
+const QString DriveAlerts::ManyDrivesSlot = QStringLiteral("drives");
 
 namespace {
 // Drive trouble, and trouble with the readings themselves, in the notification protocol's words.
@@ -99,7 +100,8 @@ QString alertSlot(const DriveIdentity& drive) {
 }
 
 QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
-    QList<Alert> alerts;
+    QList<Alert> shown;
+    QList<Alert> withdrawn;
     for (const DriveReading& drive : drives) {
         // Without health data there is nothing to judge: what was told before stands.
         if (drive.verdict == Verdict::Unknown) {
@@ -118,14 +120,41 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
         }
 
         if (worse || becameHot) {
-            alerts << driveAlert(drive, worse, becameHot);
+            shown << driveAlert(drive, worse, becameHot);
             state.shown = true;
         } else if (state.shown && drive.verdict == Verdict::Good && !state.hot) {
-            alerts << Alert::withdrawal(alertSlot(drive.identity));
+            withdrawn << Alert::withdrawal(alertSlot(drive.identity));
             state.shown = false;
         }
     }
-    return alerts;
+    // The list of many drives goes once none of them needs attention any more.
+    const bool anyShown = std::any_of(drives_.cbegin(), drives_.cend(),
+                                      [](const DriveState& state) { return state.shown; });
+    if (manyDrivesShown_ && !anyShown) {
+        withdrawn << Alert::withdrawal(ManyDrivesSlot);
+        manyDrivesShown_ = false;
+    }
+    return driveNews(shown) + withdrawn;
+}
+
+QList<Alert> DriveAlerts::driveNews(QList<Alert> shown) {
+    if (shown.size() <= MostAtOnce) {
+        return shown;
+    }
+    Alert many;
+    many.slot = ManyDrivesSlot;
+    many.category = DriveCategory;
+    many.summary = QStringLiteral("%1 drives need attention").arg(shown.size());
+    QStringList lines;
+    for (const Alert& alert : shown) {
+        lines << alert.summary;
+        if (alert.urgency == Alert::Urgency::Critical) {
+            many.urgency = Alert::Urgency::Critical;
+        }
+    }
+    many.body = lines.join(QLatin1Char('\n'));
+    manyDrivesShown_ = true;
+    return {many};
 }
 
 QList<Alert> DriveAlerts::refreshFailed(const QString& statusLine) {

@@ -45,11 +45,16 @@ struct Alert {
 // worse (at start-up: every drive that is not good), a drive that became too hot as Korvane
 // warns of it (shared::tooHot; again only after it has cooled into the lamp's green band), and
 // refreshing that failed or stopped. A drive that is good and cool again has its notification
-// withdrawn. Holds no widget; the window passes the results on.
+// withdrawn. More drives than MostAtOnce getting worse in one scan (a machine of many drives at
+// start-up, a failing controller) are told in one notification that lists them, never in a burst
+// of one each. Holds no widget; the window passes the results on.
 class DriveAlerts {
 public:
-    // The slot of the refresh's own trouble; drive slots are alertSlot()'s.
+    // The slot of the refresh's own trouble, and of the list of drives told at once; drive slots
+    // are alertSlot()'s.
     static const QString RefreshSlot;
+    static const QString ManyDrivesSlot;
+    static constexpr int MostAtOnce = 3;
 
     QList<Alert> afterScan(const QList<DriveReading>& drives);
     // A refresh gave no reports: told once for a run of failures. statusLine is what the
@@ -66,6 +71,8 @@ public:
 private:
     // Old or missing readings are one trouble: told once until a refresh gives new readings.
     QList<Alert> firstOfAFailingRun(const QString& summary, const QString& statusLine);
+    // The drives' own notifications of one scan, or one that lists them all past MostAtOnce.
+    QList<Alert> driveNews(QList<Alert> shown);
 
     struct DriveState {
         Verdict verdict = Verdict::Good;
@@ -77,6 +84,7 @@ private:
     QHash<DriveIdentity, DriveState> drives_;
     bool refreshFailing_ = false;
     bool refreshShown_ = false;
+    bool manyDrivesShown_ = false;
 };
 
 } // namespace korvanelight

@@ -58,8 +58,12 @@ public:
         if (byText != 0) {
             return byText < 0;
         }
-        // Equal cells keep report order.
-        return data(0, indexRole).toInt() < other.data(0, indexRole).toInt();
+        // Equal cells keep report order, whichever way the column is sorted: the view asks
+        // the other way round for a descending sort.
+        const bool reportOrder = data(0, indexRole).toInt() < other.data(0, indexRole).toInt();
+        const bool descending =
+            treeWidget() && treeWidget()->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+        return descending ? !reportOrder : reportOrder;
     }
 };
 
