@@ -11,6 +11,7 @@
 #include "reportscanner.h"
 #include "traytemperatureicon.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -153,8 +154,13 @@ private slots:
         QCOMPARE(page.column(AllDrivesColumn::Disk),
                  QStringList({"Disk 0", "Disk 1", "Disk 2", "Disk 3"}));
         QCOMPARE(page.pages.tabText(1), QStringLiteral("All Drives (2 need attention)"));
-        // The screen reader's sentence is the row's first cell.
-        QCOMPARE(page.list->topLevelItem(2)->data(0, Qt::AccessibleTextRole).toString(),
+        // A screen reader reads the row's first cell as one sentence, through the list's
+        // accessible table.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(page.list);
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(2, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name),
                  QStringLiteral("Disk 2, Sample HDD 2, critical, 61 degrees, health 10 percent"));
     }
 
