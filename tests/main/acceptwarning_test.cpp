@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(trayHint(*form).contains("Disk 1, Fixture HDD 2TB: 8 sectors were remapped"),
                  qPrintable(trayHint(*form)));
         QVERIFY(!acceptItem(*form)->isEnabled()); // drive 0, green, is on screen
-        form->ShowDrive(1);
+        form->onScreen().ShowDrive(1);
         QVERIFY2(acceptItem(*form)->isEnabled(), qPrintable(acceptItem(*form)->toolTip()));
         const int runsBefore = harness.tool->runs;
 
