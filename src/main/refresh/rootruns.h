@@ -10,6 +10,10 @@ class QWidget;
 
 namespace korvanelight {
 
+struct FormServices;
+class RefreshDisplay;
+class RefreshWindow;
+class Reentry;
 class UserDialogs;
 
 // The one way back from the refresh's subscribers to the refresh: Korvane run as root for one
@@ -31,6 +35,16 @@ public:
 
 protected:
     ~RootRuns() = default;
+};
+
+// What the commands that run Korvane as root (a self-test's start, an accepted warning) work
+// through; each must outlive the command.
+struct CommandSeams {
+    FormServices& services;
+    RefreshDisplay& display;
+    RefreshWindow& window;
+    Reentry& rules;
+    RootRuns& runs;
 };
 
 // One of the user's commands that Korvane runs as root.
