@@ -58,6 +58,10 @@ struct RootCommand {
     std::function<std::chrono::milliseconds()> readAgainAfter;
 };
 
+// What the user is told when sudo refused the password for a command: "<notDone>: sudo did not
+// accept the password, or does not let you run Korvane."
+QString passwordRefusedLine(const QString& notDone);
+
 // Runs Korvane as root once for the command (the event loop goes on meanwhile), then has the
 // drives read again on `readAgain`, a single-shot timer whose timeout refreshes. False when
 // nothing ran; the user is told why, over `parent`, unless the program is ending.

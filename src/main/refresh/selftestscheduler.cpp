@@ -20,9 +20,12 @@ QString selfTestPasswordReason() {
                           "forgotten.");
 }
 
+namespace {
+const QString NotStarted = QStringLiteral("The self-test was not started");
+} // namespace
+
 QString selfTestRefusedMessage() {
-    return QStringLiteral("The self-test was not started: sudo did not accept the password, or "
-                          "does not let you run Korvane.");
+    return passwordRefusedLine(NotStarted);
 }
 
 SelfTestScheduler::SelfTestScheduler(const CommandSeams& seams, QObject* parent)
@@ -113,14 +116,14 @@ void SelfTestScheduler::begin(const SelfTestOffer& offer) {
     const ScannedDrive& drive = offer.drive();
     const std::chrono::milliseconds testTime =
         shared::expectedTestMinutes(offer.minutes(), false) * seams_.services.selfTestMinute;
-    const RootCommand command{
-        selfTestPasswordReason(), QStringLiteral("The self-test was not started"),
-        [this, &drive](const QByteArray& password) {
-            seams_.services.reportTool->StartSelfTest(password, drive.name);
-        },
-        [this, testTime] {
-            return seams_.runs.untilReadable(testTime) + seams_.services.selfTestGrace;
-        }};
+    const RootCommand command{selfTestPasswordReason(), NotStarted,
+                              [this, &drive](const QByteArray& password) {
+                                  seams_.services.reportTool->StartSelfTest(password, drive.name);
+                              },
+                              [this, testTime] {
+                                  return seams_.runs.untilReadable(testTime) +
+                                         seams_.services.selfTestGrace;
+                              }};
     bool started = false;
     {
         const Reentry::Turn turn(seams_.rules, Reentry::Run::SelfTestStart);
