@@ -95,8 +95,8 @@ void DriveRefresh::Timer1Timer() {
 
 void DriveRefresh::refresh() {
     // The pause gives the tool's files a moment to settle before they are read.
-    const std::chrono::milliseconds pause = source_->settlePause();
-    if (!renewed(source_->renew()) || (pause.count() > 0 && !pauseWhileEventsFlow(pause, rules_))) {
+    const std::optional<std::chrono::milliseconds> pause = source_->settlePause();
+    if (!renewed(source_->renew()) || (pause && !pauseWhileEventsFlow(*pause, rules_))) {
         return;
     }
     screen_->clear();
