@@ -70,7 +70,7 @@ private slots:
             QCoreApplication::sendPostedEvents();
         }
         QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
-        QCOMPARE(form->reports().values.HealtBox.size(), drives);
+        QCOMPARE(form->onScreen().reports().values.HealtBox.size(), drives);
         QCOMPARE(form->windowTitle(),
                  QStringLiteral("Disk Information - Disk: 0, Fixture SSD 512GB"));
     }

@@ -166,11 +166,11 @@ int main(int argc, char* argv[]) {
         form->show();
     });
     std::printf("drives in the report: %lld; resident after the start: %ld KiB\n",
-                static_cast<long long>(form->reports().values.HealtBox.size()), residentKiB());
+                static_cast<long long>(form->onScreen().reports().values.HealtBox.size()), residentKiB());
     for (int run = 1; run <= runs; ++run) {
         step(qPrintable(QStringLiteral("refresh %1").arg(run)), [&] { form->Timer1Timer(); });
     }
-    step("next", [&] { form->ShowDrive(form->shownDrive() + 1); });
+    step("next", [&] { form->onScreen().ShowDrive(form->onScreen().shownDrive() + 1); });
     std::printf("longest stall: %lld ms (goal: under 50 ms)\n", static_cast<long long>(worst));
     return 0;
 }

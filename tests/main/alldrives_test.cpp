@@ -243,11 +243,11 @@ private slots:
         QTest::keyClick(list, Qt::Key_Home);
         QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(pages->currentIndex(), 0);
-        QCOMPARE(form->shownDrive(), 2);
+        QCOMPARE(form->onScreen().shownDrive(), 2);
         QCOMPARE(form->windowTitle(), QStringLiteral("Disk Information - Disk: 2, Sample HDD 2"));
 
         form->Timer1Timer();
-        QCOMPARE(form->shownDrive(), 2);
+        QCOMPARE(form->onScreen().shownDrive(), 2);
         QCOMPARE(list->topLevelItem(0)->text(int(AllDrivesColumn::Disk)), QStringLiteral("Disk 2"));
         const QImage tray =
             control<QSystemTrayIcon>(*form, "TrayIcon1")->icon().pixmap(128, 128).toImage();

@@ -116,6 +116,40 @@ private slots:
         QVERIFY(harness.dialogs->errors.isEmpty());
     }
 
+    // Each read of the reports goes out once, with every drive of the report and what the window
+    // shows of it; a tick that renews nothing sends nothing.
+    void scannedOncePerRead() {
+        FormHarness harness;
+        harness.tool->drives = twoDrives;
+        FormServices services = harness.services();
+        RecordingView view;
+        DriveRefresh refresh(services, view, view);
+        QList<DriveModel> scans;
+        connect(&refresh, &DriveRefresh::scanned, this,
+                [&scans](const DriveModel& drives) { scans << drives; });
+
+        refresh.FormCreate();
+        QCOMPARE(scans.size(), 1);
+        QCOMPARE(scans.first().size(), 2);
+        const ScannedDrive& second = scans.first().drive(1);
+        QCOMPARE(second.identity, (DriveIdentity{"1", "Second HDD"}));
+        QCOMPARE(second.verdict, Verdict::Good);
+        QCOMPARE(second.temperature, std::optional<int>(36));
+        QVERIFY(second.solidState);
+        QCOMPARE(second.health, QStringLiteral("97"));
+        QCOMPARE(second.powerOn, QStringLiteral("1234 hours"));
+
+        harness.tool->failure = QStringLiteral("smartctl is missing");
+        refresh.Timer1Timer();
+        QCOMPARE(scans.size(), 1);
+        harness.tool->failure.clear();
+        harness.tool->drives = {drive("0", "Added SSD", "30")};
+        refresh.Timer1Timer();
+        QCOMPARE(scans.size(), 2);
+        QCOMPARE(scans.last().size(), 1);
+        QCOMPARE(scans.last().drive(0).temperature, std::optional<int>(30));
+    }
+
     // A tick that comes while one of the program's questions is open is let go.
     void tickWaitsForAnOpenQuestion() {
         FormHarness harness;

@@ -361,12 +361,12 @@ void LifetimeTest::failureStaysWhicheverDriveIsShown() {
     form->Timer1Timer();
     QCOMPARE(statusPanel(*form), line);
     QTest::keyClick(form.get(), Qt::Key_PageDown);
-    QCOMPARE(form->shownDrive(), 1);
+    QCOMPARE(form->onScreen().shownDrive(), 1);
     QCOMPARE(text(*form, "Label6"), QStringLiteral("36 \u00B0C"));
     QCOMPARE(statusPanel(*form), line);
     QCOMPARE(trayHint(*form), line);
     QTest::keyClick(form.get(), Qt::Key_PageUp);
-    QCOMPARE(form->shownDrive(), 0);
+    QCOMPARE(form->onScreen().shownDrive(), 0);
     QCOMPARE(statusPanel(*form), line);
     QCOMPARE(trayHint(*form), line);
 

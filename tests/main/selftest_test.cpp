@@ -250,7 +250,7 @@ private slots:
             QCOMPARE(alerts.first().urgency, Alert::Urgency::Normal);
             // A click on it shows the window on that drive.
             harness.notifier->choose(alerts.first().slot);
-            QCOMPARE(form->shownDrive(), 0);
+            QCOMPARE(form->onScreen().shownDrive(), 0);
         } else {
             QVERIFY(alerts.isEmpty());
         }
@@ -364,9 +364,9 @@ private slots:
         harness.tool->drives = {FixtureDrive(), stick};
         const auto form = harness.start();
         QVERIFY(selfTestItem(*form)->isEnabled());
-        form->ShowDrive(1);
+        form->onScreen().ShowDrive(1);
         QVERIFY(!selfTestItem(*form)->isEnabled());
-        form->ShowDrive(0);
+        form->onScreen().ShowDrive(0);
         QVERIFY(selfTestItem(*form)->isEnabled());
     }
 

@@ -11,13 +11,11 @@
 
 namespace korvanelight {
 
-AcceptWarning::AcceptWarning(FormServices& services, RefreshDisplay& display, RefreshWindow& window,
-                             Reentry& rules, RootRuns& runs, QObject* parent)
-    : QObject(parent), services_(services), display_(display), window_(window), rules_(rules),
-      runs_(runs) {
+AcceptWarning::AcceptWarning(const CommandSeams& seams, QObject* parent)
+    : QObject(parent), seams_(seams) {
     readAgain_ = new QTimer(this);
     readAgain_->setSingleShot(true);
-    connect(readAgain_, &QTimer::timeout, this, [this] { runs_.refreshNow(); });
+    connect(readAgain_, &QTimer::timeout, this, [this] { seams_.runs.refreshNow(); });
 }
 
 void AcceptWarning::driveShown(const ScannedDrive& drive) {
@@ -26,32 +24,33 @@ void AcceptWarning::driveShown(const ScannedDrive& drive) {
 }
 
 void AcceptWarning::updateItem() {
-    window_.enableAcceptWarning(shown_.available(), shown_.reason());
+    seams_.window.enableAcceptWarning(shown_.available(), shown_.reason());
 }
 
 void AcceptWarning::ask() {
-    rules_.runHandler([this] {
+    seams_.rules.runHandler([this] {
         const AcceptOffer offer = shown_;
         if (!offer.available()) {
             return; // the item is off then; a click that came before it went off does nothing
         }
-        if (rules_.korvaneRunning()) {
+        if (seams_.rules.korvaneRunning()) {
             // Korvane reads the drives, or starts a test (reentry.h).
-            const Reentry::QuestionOpen open = rules_.questionOpen();
-            services_.dialogs->tell(window_.dialogParent(),
-                                    QStringLiteral("Korvane is reading the drives: accept the "
-                                                   "warning once the refresh has ended."));
+            const Reentry::QuestionOpen open = seams_.rules.questionOpen();
+            seams_.services.dialogs->tell(
+                seams_.window.dialogParent(),
+                QStringLiteral("Korvane is reading the drives: accept the "
+                               "warning once the refresh has ended."));
             return;
         }
         bool yes = false;
         {
-            const Reentry::QuestionOpen open = rules_.questionOpen();
-            yes = services_.dialogs->confirm(window_.dialogParent(), offer.question());
+            const Reentry::QuestionOpen open = seams_.rules.questionOpen();
+            yes = seams_.services.dialogs->confirm(seams_.window.dialogParent(), offer.question());
         }
-        if (!yes || rules_.ending() || !run(offer)) {
+        if (!yes || seams_.rules.ending() || !run(offer)) {
             return;
         }
-        display_.showStatusLine(warningAcceptedLine(offer.drive().identity.number), false);
+        seams_.display.showStatusLine(warningAcceptedLine(offer.drive().identity.number), false);
     });
 }
 
@@ -61,18 +60,18 @@ void AcceptWarning::ask() {
 // hint (with the system's reports, the system's next run shows it). False when nothing was
 // accepted; the user is told why.
 bool AcceptWarning::run(const AcceptOffer& offer) {
-    window_.enableAcceptWarning(false, QStringLiteral("Korvane is accepting the warning."));
+    seams_.window.enableAcceptWarning(false, QStringLiteral("Korvane is accepting the warning."));
     const auto done = qScopeGuard([this] { updateItem(); });
-    const Reentry::Turn turn(rules_, Reentry::Run::AcceptWarning);
+    const Reentry::Turn turn(seams_.rules, Reentry::Run::AcceptWarning);
     const QString drive = offer.drive().name;
     const RootCommand command{acceptPasswordReason(),
                               QStringLiteral("The warning was not accepted"),
                               [this, &drive](const QByteArray& password) {
-                                  services_.reportTool->AcceptWarning(password, drive);
+                                  seams_.services.reportTool->AcceptWarning(password, drive);
                               },
                               [] { return std::chrono::milliseconds(0); }};
-    return runAsRootThenRefresh(runs_, *services_.dialogs, window_.dialogParent(), command,
-                                *readAgain_);
+    return runAsRootThenRefresh(seams_.runs, *seams_.services.dialogs, seams_.window.dialogParent(),
+                                command, *readAgain_);
 }
 
 } // namespace korvanelight

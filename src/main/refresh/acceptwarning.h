@@ -1,18 +1,13 @@
 #pragma once
 
 #include "acceptoffer.h"
+#include "rootruns.h"
 
 #include <QObject>
 
 class QTimer;
 
 namespace korvanelight {
-
-struct FormServices;
-class RefreshDisplay;
-class RefreshWindow;
-class Reentry;
-class RootRuns;
 
 // File > Accept This Warning…: asks, naming what is accepted, has Korvane keep the yellow
 // drive's warnings as they are (as root, as the self-test's start runs), and reads the drives
@@ -21,9 +16,7 @@ class RootRuns;
 class AcceptWarning : public QObject {
     Q_OBJECT
 public:
-    // services, display, window, rules and runs must outlive it.
-    AcceptWarning(FormServices& services, RefreshDisplay& display, RefreshWindow& window,
-                  Reentry& rules, RootRuns& runs, QObject* parent = nullptr);
+    AcceptWarning(const CommandSeams& seams, QObject* parent = nullptr);
 
     // The command, for the drive on screen.
     void ask();
@@ -33,11 +26,7 @@ private:
     void updateItem();
     bool run(const AcceptOffer& offer);
 
-    FormServices& services_;
-    RefreshDisplay& display_;
-    RefreshWindow& window_;
-    Reentry& rules_;
-    RootRuns& runs_;
+    CommandSeams seams_;
     AcceptOffer shown_;
     // Reads the drives again once the warning has been accepted.
     QTimer* readAgain_ = nullptr;

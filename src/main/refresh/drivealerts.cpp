@@ -4,6 +4,9 @@
 #include "levelcolour.h"
 #include "reportscanner.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace korvanelight {
 
 const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
@@ -100,8 +103,7 @@ QString alertSlot(const DriveIdentity& drive) {
 }
 
 QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
-    QList<Alert> shown;
-    QList<Alert> withdrawn;
+    QList<Alert> alerts;
     for (const DriveReading& drive : drives) {
         // Without health data there is nothing to judge: what was told before stands.
         if (drive.verdict == Verdict::Unknown) {
@@ -120,10 +122,10 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
         }
 
         if (worse || becameHot) {
-            shown << driveAlert(drive, worse, becameHot);
+            alerts << driveAlert(drive, worse, becameHot);
             state.shown = true;
         } else if (state.shown && drive.verdict == Verdict::Good && !state.hot) {
-            withdrawn << Alert::withdrawal(alertSlot(drive.identity));
+            alerts << Alert::withdrawal(alertSlot(drive.identity));
             state.shown = false;
         }
     }
@@ -131,16 +133,20 @@ QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
     const bool anyShown = std::any_of(drives_.cbegin(), drives_.cend(),
                                       [](const DriveState& state) { return state.shown; });
     if (manyDrivesShown_ && !anyShown) {
-        withdrawn << Alert::withdrawal(ManyDrivesSlot);
+        alerts << Alert::withdrawal(ManyDrivesSlot);
         manyDrivesShown_ = false;
     }
-    return driveNews(shown) + withdrawn;
+    return driveNews(alerts);
 }
 
-QList<Alert> DriveAlerts::driveNews(QList<Alert> shown) {
+QList<Alert> DriveAlerts::driveNews(QList<Alert> alerts) {
+    const auto isShown = [](const Alert& alert) { return alert.action == Alert::Action::Show; };
+    QList<Alert> shown;
+    std::copy_if(alerts.cbegin(), alerts.cend(), std::back_inserter(shown), isShown);
     if (shown.size() <= MostAtOnce) {
-        return shown;
+        return alerts;
     }
+    alerts.removeIf(isShown);
     Alert many;
     many.slot = ManyDrivesSlot;
     many.category = DriveCategory;
@@ -154,7 +160,8 @@ QList<Alert> DriveAlerts::driveNews(QList<Alert> shown) {
     }
     many.body = lines.join(QLatin1Char('\n'));
     manyDrivesShown_ = true;
-    return {many};
+    alerts.prepend(many);
+    return alerts;
 }
 
 QList<Alert> DriveAlerts::refreshFailed(const QString& statusLine) {

@@ -71,8 +71,9 @@ public:
 private:
     // Old or missing readings are one trouble: told once until a refresh gives new readings.
     QList<Alert> firstOfAFailingRun(const QString& summary, const QString& statusLine);
-    // The drives' own notifications of one scan, or one that lists them all past MostAtOnce.
-    QList<Alert> driveNews(QList<Alert> shown);
+    // One scan's alerts as they are, or past MostAtOnce drives told, one that lists them in place
+    // of their own.
+    QList<Alert> driveNews(QList<Alert> alerts);
 
     struct DriveState {
         Verdict verdict = Verdict::Good;

@@ -34,9 +34,9 @@ DriveRefresh::DriveRefresh(FormServices& services, RefreshDisplay& display, Refr
 
     screen_ = new DriveOnScreen(display, window, rules_, this);
     auto* alerts = new AlertTeller(services_.notifier.get(), rules_, this);
-    RootRuns& runs = *this;
-    selfTests_ = new SelfTestScheduler(services_, display, window, rules_, runs, this);
-    accept_ = new AcceptWarning(services_, display, window, rules_, runs, this);
+    const CommandSeams seams{services_, display, window, rules_, *this};
+    selfTests_ = new SelfTestScheduler(seams, this);
+    accept_ = new AcceptWarning(seams, this);
 
     // The alerts first: what a scan tells comes before the display, whose errors concern the
     // drive on screen only.
@@ -95,8 +95,8 @@ void DriveRefresh::Timer1Timer() {
 
 void DriveRefresh::refresh() {
     // The pause gives the tool's files a moment to settle before they are read.
-    const std::chrono::milliseconds pause = source_->settlePause();
-    if (!renewed(source_->renew()) || (pause.count() > 0 && !pauseWhileEventsFlow(pause, rules_))) {
+    const std::optional<std::chrono::milliseconds> pause = source_->settlePause();
+    if (!renewed(source_->renew()) || (pause && !pauseWhileEventsFlow(*pause, rules_))) {
         return;
     }
     screen_->clear();

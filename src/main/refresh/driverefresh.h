@@ -43,7 +43,6 @@ public:
 
     Reentry& rules() { return rules_; }
     DriveOnScreen& screen() { return *screen_; }
-    const DriveOnScreen& screen() const { return *screen_; }
     SelfTestScheduler& selfTests() { return *selfTests_; }
     AcceptWarning& acceptWarning() { return *accept_; }
     // Decided once at start-up; Korvane's own runs until then.

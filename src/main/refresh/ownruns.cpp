@@ -68,7 +68,7 @@ ReportSource::Renewal OwnRuns::renew() {
     return {Renewal::Outcome::Renewed, {}};
 }
 
-std::chrono::milliseconds OwnRuns::settlePause() const {
+std::optional<std::chrono::milliseconds> OwnRuns::settlePause() const {
     return services_.toolSettlePause;
 }
 

@@ -18,7 +18,7 @@ public:
     Renewal start() override;
     Renewal renew() override;
     QString folder() const override;
-    std::chrono::milliseconds settlePause() const override;
+    std::optional<std::chrono::milliseconds> settlePause() const override;
     QString oldReadingsLine() const override { return {}; }
     RootRun runAsRoot(const QString& reason, const RootWork& work) override;
     std::chrono::milliseconds untilReadable(std::chrono::milliseconds after) const override {

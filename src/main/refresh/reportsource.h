@@ -4,6 +4,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace korvanelight {
 
@@ -45,8 +46,9 @@ public:
     virtual Renewal renew() = 0;
     // Where the reports are read from, with its trailing "/".
     virtual QString folder() const = 0;
-    // How long a refresh lets the reports settle, the event loop running, before it reads them.
-    virtual std::chrono::milliseconds settlePause() const = 0;
+    // How long a refresh lets the reports settle, the event loop running, before it reads them;
+    // none where nothing can be on its way.
+    virtual std::optional<std::chrono::milliseconds> settlePause() const = 0;
     // The line that marks the readings as old; empty while they are not.
     virtual QString oldReadingsLine() const = 0;
 

@@ -7,6 +7,11 @@
 
 namespace korvanelight {
 
+QString passwordRefusedLine(const QString& notDone) {
+    return notDone +
+           QStringLiteral(": sudo did not accept the password, or does not let you run Korvane.");
+}
+
 bool runAsRootThenRefresh(RootRuns& runs, UserDialogs& dialogs, QWidget* parent,
                           const RootCommand& command, QTimer& readAgain) {
     try {
@@ -15,9 +20,7 @@ bool runAsRootThenRefresh(RootRuns& runs, UserDialogs& dialogs, QWidget* parent,
         }
     } catch (const PasswordRefused&) {
         // Only this command is refused: with the system's reports the refresh needs no password.
-        dialogs.tell(parent, command.notDone + QStringLiteral(": sudo did not accept the "
-                                                              "password, or does not let you run "
-                                                              "Korvane."));
+        dialogs.tell(parent, passwordRefusedLine(command.notDone));
         return false;
     } catch (const ToolRunAborted&) {
         return false; // the program is ending

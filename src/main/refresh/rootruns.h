@@ -10,6 +10,10 @@ class QWidget;
 
 namespace korvanelight {
 
+struct FormServices;
+class RefreshDisplay;
+class RefreshWindow;
+class Reentry;
 class UserDialogs;
 
 // The one way back from the refresh's subscribers to the refresh: Korvane run as root for one
@@ -33,6 +37,16 @@ protected:
     ~RootRuns() = default;
 };
 
+// What the commands that run Korvane as root (a self-test's start, an accepted warning) work
+// through; each must outlive the command.
+struct CommandSeams {
+    FormServices& services;
+    RefreshDisplay& display;
+    RefreshWindow& window;
+    Reentry& rules;
+    RootRuns& runs;
+};
+
 // One of the user's commands that Korvane runs as root.
 struct RootCommand {
     // Why the password is asked for, where none is held.
@@ -43,6 +57,10 @@ struct RootCommand {
     // How long after the run the drives are read again, asked once it has run.
     std::function<std::chrono::milliseconds()> readAgainAfter;
 };
+
+// What the user is told when sudo refused the password for a command: "<notDone>: sudo did not
+// accept the password, or does not let you run Korvane."
+QString passwordRefusedLine(const QString& notDone);
 
 // Runs Korvane as root once for the command (the event loop goes on meanwhile), then has the
 // drives read again on `readAgain`, a single-shot timer whose timeout refreshes. False when

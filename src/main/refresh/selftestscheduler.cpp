@@ -20,48 +20,48 @@ QString selfTestPasswordReason() {
                           "forgotten.");
 }
 
+namespace {
+const QString NotStarted = QStringLiteral("The self-test was not started");
+} // namespace
+
 QString selfTestRefusedMessage() {
-    return QStringLiteral("The self-test was not started: sudo did not accept the password, or "
-                          "does not let you run Korvane.");
+    return passwordRefusedLine(NotStarted);
 }
 
-SelfTestScheduler::SelfTestScheduler(FormServices& services, RefreshDisplay& display,
-                                     RefreshWindow& window, Reentry& rules, RootRuns& runs,
-                                     QObject* parent)
-    : QObject(parent), services_(services), display_(display), window_(window), rules_(rules),
-      runs_(runs) {
+SelfTestScheduler::SelfTestScheduler(const CommandSeams& seams, QObject* parent)
+    : QObject(parent), seams_(seams) {
     earlyRefresh_ = new QTimer(this);
     earlyRefresh_->setObjectName(QStringLiteral("selfTestRefresh"));
     earlyRefresh_->setSingleShot(true);
-    connect(earlyRefresh_, &QTimer::timeout, this, [this] { runs_.refreshNow(); });
-    connect(&rules_, &Reentry::started, this, [this](Reentry::Run run) {
+    connect(earlyRefresh_, &QTimer::timeout, this, [this] { seams_.runs.refreshNow(); });
+    connect(&seams_.rules, &Reentry::started, this, [this](Reentry::Run run) {
         if (run == Reentry::Run::AcceptWarning) {
             updateItem();
         }
     });
-    connect(&rules_, &Reentry::ended, this, &SelfTestScheduler::runEnded);
+    connect(&seams_.rules, &Reentry::ended, this, &SelfTestScheduler::runEnded);
 }
 
 void SelfTestScheduler::start() {
-    rules_.runHandler([this] {
+    seams_.rules.runHandler([this] {
         const SelfTestOffer offer = shown_;
         if (!whyNot(offer).isEmpty()) {
             return; // the item is off then; a click that came before it went off does nothing
         }
         bool yes = false;
         {
-            const Reentry::QuestionOpen open = rules_.questionOpen();
-            yes = services_.dialogs->confirm(window_.dialogParent(), offer.question());
+            const Reentry::QuestionOpen open = seams_.rules.questionOpen();
+            yes = seams_.services.dialogs->confirm(seams_.window.dialogParent(), offer.question());
         }
-        if (!yes || rules_.ending()) {
+        if (!yes || seams_.rules.ending()) {
             return;
         }
         // A refresh on its way goes first (the question may even have been asked in its middle,
         // the refresh waiting under it). The test starts once it has ended.
-        if (rules_.korvaneRunning()) {
+        if (seams_.rules.korvaneRunning()) {
             queued_ = offer;
             updateItem();
-            display_.showStatusLine(selfTestQueuedLine(offer.drive().identity.number), false);
+            seams_.display.showStatusLine(selfTestQueuedLine(offer.drive().identity.number), false);
             return;
         }
         begin(offer);
@@ -81,20 +81,20 @@ void SelfTestScheduler::runEnded(Reentry::Run run) {
 // The test asked for during a refresh, once that refresh has ended: for the same drive (known
 // by the name and serial Korvane takes back), if the new report still offers it a test.
 void SelfTestScheduler::startQueued() {
-    if (!queued_ || rules_.korvaneRunning()) {
+    if (!queued_ || seams_.rules.korvaneRunning()) {
         return; // a refresh that began meanwhile starts it when it ends
     }
-    rules_.runHandler([this] {
+    seams_.rules.runHandler([this] {
         const SelfTestOffer asked = *queued_;
         queued_.reset();
-        if (rules_.ending()) {
+        if (seams_.rules.ending()) {
             return;
         }
         const QString& number = asked.drive().identity.number;
         const std::optional<int> drive = drives_.findNamed(asked.drive().name);
         const SelfTestOffer offer = drive ? SelfTestOffer(drives_.drive(*drive)) : SelfTestOffer{};
         const QString reason =
-            rules_.refreshStopped() ? refreshStoppedLine()
+            seams_.rules.refreshStopped() ? refreshStoppedLine()
             : !drive ? QStringLiteral("Disk %1 is no longer in the report.").arg(number)
                      : whyNot(offer);
         if (reason.isEmpty()) {
@@ -102,9 +102,9 @@ void SelfTestScheduler::startQueued() {
             return;
         }
         updateItem();
-        const Reentry::QuestionOpen open = rules_.questionOpen();
-        services_.dialogs->tell(
-            window_.dialogParent(),
+        const Reentry::QuestionOpen open = seams_.rules.questionOpen();
+        seams_.services.dialogs->tell(
+            seams_.window.dialogParent(),
             QStringLiteral("The self-test of Disk %1 was not started: %2").arg(number, reason));
     });
 }
@@ -115,20 +115,22 @@ void SelfTestScheduler::startQueued() {
 void SelfTestScheduler::begin(const SelfTestOffer& offer) {
     const ScannedDrive& drive = offer.drive();
     const std::chrono::milliseconds testTime =
-        shared::expectedTestMinutes(offer.minutes(), false) * services_.selfTestMinute;
-    const RootCommand command{
-        selfTestPasswordReason(), QStringLiteral("The self-test was not started"),
-        [this, &drive](const QByteArray& password) {
-            services_.reportTool->StartSelfTest(password, drive.name);
-        },
-        [this, testTime] { return runs_.untilReadable(testTime) + services_.selfTestGrace; }};
+        shared::expectedTestMinutes(offer.minutes(), false) * seams_.services.selfTestMinute;
+    const RootCommand command{selfTestPasswordReason(), NotStarted,
+                              [this, &drive](const QByteArray& password) {
+                                  seams_.services.reportTool->StartSelfTest(password, drive.name);
+                              },
+                              [this, testTime] {
+                                  return seams_.runs.untilReadable(testTime) +
+                                         seams_.services.selfTestGrace;
+                              }};
     bool started = false;
     {
-        const Reentry::Turn turn(rules_, Reentry::Run::SelfTestStart);
+        const Reentry::Turn turn(seams_.rules, Reentry::Run::SelfTestStart);
         startingDisk_ = drive.identity.number;
         updateItem();
-        started = runAsRootThenRefresh(runs_, *services_.dialogs, window_.dialogParent(), command,
-                                       *earlyRefresh_);
+        started = runAsRootThenRefresh(seams_.runs, *seams_.services.dialogs,
+                                       seams_.window.dialogParent(), command, *earlyRefresh_);
         startingDisk_.clear();
     }
     if (!started) {
@@ -138,12 +140,12 @@ void SelfTestScheduler::begin(const SelfTestOffer& offer) {
     news_.startedHere(drive.identity);
     running_.insert(drive.name, QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
     updateItem();
-    display_.showStatusLine(selfTestStartedLine(drive.identity.number), false);
+    seams_.display.showStatusLine(selfTestStartedLine(drive.identity.number), false);
 }
 
 void SelfTestScheduler::updateItem() {
     const QString reason = whyNot(shown_);
-    window_.enableSelfTest(reason.isEmpty(), reason);
+    seams_.window.enableSelfTest(reason.isEmpty(), reason);
 }
 
 // Why File > Start Self-Test cannot be chosen now: one of the window's own requests is on its
@@ -155,7 +157,7 @@ QString SelfTestScheduler::whyNot(const SelfTestOffer& offer) const {
     if (!startingDisk_.isEmpty()) {
         return QStringLiteral("Korvane is starting the self-test of Disk %1.").arg(startingDisk_);
     }
-    if (rules_.running() == Reentry::Run::AcceptWarning) {
+    if (seams_.rules.running() == Reentry::Run::AcceptWarning) {
         return QStringLiteral("Korvane is accepting a warning.");
     }
     if (!offer.available()) {
@@ -188,7 +190,7 @@ void SelfTestScheduler::scanned(const DriveModel& drives) {
 // Said once, over the line of the scan; the next drive shown or refresh has its own.
 void SelfTestScheduler::scanShown() {
     if (!endedLine_.isEmpty()) {
-        display_.showStatusLine(endedLine_, false);
+        seams_.display.showStatusLine(endedLine_, false);
         endedLine_.clear();
     }
 }

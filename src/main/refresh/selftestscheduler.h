@@ -2,6 +2,7 @@
 
 #include "drivemodel.h"
 #include "reentry.h"
+#include "rootruns.h"
 #include "selftestnews.h"
 #include "selftestoffer.h"
 
@@ -14,11 +15,6 @@
 class QTimer;
 
 namespace korvanelight {
-
-struct FormServices;
-class RefreshDisplay;
-class RefreshWindow;
-class RootRuns;
 
 // With the system's reports, File > Start Self-Test asks for the password with this reason, and
 // says this in one line when sudo refuses it.
@@ -34,9 +30,7 @@ QString selfTestRefusedMessage();
 class SelfTestScheduler : public QObject {
     Q_OBJECT
 public:
-    // services, display, window, rules and runs must outlive the scheduler.
-    SelfTestScheduler(FormServices& services, RefreshDisplay& display, RefreshWindow& window,
-                      Reentry& rules, RootRuns& runs, QObject* parent = nullptr);
+    SelfTestScheduler(const CommandSeams& seams, QObject* parent = nullptr);
 
     // File > Start Self-Test for the drive on screen. With the system's reports the password is
     // asked for then, used for that one run and wiped.
@@ -59,11 +53,7 @@ private:
     void startQueued();
     void begin(const SelfTestOffer& offer);
 
-    FormServices& services_;
-    RefreshDisplay& display_;
-    RefreshWindow& window_;
-    Reentry& rules_;
-    RootRuns& runs_;
+    CommandSeams seams_;
 
     DriveModel drives_;
     SelfTestOffer shown_;

@@ -25,7 +25,7 @@ public:
     Renewal renew() override;
     QString folder() const override { return folder_; }
     // Each report is replaced whole, by a rename: nothing to wait for.
-    std::chrono::milliseconds settlePause() const override { return {}; }
+    std::optional<std::chrono::milliseconds> settlePause() const override { return std::nullopt; }
     QString oldReadingsLine() const override;
     RootRun runAsRoot(const QString& reason, const RootWork& work) override;
     // Until the system's first run that ends past `after`, since the system's timer goes on its

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusFrame>
+#include <QIcon>
 #include <QMenu>
 #include <QProxyStyle>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <array>
 
 // The pictures are compiled into a static library, which the linker would drop unasked.
 // (Q_INIT_RESOURCE declares a function, so this must stay outside any namespace.)
@@ -42,67 +44,78 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
-} // namespace
-
-TForm1::TForm1(FormServices services, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), services_(std::move(services)) {
-    initResources();
-    setUpWindow();
-    createTrayIcon();
-    display_ =
-        std::make_unique<StatusDisplay>(DisplayControls{*ui, *this, *statusPanel_, *TrayIcon1});
-    RefreshWindow& window = *this;
-    refresh_ = std::make_unique<DriveRefresh>(services_, *display_, window, this);
-    listAllDrives();
-    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this,
-            [this] { refresh_->screen().showChosen(trayMessageSlot_); });
-    FormCreate();
-    centreOnScreen();
-}
-
-TForm1::~TForm1() {
-    // The picture's events would reach handlers whose members are gone while the base class
-    // destroys the controls.
-    ui->SSDImage->removeEventFilter(this);
-}
-
 // Ctrl+Tab and Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and Ctrl+Page Up back, wherever
 // the focus is: the page control's own keys work only while the focus is on it.
-void TForm1::createPageKeys() {
-    QTabWidget* pages = ui->PageControl1;
-    const auto turn = [pages](int by) {
-        pages->setCurrentIndex((pages->currentIndex() + by + pages->count()) % pages->count());
+void addPageKeys(QWidget& window, QTabWidget& pages) {
+    const auto turn = [&pages](int by) {
+        pages.setCurrentIndex((pages.currentIndex() + by + pages.count()) % pages.count());
     };
     for (const auto& [keys, by] :
          {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
           std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
           std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
           std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, pages,
-                [turn, by = by] { turn(by); });
+        QObject::connect(new QShortcut(keys, &window), &QShortcut::activated, &pages,
+                         [turn, by = by] { turn(by); });
     }
 }
 
 // The All Drives page lists every drive of each scan; the drive chosen there is shown on the
 // Overview, as Previous and Next show one.
-void TForm1::listAllDrives() {
-    allDrives_ = new AllDrivesView(*ui->AllDrivesList, *ui->PageControl1, this);
-    DriveOnScreen& screen = refresh_->screen();
-    connect(refresh_.get(), &DriveRefresh::scanned, allDrives_,
-            [this, &screen](const DriveModel& drives) {
-                allDrives_->show(drives, screen.shownDrive());
-            });
-    connect(&screen, &DriveOnScreen::driveShown, allDrives_,
-            [this](const ScannedDrive& drive) { allDrives_->setShownDrive(drive.index); });
-    connect(allDrives_, &AllDrivesView::driveChosen, this, [this](int index) {
-        runHandler([this, index] {
-            ShowDrive(index);
-            ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+void listAllDrives(Ui::TForm1& ui, DriveRefresh& refresh, QObject* owner) {
+    auto* page = new AllDrivesView(*ui.AllDrivesList, *ui.PageControl1, owner);
+    DriveOnScreen& screen = refresh.screen();
+    QObject::connect(
+        &refresh, &DriveRefresh::scanned, page,
+        [page, &screen](const DriveModel& drives) { page->show(drives, screen.shownDrive()); });
+    QObject::connect(&screen, &DriveOnScreen::driveShown, page,
+                     [page](const ScannedDrive& drive) { page->setShownDrive(drive.index); });
+    QObject::connect(page, &AllDrivesView::driveChosen, page, [&ui, &refresh](int index) {
+        refresh.rules().runHandler([&ui, &refresh, index] {
+            refresh.screen().ShowDrive(index);
+            ui.PageControl1->setCurrentWidget(ui.TabSheet1);
         });
     });
 }
+} // namespace
 
-void TForm1::setUpWindow() {
+TForm1::TForm1(FormServices services, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), services_(std::move(services)) {
+    initResources();
+    QLabel& statusPanel = setUpWindow();
+    createTrayIcon();
+    view_ =
+        std::make_unique<FormView>(*ui, *TrayIcon1, *this, services_, [this] { MenuItem5Click(); });
+    display_ =
+        std::make_unique<StatusDisplay>(DisplayControls{*ui, *this, statusPanel, *TrayIcon1});
+    refresh_ = std::make_unique<DriveRefresh>(services_, *display_, *view_, this);
+    addPageKeys(*this, *ui->PageControl1);
+    listAllDrives(*ui, *refresh_, this);
+    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this,
+            [this] { refresh_->screen().showChosen(view_->trayMessageSlot()); });
+    ssdHint_ = new SsdPictureHint(
+        *ui->SSDImage,
+        [this] {
+            refresh_->rules().runHandler([this] {
+                display_->showSsdHint(refresh_->screen().reports(),
+                                      refresh_->screen().shownDrive());
+            });
+        },
+        this);
+    FormCreate();
+    // After the first display, which makes the window taller when it has drives to go through.
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TForm1::~TForm1() {
+    // The picture's events would reach handlers whose members are gone while the base class
+    // destroys the controls.
+    ui->SSDImage->removeEventFilter(ssdHint_);
+}
+
+QLabel& TForm1::setUpWindow() {
     ui->setupUi(this);
 
     QFont windowFont(QStringLiteral("Sans"));
@@ -117,25 +130,26 @@ void TForm1::setUpWindow() {
     // The form leaves the window icon and the tab and menu pictures to code: the form's own
     // way of loading them would load every image-format plugin first (see pictures.h).
     setWindowIcon(pictureIcon(QStringLiteral(":/pictures/mainicon.png")));
-    ImageList1 = {pictureIcon(QStringLiteral(":/pictures/eye.png")),
-                  pictureIcon(QStringLiteral(":/pictures/arrow-down.png")),
-                  pictureIcon(QStringLiteral(":/pictures/exit.png")),
-                  pictureIcon(QStringLiteral(":/pictures/arrow-up.png"))};
+    // The tab, menu and tray menu pictures: eye, down, exit, up.
+    const std::array<QIcon, 4> ImageList1 = {
+        pictureIcon(QStringLiteral(":/pictures/eye.png")),
+        pictureIcon(QStringLiteral(":/pictures/arrow-down.png")),
+        pictureIcon(QStringLiteral(":/pictures/exit.png")),
+        pictureIcon(QStringLiteral(":/pictures/arrow-up.png"))};
     ui->PageControl1->setTabIcon(0, ImageList1[0]);
     ui->MenuItem2->setIcon(ImageList1[1]);
     ui->MenuItem3->setIcon(ImageList1[2]);
     ui->MenuItem4->setIcon(ImageList1[2]);
     ui->MenuItem5->setIcon(ImageList1[3]);
 
-    statusPanel_ = new QLabel(ui->StatusBar1);
-    statusPanel_->setObjectName(QStringLiteral("StatusPanel0"));
-    statusPanel_->setTextFormat(Qt::PlainText);
-    ui->StatusBar1->addWidget(statusPanel_, 1);
+    auto* statusPanel = new QLabel(ui->StatusBar1);
+    statusPanel->setObjectName(QStringLiteral("StatusPanel0"));
+    statusPanel->setTextFormat(Qt::PlainText);
+    ui->StatusBar1->addWidget(statusPanel, 1);
     ui->StatusBar1->setSizeGripEnabled(false);
 
     // Enabled, unlike the others, so that pointing at it shows which disk it stands for.
     ui->SSDImage->setEnabled(true);
-    ui->SSDImage->installEventFilter(this);
 
     // The description and the SSD picture draw no focus of their own: a frame around them shows
     // a keyboard user where the focus is. The slot holds the two controls, not the form: the focus
@@ -148,8 +162,11 @@ void TForm1::setUpWindow() {
                 focusFrame->setWidget(now == memo || now == picture ? now : nullptr);
             });
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    // Previous and Next.
+    connect(ui->Button1, &QPushButton::clicked, this,
+            [this] { onScreen().ShowDrive(onScreen().shownDrive() - 1); });
+    connect(ui->Button2, &QPushButton::clicked, this,
+            [this] { onScreen().ShowDrive(onScreen().shownDrive() + 1); });
     // Page Up and Page Down go through the drives as the buttons do, wherever the focus is.
     for (const auto& [key, button] :
          {std::pair{Qt::Key_PageUp, ui->Button1}, std::pair{Qt::Key_PageDown, ui->Button2}}) {
@@ -160,8 +177,6 @@ void TForm1::setUpWindow() {
             }
         });
     }
-
-    createPageKeys();
 
     // A greyed item says why it is off (Start Self-Test does): as its tooltip, and in the status
     // bar while it is highlighted. So that the keyboard reaches it too, the File menu lets the
@@ -175,8 +190,9 @@ void TForm1::setUpWindow() {
     connect(ui->MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
     connect(ui->MenuItem5, &QAction::triggered, this, &TForm1::MenuItem5Click);
     connect(ui->MenuItem6, &QAction::triggered, this, &TForm1::MenuItem6Click);
-    connect(ui->MenuItem7, &QAction::triggered, this, &TForm1::MenuItem7Click);
-    connect(ui->AcceptWarningItem, &QAction::triggered, this, &TForm1::AcceptWarningItemClick);
+    connect(ui->MenuItem7, &QAction::triggered, this, [this] { refresh_->selfTests().start(); });
+    connect(ui->AcceptWarningItem, &QAction::triggered, this,
+            [this] { refresh_->acceptWarning().ask(); });
 
     // Fixed size, no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -184,17 +200,11 @@ void TForm1::setUpWindow() {
                    Qt::WindowCloseButtonHint);
     menuBar()->setFixedHeight(FormGeometry::MenuBarHeight);
     setFixedSize(FormGeometry::Width, FormGeometry::Height);
-}
-
-// After the first display, which makes the window taller when it has drives to go through.
-void TForm1::centreOnScreen() {
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    return *statusPanel;
 }
 
 void TForm1::createTrayIcon() {
-    PopupMenu1 = new QMenu(this);
+    auto* PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addAction(ui->MenuItem5);
     PopupMenu1->addAction(ui->MenuItem4);

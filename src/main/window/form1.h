@@ -2,20 +2,18 @@
 
 #include "drivealerts.h"
 #include "driverefresh.h"
+#include "form1view.h"
 #include "formservices.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
+#include "ssdpicturehint.h"
 #include "statusdisplay.h"
 
-#include <QIcon>
 #include <QMainWindow>
-#include <array>
 #include <functional>
 #include <memory>
 
 class QLabel;
-class QTabWidget;
-class QMenu;
 class QSystemTrayIcon;
 
 namespace Ui {
@@ -24,14 +22,12 @@ class TForm1;
 
 namespace korvanelight {
 
-class AllDrivesView;
-
 // The one window: one drive's health on the Overview page (the first, or the one the user went
 // to), the first drive's temperature in the tray. The refresh (DriveRefresh, which reads the
 // drives every five minutes) shows them through the window's StatusDisplay, and uses the window
-// itself for the menu items, the tray's message and its questions; the window takes the user's
-// commands. Constructing it runs the whole start-up (FormCreate).
-class TForm1 : public QMainWindow, private RefreshWindow {
+// through FormView for the menu items, the tray's message and its questions; the window takes
+// the user's commands. Constructing it runs the whole start-up (FormCreate).
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(FormServices services, QWidget* parent = nullptr);
@@ -42,12 +38,9 @@ public:
     // event loop too, since a request made during start-up comes before the loop runs.
     bool terminationRequested() const { return refresh_->rules().ending(); }
 
-    const ReportData& reports() const { return refresh_->screen().reports(); }
-
-    // Shows the report's drive at this drive index (0 is the first), as Previous and Next do;
-    // an index the report does not hold changes nothing. A refresh keeps showing that drive.
-    void ShowDrive(int index) { refresh_->screen().ShowDrive(index); }
-    int shownDrive() const { return refresh_->screen().shownDrive(); }
+    // The drive on screen, as Previous and Next go through the drives.
+    DriveOnScreen& onScreen() { return refresh_->screen(); }
+    const DriveOnScreen& onScreen() const { return refresh_->screen(); }
 
 public slots:
     void Timer1Timer() { refresh_->Timer1Timer(); }
@@ -56,58 +49,28 @@ public slots:
     void MenuItem4Click();
     void MenuItem5Click();
     void MenuItem6Click();
-    void MenuItem7Click();
-    void AcceptWarningItemClick();
     void TrayIcon1Click();
     void TrayIcon1DblClick();
-    void SSDImageClick();
-    void SSDImageMouseEnter();
-    void Button1Click();
-    void Button2Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Start-up and lifetime (form1.cpp)
-    void setUpWindow();
+    QLabel& setUpWindow();
     void createTrayIcon();
-    void createPageKeys();
-    void listAllDrives();
-    void centreOnScreen();
     void FormCreate();
     void FormCloseQuery(bool& CanClose);
     UserDialogs::ExitAnswer askExitQuestion();
-    // Every command runs through the refresh's guard: an error is shown, never let into Qt's
-    // event loop, and the user decides whether the program goes on.
-    void runHandler(const std::function<void()>& handler) { refresh_->rules().runHandler(handler); }
-
-    // What the refresh does with the window beyond the display (form1view.cpp)
-    void enableSelfTest(bool enabled, const QString& whyNot) override;
-    void enableAcceptWarning(bool enabled, const QString& reason) override;
-    void showAlertInTray(const Alert& alert) override;
-    void bringToFront() override;
-    QWidget* dialogParent() override { return this; }
-
-    // The SSD picture's hint (form1commands.cpp)
-    void showSsdHint();
-    void showSsdHintByKeyboard();
 
     std::unique_ptr<Ui::TForm1> ui;
     FormServices services_;
-
-    QLabel* statusPanel_ = nullptr;
     QSystemTrayIcon* TrayIcon1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    // The tab, menu and tray menu pictures: eye, down, exit, up.
-    std::array<QIcon, 4> ImageList1;
-    // The slot of the last alert shown in the tray's own message, which a click on it shows.
-    QString trayMessageSlot_;
+    std::unique_ptr<FormView> view_;
+    SsdPictureHint* ssdHint_ = nullptr;
 
     std::unique_ptr<StatusDisplay> display_;
-    AllDrivesView* allDrives_ = nullptr;
     // Declared last: it goes first, while the services and the display it uses are still there.
     std::unique_ptr<DriveRefresh> refresh_;
 };

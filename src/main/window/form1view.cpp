@@ -2,8 +2,10 @@
 // Accept This Warning items, the tray's own message where the desktop has no notification
 // service, the window to the front.
 
-#include "form1.h"
+#include "form1view.h"
 
+#include "drivealerts.h"
+#include "formservices.h"
 #include "ui_form1.h"
 
 #include <QSystemTrayIcon>
@@ -27,33 +29,33 @@ QSystemTrayIcon::MessageIcon trayMessageIcon(const Alert& alert) {
 }
 } // namespace
 
+FormView::FormView(Ui::TForm1& ui, QSystemTrayIcon& tray, QWidget& window,
+                   const FormServices& services, std::function<void()> toFront)
+    : ui_(ui), tray_(tray), window_(window), services_(services), toFront_(std::move(toFront)) {}
+
 // A greyed item says why, as its tooltip and in the status bar while it is highlighted; an empty
 // reason gives the item its own text back as its tooltip.
-void TForm1::enableSelfTest(bool enabled, const QString& whyNot) {
-    ui->MenuItem7->setEnabled(enabled);
-    ui->MenuItem7->setToolTip(whyNot);
-    ui->MenuItem7->setStatusTip(whyNot);
+void FormView::enableSelfTest(bool enabled, const QString& whyNot) {
+    ui_.MenuItem7->setEnabled(enabled);
+    ui_.MenuItem7->setToolTip(whyNot);
+    ui_.MenuItem7->setStatusTip(whyNot);
 }
 
-void TForm1::enableAcceptWarning(bool enabled, const QString& reason) {
-    ui->AcceptWarningItem->setEnabled(enabled);
-    ui->AcceptWarningItem->setToolTip(reason);
-    ui->AcceptWarningItem->setStatusTip(reason);
+void FormView::enableAcceptWarning(bool enabled, const QString& reason) {
+    ui_.AcceptWarningItem->setEnabled(enabled);
+    ui_.AcceptWarningItem->setToolTip(reason);
+    ui_.AcceptWarningItem->setStatusTip(reason);
 }
 
 // The tray's own message can be neither replaced nor closed; without a tray, nothing is shown.
-void TForm1::showAlertInTray(const Alert& alert) {
+void FormView::showAlertInTray(const Alert& alert) {
     if (!services_.systemTrayAvailable()) {
         return;
     }
     trayMessageSlot_ = alert.slot;
     const int shownFor =
         alert.urgency == Alert::Urgency::Critical ? CriticalTrayMessageMs : TrayMessageMs;
-    TrayIcon1->showMessage(alert.summary, alert.body, trayMessageIcon(alert), shownFor);
-}
-
-void TForm1::bringToFront() {
-    MenuItem5Click();
+    tray_.showMessage(alert.summary, alert.body, trayMessageIcon(alert), shownFor);
 }
 
 } // namespace korvanelight
