@@ -1,13 +1,19 @@
 // What one refresh costs the machine besides the tool run: reading and scanning both reports,
-// the display of the drive on screen and the tray picture, with one drive and with eight. The
-// window does this every five minutes for as long as it runs.
+// the display of the drive on screen, the All Drives page and the tray picture, with one drive,
+// eight, 64 and 256. The window does this every five minutes for as long as it runs; with 256
+// drives, against 8, it shows whether a large machine's refresh stays out of the user's way.
 
+#include "alldrivesview.h"
 #include "formharness.h"
 #include "reportscanner.h"
 #include "traytemperatureicon.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace korvanelight;
 
@@ -64,9 +70,34 @@ private slots:
             QCoreApplication::sendPostedEvents();
         }
         QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
-        QCOMPARE(form->reports().values.HealtBox.size(), drives);
+        QCOMPARE(form->onScreen().reports().values.HealtBox.size(), drives);
         QCOMPARE(form->windowTitle(),
                  QStringLiteral("Disk Information - Disk: 0, Fixture SSD 512GB"));
+    }
+
+    // The All Drives page filled from a scan and scrolled from its first row to its last, as
+    // each refresh and a user looking for a drive do.
+    void allDrivesPage_data() { drivesColumn(); }
+    void allDrivesPage() {
+        QFETCH(int, drives);
+        ReportData data;
+        data.ReportXmlBox = splitReportLines(fixtureXml(::drives(drives)));
+        data.ReportHtmlBox = splitReportLines(fixtureHtml(::drives(drives)));
+        scanReportLines(data);
+        const DriveModel model(data.values);
+        QTabWidget pages;
+        auto* list = new QTreeWidget;
+        pages.addTab(list, QStringLiteral("All Drives"));
+        pages.resize(639, 432);
+        pages.show();
+        AllDrivesView view(*list, pages);
+        QBENCHMARK {
+            view.show(model, 0);
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            QCoreApplication::sendPostedEvents();
+            list->viewport()->repaint();
+        }
+        QCOMPARE(list->topLevelItemCount(), drives);
     }
 
     void paintTrayPicture() {
@@ -82,6 +113,8 @@ private:
         QTest::addColumn<int>("drives");
         QTest::newRow("1 drive") << 1;
         QTest::newRow("8 drives") << 8;
+        QTest::newRow("64 drives") << 64;
+        QTest::newRow("256 drives") << 256;
     }
 };
 

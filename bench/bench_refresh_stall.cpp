@@ -5,12 +5,18 @@
 // refresh runs is the longest time the event loop could not repaint the window or take a
 // click. Goal: under 50 ms.
 //
-// usage: bench_refresh_stall [runs]   (default 3 refreshes; prints each and the longest)
+// The same for the window's start and for Next with many drives in the report: with 64 and 256
+// drives no step may hold the event loop longer either, and the memory after the start, printed
+// for each count, grows by less than 20 KB a drive (bench/many-drives.sh compares the counts).
+//
+// usage: bench_refresh_stall [runs] [drives]   (default 3 refreshes of the one-drive fixture;
+//        prints each and the longest)
 //
 // Measured on the 2-core build machine (offscreen, as root): 7109 ms while the runs and the
 // pause blocked the event loop (the whole refresh), 17 ms since they wait in it.
 
 #include "form1.h"
+#include "reportfixtures/reportfixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +26,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 using namespace korvanelight;
 
@@ -51,11 +59,45 @@ bool place(const QString& from, const QString& to) {
     return QFile::copy(from, to);
 }
 
+bool write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size();
+}
+
+// Solid-state drives and hard disks by turns, each its own number, the third one failing.
+QList<FixtureDrive> manyDrives(int count) {
+    QList<FixtureDrive> drives;
+    for (int i = 0; i < count; ++i) {
+        FixtureDrive drive = i % 2 ? FixtureDrive::hardDisk() : FixtureDrive();
+        drive.number = QString::number(i);
+        drive.model += QStringLiteral(" %1").arg(i);
+        if (i == 2) {
+            drive.colour = shared::criticalColour;
+            drive.health = QStringLiteral("10");
+        }
+        drives << drive;
+    }
+    return drives;
+}
+
+long residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const int drives = argc > 2 ? std::max(1, atoi(argv[2])) : 0;
 
     QTemporaryDir directory;
     const QDir work(directory.path());
@@ -67,9 +109,14 @@ int main(int argc, char* argv[]) {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QDir fixtures(QStringLiteral(FIXTURES_DIR "/solid-state-drive"));
-    if (!place(fixtures.filePath("report.xml"), work.filePath("fixture-report.xml")) ||
-        !place(fixtures.filePath("report.html"), work.filePath("fixture-report.html")))
+    if (drives > 0) {
+        if (!write(work.filePath("fixture-report.xml"), fixtureXml(manyDrives(drives))) ||
+            !write(work.filePath("fixture-report.html"), fixtureHtml(manyDrives(drives))))
+            return 1;
+    } else if (!place(fixtures.filePath("report.xml"), work.filePath("fixture-report.xml")) ||
+               !place(fixtures.filePath("report.html"), work.filePath("fixture-report.html"))) {
         return 1;
+    }
 
     const QString reportDirectory = directory.path() + QLatin1Char('/');
     FormServices services;
@@ -78,9 +125,6 @@ int main(int argc, char* argv[]) {
         std::make_unique<SudoReportTool>([reportDirectory] { return reportDirectory; });
     services.reportDirectory = [reportDirectory] { return reportDirectory; };
     services.systemTrayAvailable = [] { return false; };
-    TForm1 form(std::move(services));
-    form.show();
-
     QElapsedTimer clock;
     qint64 lastProbe = 0;
     qint64 longestStall = 0;
@@ -93,28 +137,40 @@ int main(int argc, char* argv[]) {
         lastProbe = now;
     });
 
+    // step NAME WORK: runs WORK from the event loop, as a timer or a click runs it, and prints
+    // how long it took and the longest time the event loop could not run meanwhile.
     qint64 worst = 0;
-    for (int run = 1; run <= runs; ++run) {
+    const auto step = [&](const char* name, const std::function<void()>& work) {
         longestStall = 0;
-        qint64 cycleTime = 0;
-        // The refresh is started from the event loop, as the timer starts it.
-        QTimer::singleShot(0, &form, [&] {
+        qint64 stepTime = 0;
+        QTimer::singleShot(0, [&] {
             clock.start();
             lastProbe = 0;
             probe.start();
-            form.Timer1Timer();
-            cycleTime = clock.elapsed();
-            // The stall of the refresh's last step counts too.
-            longestStall = std::max(longestStall, cycleTime - lastProbe);
+            work();
+            stepTime = clock.elapsed();
+            // The stall of the step's last part counts too.
+            longestStall = std::max(longestStall, stepTime - lastProbe);
             probe.stop();
             QCoreApplication::exit(0);
         });
         QApplication::exec();
-        std::printf("refresh %d: cycle %lld ms, longest event-loop stall %lld ms\n", run,
-                    static_cast<long long>(cycleTime), static_cast<long long>(longestStall));
+        std::printf("%s: %lld ms, longest event-loop stall %lld ms\n", name,
+                    static_cast<long long>(stepTime), static_cast<long long>(longestStall));
         worst = std::max(worst, longestStall);
+    };
+
+    std::unique_ptr<TForm1> form;
+    step("start", [&] {
+        form = std::make_unique<TForm1>(std::move(services));
+        form->show();
+    });
+    std::printf("drives in the report: %lld; resident after the start: %ld KiB\n",
+                static_cast<long long>(form->onScreen().reports().values.HealtBox.size()), residentKiB());
+    for (int run = 1; run <= runs; ++run) {
+        step(qPrintable(QStringLiteral("refresh %1").arg(run)), [&] { form->Timer1Timer(); });
     }
-    std::printf("longest stall over %d refreshes: %lld ms (goal: under 50 ms)\n", runs,
-                static_cast<long long>(worst));
+    step("next", [&] { form->onScreen().ShowDrive(form->onScreen().shownDrive() + 1); });
+    std::printf("longest stall: %lld ms (goal: under 50 ms)\n", static_cast<long long>(worst));
     return 0;
 }

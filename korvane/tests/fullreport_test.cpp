@@ -22,17 +22,7 @@ using namespace korvanelight;
 
 namespace {
 
-constexpr qint64 now = 1797190000;
-
-JudgedDrive judged(const QJsonObject& smartctl, const QString& device = "/dev/sda") {
-    JudgedDrive drive;
-    drive.reading.smartctl = smartctl;
-    drive.reading.target.device = device;
-    drive.reading.takenAt = now;
-    drive.data = parseSmartData(smartctl);
-    drive.assessment = assessDrive(drive.data, std::nullopt);
-    return drive;
-}
+constexpr qint64 now = fixtureReadAt;
 
 // A week of readings every five minutes, ending with the drive's own reading now; none for a
 // drive without health data, as Korvane keeps none.

@@ -11,16 +11,11 @@ using namespace korvane;
 
 namespace {
 
-constexpr qint64 readAt = 1797190000;
+constexpr qint64 readAt = fixtureReadAt;
 
+// Korvane's reader marks a drive without SMART data as a failed reading.
 JudgedDrive judged(const QString& fixtureName, const QString& device, const QString& type = {}) {
-    JudgedDrive drive;
-    drive.reading.smartctl = fixture(fixtureName);
-    drive.reading.target.device = device;
-    drive.reading.target.type = type;
-    drive.reading.takenAt = readAt;
-    drive.data = parseSmartData(drive.reading.smartctl);
-    drive.assessment = assessDrive(drive.data, std::nullopt);
+    JudgedDrive drive = korvane::judged(fixture(fixtureName), device, type, readAt);
     if (!drive.data.hasSmart)
         drive.reading.failure = QStringLiteral("smartctl found no SMART data");
     return drive;

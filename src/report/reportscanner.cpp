@@ -79,7 +79,7 @@ QByteArrayList loadReportLines(const QString& path) {
 void scanReportLines(ReportData& data) {
     for (const ReportScanRule& rule : reportScanRules) {
         const QByteArrayList& source =
-            rule.source == ReportSource::Xml ? data.ReportXmlBox : data.ReportHtmlBox;
+            rule.source == ReportFile::Xml ? data.ReportXmlBox : data.ReportHtmlBox;
         for (const QByteArray& line : source) {
             const std::optional<QByteArray> value = cutRuleValue(rule, line);
             if (!value)

@@ -8,32 +8,31 @@ namespace korvanelight {
 // the markup. The colour rule starts at its own tag because the HTML line has earlier ">"s; its
 // offset of 13 skips the one byte (normally "#") that stands between "=" and the colour.
 const std::array<ReportScanRule, 18> reportScanRules{{
-    {"<Current_Date_And_Time>", ReportSource::Xml, ">", 1, "<", nullptr},
-    {"<Hard_Disk_Model_ID>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::ModelIDBox},
-    {"<Hard_Disk_Number>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::DiskNumberBox},
-    {"<Description>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::DescriptionBox},
-    {"<Tip>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::TipBox},
-    {"<td bgcolor=", ReportSource::Html, "<td bgcolor=", 13, ">", &DiskValueLists::ColorBox},
-    {"<Current_Temperature>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::CurrentTempBox},
-    {"<Maximum_temperature_during_entire_lifespan>", ReportSource::Xml, ">", 1, " ",
+    {"<Current_Date_And_Time>", ReportFile::Xml, ">", 1, "<", nullptr},
+    {"<Hard_Disk_Model_ID>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::ModelIDBox},
+    {"<Hard_Disk_Number>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::DiskNumberBox},
+    {"<Description>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::DescriptionBox},
+    {"<Tip>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::TipBox},
+    {"<td bgcolor=", ReportFile::Html, "<td bgcolor=", 13, ">", &DiskValueLists::ColorBox},
+    {"<Current_Temperature>", ReportFile::Xml, ">", 1, " ", &DiskValueLists::CurrentTempBox},
+    {"<Maximum_temperature_during_entire_lifespan>", ReportFile::Xml, ">", 1, " ",
      &DiskValueLists::MaximumTempBox},
     // The limit Korvane judges the drive's heat by, so that the window's "too hot" is Korvane's.
     // Reports of an older Korvane hold none.
-    {"<Temperature_Limit>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::TemperatureLimitBox},
-    {"<Performance>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::PerformanceBox},
-    {"<Data_Set_Management>", ReportSource::Xml, "[", 1, "]", &DiskValueLists::DataSetBox},
-    {"<Health>", ReportSource::Xml, ">", 1, " ", &DiskValueLists::HealtBox},
-    {"<Power_on_time>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::PowerOnTimeBox},
-    {"<Estimated_remaining_lifetime>", ReportSource::Xml, ">", 1, "<",
-     &DiskValueLists::EstimatedBox},
-    {"<Lifetime_writes>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::LifetimeBox},
+    {"<Temperature_Limit>", ReportFile::Xml, ">", 1, " ", &DiskValueLists::TemperatureLimitBox},
+    {"<Performance>", ReportFile::Xml, ">", 1, " ", &DiskValueLists::PerformanceBox},
+    {"<Data_Set_Management>", ReportFile::Xml, "[", 1, "]", &DiskValueLists::DataSetBox},
+    {"<Health>", ReportFile::Xml, ">", 1, " ", &DiskValueLists::HealtBox},
+    {"<Power_on_time>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::PowerOnTimeBox},
+    {"<Estimated_remaining_lifetime>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::EstimatedBox},
+    {"<Lifetime_writes>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::LifetimeBox},
     // Whether File > Start Self-Test can ask the drive (the marker of selftestcontract.h), and
     // the drive as Korvane takes it back. Reports of an older Korvane hold neither.
-    {"<Self_Test>", ReportSource::Xml, shared::selfTestMarkerStart, 1, shared::selfTestMarkerEnd,
+    {"<Self_Test>", ReportFile::Xml, shared::selfTestMarkerStart, 1, shared::selfTestMarkerEnd,
      &DiskValueLists::SelfTestBox},
-    {"<Self_Test_Drive>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::SelfTestDriveBox},
+    {"<Self_Test_Drive>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::SelfTestDriveBox},
     // The newest self-test that has ended, in words; the window tells the user when it changes.
-    {"<Last_Self_Test>", ReportSource::Xml, ">", 1, "<", &DiskValueLists::LastSelfTestBox},
+    {"<Last_Self_Test>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::LastSelfTestBox},
 }};
 
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line) {

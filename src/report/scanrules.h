@@ -9,14 +9,14 @@
 namespace korvanelight {
 
 // Which of the two reports a rule walks.
-enum class ReportSource { Xml, Html };
+enum class ReportFile { Xml, Html };
 
 // One row of the scan table. Positions are byte positions in the raw line; the value starts
 // `offset` bytes after the first occurrence of startMarker anywhere in the line, and is cut
 // before the first endMarker inside the value.
 struct ReportScanRule {
     const char* tag;
-    ReportSource source;
+    ReportFile source;
     const char* startMarker;
     int offset;
     const char* endMarker;

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         form->display->ClearValueDisplay();
         form->display->UpdateStatusDisplay(reports, drive, kind);
-        form->display->RenderTrayTemperatureIcon(reports);
+        form->display->RenderTrayTemperatureIcon(reports, DriveModel(reports.values));
     } catch (const AppError& error) {
         if (!documentedError(error.message())) {
             std::fprintf(stderr, "undocumented error: %s\n", qPrintable(error.message()));

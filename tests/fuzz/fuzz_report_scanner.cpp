@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each rule adds one value per line that holds its tag, none from elsewhere.
     for (const ReportScanRule& rule : reportScanRules) {
         const QByteArrayList& source =
-            rule.source == ReportSource::Xml ? report.ReportXmlBox : report.ReportHtmlBox;
+            rule.source == ReportFile::Xml ? report.ReportXmlBox : report.ReportHtmlBox;
         const qsizetype tagged = linesWithTag(source, rule.tag);
         if (rule.target) {
             require((report.values.*rule.target).size() == tagged, "value count differs");

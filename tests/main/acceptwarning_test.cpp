@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(trayHint(*form).contains("Disk 1, Fixture HDD 2TB: 8 sectors were remapped"),
                  qPrintable(trayHint(*form)));
         QVERIFY(!acceptItem(*form)->isEnabled()); // drive 0, green, is on screen
-        form->ShowDrive(1);
+        form->onScreen().ShowDrive(1);
         QVERIFY2(acceptItem(*form)->isEnabled(), qPrintable(acceptItem(*form)->toolTip()));
         const int runsBefore = harness.tool->runs;
 
@@ -132,6 +132,35 @@ private slots:
                  qPrintable(trayHint(*form)));
         QVERIFY(acceptItem(*form)->isEnabled());
         QCOMPARE(harness.tool->accepts.size(), 1);
+    }
+
+    // Chosen while a slow refresh runs: Korvane reads the drives, so nothing is asked or accepted;
+    // the user is told to accept once the refresh has ended.
+    void askedDuringASlowRefreshIsRefused() {
+        FormHarness harness;
+        harness.tool->drives = {greenDrive(), yellowDisk()};
+        harness.dialogs->confirmAnswers = {true};
+        const auto form = harness.start();
+        form->show();
+        form->onScreen().ShowDrive(1);
+        QVERIFY(acceptItem(*form)->isEnabled());
+        harness.tool->runTime = std::chrono::milliseconds(400);
+        const int runsBefore = harness.tool->runs;
+
+        int runningWhenChosen = -1;
+        QTimer::singleShot(0, form.get(), [&] { form->Timer1Timer(); });
+        QTimer::singleShot(150, form.get(), [&] {
+            runningWhenChosen = harness.tool->running;
+            acceptItem(*form)->trigger();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(harness.tool->runs, runsBefore + 1, 5000);
+        QCOMPARE(runningWhenChosen, 1);
+        QCOMPARE(harness.dialogs->told, QStringList{"Korvane is reading the drives: accept the "
+                                                    "warning once the refresh has ended."});
+        QVERIFY(harness.dialogs->questions.isEmpty());
+        QVERIFY(harness.tool->accepts.isEmpty());
+        QCOMPARE(harness.tool->mostRunningAtOnce, 1);
+        QVERIFY(harness.dialogs->errors.isEmpty());
     }
 
     // No: nothing runs, now or later, and the item stays on.
@@ -225,20 +254,21 @@ private slots:
         RecordingView view;
         DriveRefresh refresh(services, view, view);
         refresh.FormCreate();
-        QVERIFY(refresh.readsSystemReports());
+        QVERIFY(refresh.source().readsSystemReports());
         QCOMPARE(harness.dialogs->passwordPrompts, 0);
-        refresh.ShowDrive(1);
+        refresh.screen().ShowDrive(1);
         bool heldDuringTheRun = false;
-        QTimer::singleShot(5, &refresh, [&] { heldDuringTheRun = refresh.holdsPassword(); });
+        QTimer::singleShot(5, &refresh,
+                           [&] { heldDuringTheRun = refresh.source().holdsPassword(); });
 
-        refresh.acceptWarning();
+        refresh.acceptWarning().ask();
 
         QCOMPARE(harness.dialogs->questions.size(), 1);
         QCOMPARE(harness.dialogs->passwordReasons, QStringList{acceptPasswordReason()});
         QCOMPARE(harness.tool->accepts, accepts);
         QCOMPARE(harness.dialogs->told, told);
         QCOMPARE(heldDuringTheRun, !accepts.isEmpty());
-        QVERIFY(!refresh.holdsPassword());
+        QVERIFY(!refresh.source().holdsPassword());
         QVERIFY(spinEventLoop(std::chrono::milliseconds(50)));
         QCOMPARE(harness.tool->runs, 0);
         QCOMPARE(harness.dialogs->passwordPrompts, 1);

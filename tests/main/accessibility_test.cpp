@@ -192,7 +192,7 @@ void AccessibilityTest::everyReadingInWords() {
         QTest::mouseClick(control<QPushButton>(*form, "Button2"), Qt::LeftButton);
     }
     QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
-    QCOMPARE(form->shownDrive(), drive);
+    QCOMPARE(form->onScreen().shownDrive(), drive);
 
     const char* barNames[] = {"CurrentTemperatureBar", "MaximumTemperatureBar", "PerformanceBar",
                               "HealtBar"};
@@ -257,7 +257,7 @@ void AccessibilityTest::noShownValueIsNameless() {
     FormHarness harness;
     const auto form = startShown(harness);
     for (int drive = 0; drive < 3; ++drive) {
-        form->ShowDrive(drive);
+        form->onScreen().ShowDrive(drive);
         QWidget* page = control<QWidget>(*form, "TabSheet1");
         int checked = 0;
         for (QWidget* widget : page->findChildren<QWidget*>()) {

@@ -218,7 +218,7 @@ void DesktopNotifierTest::reportTextEscapedOnce() {
     report.ReportHtmlBox = splitReportLines("<td bgcolor=#ffbebe>");
     scanReportLines(report);
     DriveAlerts alerts;
-    const QList<Alert> told = alerts.afterScan(driveReadings(report.values));
+    const QList<Alert> told = alerts.afterScan(driveReadings(DriveModel(report.values)));
     QCOMPARE(told.size(), 1);
 
     startService();

@@ -1,6 +1,8 @@
 // The rules the display applies to report values, without any widget.
 
+#include "acceptoffer.h"
 #include "apperror.h"
+#include "drivemodel.h"
 #include "levelcolour.h"
 #include "reportvalues.h"
 #include "traytemperatureicon.h"
@@ -31,6 +33,8 @@ private slots:
     void driveEntry_data();
     void driveEntry();
     void findDriveByNumberAndModel();
+    void driveModel_data();
+    void driveModel();
     void firstSentence_data();
     void firstSentence();
     void trayPicture_data();
@@ -235,13 +239,72 @@ void DisplayRulesTest::findDriveByNumberAndModel() {
     DiskValueLists values;
     values.DiskNumberBox = QStringList{"0", "1", "2"};
     values.ModelIDBox = QStringList{"A", "B", "B"};
-    QCOMPARE(findDrive(values, {"2", "B"}), std::optional<int>(2));
-    QCOMPARE(findDrive(values, {"0", "A"}), std::optional<int>(0));
-    QCOMPARE(findDrive(values, {"0", "B"}), std::nullopt);
+    QCOMPARE(DriveModel(values).find({"2", "B"}), std::optional<int>(2));
+    QCOMPARE(DriveModel(values).find({"0", "A"}), std::optional<int>(0));
+    QCOMPARE(DriveModel(values).find({"0", "B"}), std::nullopt);
     // Models out of step with the numbers: only the first drive can be told.
     values.ModelIDBox.removeLast();
-    QCOMPARE(findDrive(values, {"0", "A"}), std::optional<int>(0));
-    QCOMPARE(findDrive(values, {"1", "B"}), std::nullopt);
+    QCOMPARE(DriveModel(values).find({"0", "A"}), std::optional<int>(0));
+    QCOMPARE(DriveModel(values).find({"1", "B"}), std::nullopt);
+}
+
+// Every drive of the report is listed with what the window shows of it; a value whose list is
+// out of step is left empty rather than taken from another drive, and a drive the alerts cannot
+// judge has no verdict, so that no warning of another drive can be accepted for it.
+void DisplayRulesTest::driveModel_data() {
+    QTest::addColumn<QString>("shortList");
+    QTest::addColumn<bool>("identified");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("solidState");
+    QTest::newRow("lists in step") << QString() << true << true << true;
+    QTest::newRow("colours out of step") << "ColorBox" << true << false << true;
+    QTest::newRow("temperatures out of step") << "CurrentTempBox" << true << false << true;
+    QTest::newRow("models out of step") << "ModelIDBox" << false << false << true;
+    QTest::newRow("solid-state marks out of step") << "DataSetBox" << true << true << false;
+}
+
+void DisplayRulesTest::driveModel() {
+    QFETCH(QString, shortList);
+    QFETCH(bool, identified);
+    QFETCH(bool, readable);
+    QFETCH(bool, solidState);
+    DiskValueLists values;
+    values.DiskNumberBox = {"0", "1"};
+    values.ModelIDBox = {"HDD", "SSD"};
+    values.DescriptionBox = {"Fine.", "2 sectors were moved."};
+    values.TipBox = {"", "Back it up."};
+    values.ColorBox = {"beffbe", "faffbe"};
+    values.HealtBox = {"100", "88"};
+    values.CurrentTempBox = {"35", "44"};
+    values.DataSetBox = {"0", "1"};
+    values.PowerOnTimeBox = {"100 hours", "9000 hours"};
+    values.SelfTestDriveBox = {"/dev/sda=A1", "/dev/sdb=B2"};
+    for (const DiskValueListRow& list : diskValueListTable) {
+        if (QLatin1String(list.name) == shortList) {
+            (values.*list.list).removeLast();
+        }
+    }
+
+    const DriveModel model(values);
+    QCOMPARE(model.size(), 2);
+    // The first drive's entries are its own whatever the lists hold.
+    QVERIFY(model.drive(0).readable);
+    QCOMPARE(model.drive(0).verdict, Verdict::Good);
+    const ScannedDrive& second = model.drive(1);
+    QCOMPARE(second.index, 1);
+    QCOMPARE(second.identity.number, QStringLiteral("1"));
+    QCOMPARE(second.identified, identified);
+    QCOMPARE(second.identity.model, identified ? QStringLiteral("SSD") : QString());
+    QCOMPARE(second.readable, readable);
+    QCOMPARE(second.verdict, readable ? Verdict::Warning : Verdict::Unknown);
+    QCOMPARE(second.temperature, readable ? std::optional<int>(44) : std::nullopt);
+    QCOMPARE(second.description, readable ? QStringLiteral("2 sectors were moved.") : QString());
+    QCOMPARE(second.solidState, solidState);
+    QCOMPARE(second.health, QStringLiteral("88"));
+    QCOMPARE(second.powerOn, QStringLiteral("9000 hours"));
+    QCOMPARE(model.findNamed(QStringLiteral("/dev/sdb=B2")), std::optional<int>(1));
+    QCOMPARE(AcceptOffer(second).available(), readable);
+    QCOMPARE(model.drive(2).index, -1);
 }
 
 void DisplayRulesTest::firstSentence_data() {

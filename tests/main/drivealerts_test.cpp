@@ -54,9 +54,10 @@ QList<DriveReading> cycleDrives(const QString& cycle) {
 QString described(const QList<Alert>& alerts) {
     QStringList parts;
     for (const Alert& alert : alerts) {
-        const QString slot = alert.slot == DriveAlerts::RefreshSlot
-                                 ? alert.slot
-                                 : alert.slot.section(QLatin1Char('\n'), 0, 0);
+        const QString slot =
+            alert.slot == DriveAlerts::RefreshSlot || alert.slot == DriveAlerts::ManyDrivesSlot
+                ? alert.slot
+                : alert.slot.section(QLatin1Char('\n'), 0, 0);
         if (alert.action == Alert::Action::Withdraw) {
             parts << slot + QStringLiteral(" withdraw");
         } else {
@@ -85,7 +86,22 @@ private slots:
     void wordsOfAnAlert();
     void readingsFromTheLists_data();
     void readingsFromTheLists();
+    void manyDrivesInOneList();
 };
+
+// The list names each drive as its own notification would, most urgent as its most urgent.
+void DriveAlertsTest::manyDrivesInOneList() {
+    DriveAlerts alerts;
+    const QList<Alert> told =
+        alerts.afterScan(cycleDrives("yellow 41, red 41, green 41, yellow 41, yellow 41"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.at(0).summary, QStringLiteral("4 drives need attention"));
+    QCOMPARE(told.at(0).urgency, Alert::Urgency::Critical);
+    QCOMPARE(told.at(0).body, QStringLiteral("Disk 0, Model 0: it needs attention\n"
+                                             "Disk 1, Model 1: back it up, it may fail soon\n"
+                                             "Disk 3, Model 3: it needs attention\n"
+                                             "Disk 4, Model 4: it needs attention"));
+}
 
 void DriveAlertsTest::changesAcrossCycles_data() {
     QTest::addColumn<QStringList>("cycles");
@@ -118,6 +134,18 @@ void DriveAlertsTest::changesAcrossCycles_data() {
     row("a yellow drive that cools stays shown", {"yellow 60", "yellow 40"}, {"0 show normal", ""});
     row("each drive on its own", {"green 41, green 41", "red 41, yellow 41", "green 41, yellow 41"},
         {"", "0 show critical; 1 show normal", "0 withdraw"});
+    row("three at once are told one by one", {"red 41, red 41, yellow 41"},
+        {"0 show critical; 1 show critical; 2 show normal"});
+    row("four at once are told in one list",
+        {"green 41, green 41, green 41, green 41", "red 41, yellow 41, yellow 41, yellow 41",
+         "green 41, green 41, green 41, green 41"},
+        {"", "drives show critical",
+         "0 withdraw; 1 withdraw; 2 withdraw; 3 withdraw; drives withdraw"});
+    row("the list stays while one of its drives needs attention",
+        {"yellow 41, yellow 41, yellow 41, yellow 41", "green 41, green 41, green 41, yellow 41",
+         "green 41, green 41, green 41, green 41"},
+        {"drives show normal", "0 withdraw; 1 withdraw; 2 withdraw",
+         "3 withdraw; drives withdraw"});
     row("a drive that leaves and comes back is not told again",
         {"red 41, red 41", "red 41", "red 41, red 41"},
         {"0 show critical; 1 show critical", "", ""});
@@ -229,7 +257,7 @@ void DriveAlertsTest::tooHotAsKorvaneJudges() {
     data.ReportHtmlBox = splitReportLines(
         korvane::renderHtmlReport({{report, drive, {}}}, QStringLiteral("now"), now));
     scanReportLines(data);
-    const QList<DriveReading> drives = driveReadings(data.values);
+    const QList<DriveReading> drives = driveReadings(DriveModel(data.values));
     QCOMPARE(drives.size(), 1);
     QCOMPARE(drives.first().verdict == Verdict::Warning, hot);
     // The tray hint names the drive, with Korvane's words for the heat.
@@ -409,7 +437,7 @@ void DriveAlertsTest::readingsFromTheLists() {
     lists.DataSetBox = dataSets;
     lists.TemperatureLimitBox = limits;
 
-    const QList<DriveReading> drives = driveReadings(lists);
+    const QList<DriveReading> drives = driveReadings(DriveModel(lists));
     QCOMPARE(drives.size(), verdicts.size());
     for (qsizetype i = 0; i < drives.size(); ++i) {
         QCOMPARE(alertSlot(drives[i].identity), QStringLiteral("%1\nModel %1").arg(i));

@@ -14,29 +14,6 @@ using namespace korvanelight;
 
 namespace {
 
-FixtureDrive drive(const QString& number, const QString& model, const QString& temperature) {
-    FixtureDrive fixture;
-    fixture.number = number;
-    fixture.model = model;
-    fixture.current = temperature;
-    fixture.selfTestDrive =
-        QStringLiteral("/dev/sd%1=SERIAL%2").arg(QChar(u'a' + number.toInt()), number);
-    return fixture;
-}
-
-// A refresh started over the harness's scripts, with what it showed at start-up forgotten.
-struct StartedRefresh {
-    FormServices services;
-    RecordingView view;
-    DriveRefresh refresh;
-
-    explicit StartedRefresh(FormHarness& harness)
-        : services(harness.services()), refresh(services, view, view) {
-        refresh.FormCreate();
-        view.shown.clear();
-    }
-};
-
 const QList<FixtureDrive> twoDrives{drive("0", "First SSD", "41"), drive("1", "Second HDD", "36")};
 
 } // namespace
@@ -78,7 +55,7 @@ private slots:
         refresh.FormCreate();
 
         QCOMPARE(harness.tool->runs, runs);
-        QCOMPARE(refresh.ending(), ends);
+        QCOMPARE(refresh.rules().ending(), ends);
         QCOMPARE(view.shown, (QStringList{"clear", "self-test on",
                                           "drive First SSD of 2 at start-up", "tray 41"}));
         QVERIFY(refresh.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
@@ -115,7 +92,7 @@ private slots:
         harness.tool->drives = twoDrives;
         StartedRefresh started(harness);
         auto& [services, view, refresh] = started;
-        refresh.ShowDrive(1);
+        refresh.screen().ShowDrive(1);
         harness.tool->drives = {drive("0", "Added SSD", "30"), drive("1", "Second HDD", "36")};
         harness.tool->failure = failure;
         harness.tool->sudoPassword = sudoPassword;
@@ -125,7 +102,7 @@ private slots:
         refresh.Timer1Timer();
 
         QCOMPARE(view.shown, shown);
-        QCOMPARE(refresh.shownDrive(), 1);
+        QCOMPARE(refresh.screen().shownDrive(), 1);
         if (alertSlot.isEmpty()) {
             QVERIFY(harness.desktop->alerts.isEmpty());
         } else {
@@ -139,13 +116,47 @@ private slots:
         QVERIFY(harness.dialogs->errors.isEmpty());
     }
 
+    // Each read of the reports goes out once, with every drive of the report and what the window
+    // shows of it; a tick that renews nothing sends nothing.
+    void scannedOncePerRead() {
+        FormHarness harness;
+        harness.tool->drives = twoDrives;
+        FormServices services = harness.services();
+        RecordingView view;
+        DriveRefresh refresh(services, view, view);
+        QList<DriveModel> scans;
+        connect(&refresh, &DriveRefresh::scanned, this,
+                [&scans](const DriveModel& drives) { scans << drives; });
+
+        refresh.FormCreate();
+        QCOMPARE(scans.size(), 1);
+        QCOMPARE(scans.first().size(), 2);
+        const ScannedDrive& second = scans.first().drive(1);
+        QCOMPARE(second.identity, (DriveIdentity{"1", "Second HDD"}));
+        QCOMPARE(second.verdict, Verdict::Good);
+        QCOMPARE(second.temperature, std::optional<int>(36));
+        QVERIFY(second.solidState);
+        QCOMPARE(second.health, QStringLiteral("97"));
+        QCOMPARE(second.powerOn, QStringLiteral("1234 hours"));
+
+        harness.tool->failure = QStringLiteral("smartctl is missing");
+        refresh.Timer1Timer();
+        QCOMPARE(scans.size(), 1);
+        harness.tool->failure.clear();
+        harness.tool->drives = {drive("0", "Added SSD", "30")};
+        refresh.Timer1Timer();
+        QCOMPARE(scans.size(), 2);
+        QCOMPARE(scans.last().size(), 1);
+        QCOMPARE(scans.last().drive(0).temperature, std::optional<int>(30));
+    }
+
     // A tick that comes while one of the program's questions is open is let go.
     void tickWaitsForAnOpenQuestion() {
         FormHarness harness;
         StartedRefresh started(harness);
         auto& [services, view, refresh] = started;
         {
-            const DriveRefresh::QuestionOpen open = refresh.questionOpen();
+            const Reentry::QuestionOpen open = refresh.rules().questionOpen();
             refresh.Timer1Timer();
             QCOMPARE(harness.tool->runs, 1);
         }
@@ -162,8 +173,9 @@ private slots:
         harness.dialogs->confirmAnswers = {true};
         StartedRefresh started(harness);
         auto& [services, view, refresh] = started;
+        view.shown.clear();
 
-        refresh.startSelfTest();
+        refresh.selfTests().start();
 
         QCOMPARE(harness.tool->selfTests, QStringList{"/dev/sda=FIXTURE0001"});
         QCOMPARE(harness.tool->passwords.last(), QByteArray("secret"));
@@ -181,10 +193,11 @@ private slots:
         harness.tool->drives = twoDrives;
         StartedRefresh started(harness);
         auto& [services, view, refresh] = started;
+        view.shown.clear();
 
-        harness.notifier->choose(alertSlot(*driveIdentity(refresh.reports().values, 1)));
+        harness.notifier->choose(alertSlot(refresh.screen().drives().drive(1).identity));
 
-        QCOMPARE(refresh.shownDrive(), 1);
+        QCOMPARE(refresh.screen().shownDrive(), 1);
         QCOMPARE(view.shown, (QStringList{"front", "clear", "self-test on",
                                           "drive Second HDD of 2 at start-up"}));
     }

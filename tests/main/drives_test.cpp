@@ -108,7 +108,7 @@ void DrivesTest::eachDriveShown() {
     QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
 
     const FixtureDrive drive = threeDrives().at(nextClicks);
-    QCOMPARE(form->shownDrive(), nextClicks);
+    QCOMPARE(form->onScreen().shownDrive(), nextClicks);
     QCOMPARE(form->windowTitle(), title);
     QCOMPARE(text(*form, "Label6"), current);
     QCOMPARE(text(*form, "Label15"), lifetime);
@@ -163,7 +163,7 @@ void DrivesTest::buttonsAtTheEnds() {
         // An access key presses the button visibly first: its click comes a moment later.
         QTest::qWait(200);
     }
-    QCOMPARE(form->shownDrive(), drive);
+    QCOMPARE(form->onScreen().shownDrive(), drive);
     QCOMPARE(form->windowTitle(),
              title(threeDrives().at(drive).number, threeDrives().at(drive).model));
     QVERIFY(previous(*form)->isVisible() && next(*form)->isVisible());
@@ -182,7 +182,7 @@ void DrivesTest::oneDriveKeepsTheWindowAsItWas() {
     QCOMPARE(text(*form, "StatusPanel0"),
              QStringLiteral("Status last updated: 2026-12-13 10:00:00"));
     QTest::keyClick(form.get(), Qt::Key_PageDown);
-    QCOMPARE(form->shownDrive(), 0);
+    QCOMPARE(form->onScreen().shownDrive(), 0);
 
     // A refresh that finds a second drive shows the buttons; one that loses it hides them.
     harness.tool->drives = threeDrives();
@@ -230,9 +230,9 @@ void DrivesTest::driveKeptAcrossRefresh() {
     drives.prepend(added);
     drives[2].current = QStringLiteral("47");
     harness.tool->drives = drives;
-    QTRY_COMPARE(form->reports().values.ModelIDBox.first(), QStringLiteral("Added HDD"));
+    QTRY_COMPARE(form->onScreen().reports().values.ModelIDBox.first(), QStringLiteral("Added HDD"));
 
-    QCOMPARE(form->shownDrive(), 2);
+    QCOMPARE(form->onScreen().shownDrive(), 2);
     QCOMPARE(form->windowTitle(), title("1", "Fixture SSD 512GB"));
     QCOMPARE(text(*form, "Label6"), QStringLiteral("47 \u00B0C"));
     QVERIFY(previous(*form)->isEnabled() && next(*form)->isEnabled());
@@ -243,12 +243,12 @@ void DrivesTest::driveKeptAcrossRefresh() {
 void DrivesTest::firstDriveWhenTheShownOneIsGone() {
     FormHarness harness;
     const auto form = refreshingOnDrive(harness, 2);
-    QCOMPARE(form->shownDrive(), 2);
+    QCOMPARE(form->onScreen().shownDrive(), 2);
 
     // The USB stick is pulled out.
     harness.tool->drives = threeDrives().mid(0, 2);
-    QTRY_COMPARE(form->reports().values.ModelIDBox.size(), 2);
-    QCOMPARE(form->shownDrive(), 0);
+    QTRY_COMPARE(form->onScreen().reports().values.ModelIDBox.size(), 2);
+    QCOMPARE(form->onScreen().shownDrive(), 0);
     QCOMPARE(form->windowTitle(), title("0", "Fixture HDD 2TB"));
     QVERIFY(!previous(*form)->isEnabled() && next(*form)->isEnabled());
     QVERIFY(shown(*form, "HDDImage") && !shown(*form, "PDriveImage"));
@@ -321,7 +321,7 @@ void DrivesTest::listsOutOfStepNeverMixDrives() {
 
     for (const int drive : {1, 2}) {
         harness.dialogs->errors.clear();
-        form->ShowDrive(drive);
+        form->onScreen().ShowDrive(drive);
         QCOMPARE(harness.dialogs->errors.size(), 1);
         QVERIFY2(harness.dialogs->errors[0].startsWith(QLatin1String("TipBox does not line up")),
                  qPrintable(harness.dialogs->errors[0]));
@@ -335,11 +335,11 @@ void DrivesTest::showDriveOutsideTheReport() {
     FormHarness harness;
     harness.tool->drives = threeDrives();
     const auto form = harness.startShown();
-    form->ShowDrive(2);
+    form->onScreen().ShowDrive(2);
     QCOMPARE(form->windowTitle(), title("2", "Fixture USB Stick"));
     for (const int index : {-1, 3, 100}) {
-        form->ShowDrive(index);
-        QCOMPARE(form->shownDrive(), 2);
+        form->onScreen().ShowDrive(index);
+        QCOMPARE(form->onScreen().shownDrive(), 2);
         QCOMPARE(form->windowTitle(), title("2", "Fixture USB Stick"));
     }
     QVERIFY(harness.dialogs->errors.isEmpty());

@@ -554,7 +554,7 @@ void Form1Test::onlyFirstDriveShown() {
     harness.tool->drives = {FixtureDrive::hardDisk(), FixtureDrive()};
     harness.tool->drives[1].number = QStringLiteral("1");
     const auto form = harness.start();
-    QCOMPARE(form->reports().values.ModelIDBox.size(), 2);
+    QCOMPARE(form->onScreen().reports().values.ModelIDBox.size(), 2);
     QCOMPARE(form->windowTitle(), QStringLiteral("Disk Information - Disk: 0, Fixture HDD 2TB"));
     QCOMPARE(text(*form, "Label6"), "36" + Degrees);
     QVERIFY(shown(*form, "HDDImage") && !shown(*form, "SSDImage"));
@@ -614,7 +614,7 @@ void Form1Test::refreshShowsNewReports() {
     QCOMPARE(harness.tool->passwords, (QList<QByteArray>{"secret", "secret"}));
     QCOMPARE(text(*form, "Label6"), "61" + Degrees);
     QCOMPARE(memoText(*form), QStringLiteral("No problems found."));
-    QCOMPARE(form->reports().values.CurrentTempBox, QStringList{"61"});
+    QCOMPARE(form->onScreen().reports().values.CurrentTempBox, QStringList{"61"});
     QVERIFY(shown(*form, "HDDImage") && !shown(*form, "SSDImage"));
     QCOMPARE(trayHint(*form), QStringLiteral("Current Temperature (\u00B0C) - Hot HDD"));
     QCOMPARE(trayColour(*form), Colours::Red);
@@ -632,7 +632,7 @@ void Form1Test::refreshWithoutXmlReport() {
     QCOMPARE(harness.dialogs->errors.size(), 1);
     QVERIFY(harness.dialogs->errors[0].contains(harness.directory.path() + "/report.xml"));
     verifyClearedState(*form);
-    const ReportData& reports = form->reports();
+    const ReportData& reports = form->onScreen().reports();
     QVERIFY(reports.ReportXmlBox.isEmpty() && reports.ReportHtmlBox.isEmpty());
     QVERIFY(reports.values.ModelIDBox.isEmpty() && reports.values.LifetimeBox.isEmpty());
     QCOMPARE(reports.LastUpdateText, QStringLiteral("2026-12-13 10:00:00"));

@@ -26,6 +26,11 @@ inline bool shown(const TForm1& form, const char* name) {
     return !control<QWidget>(form, name)->isHidden();
 }
 
+// The status bar's line.
+inline QString statusPanel(const TForm1& form) {
+    return text(form, "StatusPanel0");
+}
+
 inline QString trayHint(const TForm1& form) {
     return control<QSystemTrayIcon>(form, "TrayIcon1")->toolTip();
 }

@@ -21,6 +21,18 @@
 
 namespace korvanelight {
 
+// A drive of this number, model and temperature, which Korvane takes back as "/dev/sdX=SERIALn"
+// (sda for Disk 0).
+inline FixtureDrive drive(const QString& number, const QString& model, const QString& temperature) {
+    FixtureDrive fixture;
+    fixture.number = number;
+    fixture.model = model;
+    fixture.current = temperature;
+    fixture.selfTestDrive =
+        QStringLiteral("/dev/sd%1=SERIAL%2").arg(QChar(u'a' + number.toInt()), number);
+    return fixture;
+}
+
 // What the user answers, and what the window asked.
 struct DialogScript {
     QString password = QStringLiteral("secret");

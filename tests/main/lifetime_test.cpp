@@ -2,6 +2,7 @@
 // question asked once, one question open at a time, refreshes that keep the window answering,
 // a refused password and a failed tool run told, and ending during a tool run.
 
+#include "formcontrols.h"
 #include "formharness.h"
 
 #include <QAction>
@@ -25,15 +26,6 @@ using namespace korvanelight;
 using namespace std::chrono_literals;
 
 namespace {
-QString statusPanel(const TForm1& form) {
-    return form.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text();
-}
-QString trayHint(const TForm1& form) {
-    return form.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))->toolTip();
-}
-QString label(const TForm1& form, const char* name) {
-    return form.findChild<QLabel*>(QLatin1String(name))->text();
-}
 QAction* action(const TForm1& form, const char* name) {
     return form.findChild<QAction*>(QLatin1String(name));
 }
@@ -219,7 +211,7 @@ void LifetimeTest::refreshKeepsEventLoopRunning() {
 
     QVERIFY2(ticksDuringCycle >= 10, qPrintable(QString::number(ticksDuringCycle)));
     QCOMPARE(harness.tool->mostRunningAtOnce, 1);
-    QCOMPARE(label(*form, "Label6"), QStringLiteral("61 \u00B0C"));
+    QCOMPARE(text(*form, "Label6"), QStringLiteral("61 \u00B0C"));
 }
 
 void LifetimeTest::passwordAtStartUp_data() {
@@ -337,7 +329,7 @@ void LifetimeTest::refusedPasswordStopsRefreshing() {
     QCOMPARE(harness.tool->passwords, QList<QByteArray>{"secret"}); // the start-up run only
     QCOMPARE(statusPanel(*form), RefreshStopped);
     QCOMPARE(trayHint(*form), RefreshStopped);
-    QCOMPARE(label(*form, "Label6"), QStringLiteral("41 \u00B0C"));
+    QCOMPARE(text(*form, "Label6"), QStringLiteral("41 \u00B0C"));
     QVERIFY(harness.dialogs->errors.isEmpty());
 }
 
@@ -369,12 +361,12 @@ void LifetimeTest::failureStaysWhicheverDriveIsShown() {
     form->Timer1Timer();
     QCOMPARE(statusPanel(*form), line);
     QTest::keyClick(form.get(), Qt::Key_PageDown);
-    QCOMPARE(form->shownDrive(), 1);
-    QCOMPARE(label(*form, "Label6"), QStringLiteral("36 \u00B0C"));
+    QCOMPARE(form->onScreen().shownDrive(), 1);
+    QCOMPARE(text(*form, "Label6"), QStringLiteral("36 \u00B0C"));
     QCOMPARE(statusPanel(*form), line);
     QCOMPARE(trayHint(*form), line);
     QTest::keyClick(form.get(), Qt::Key_PageUp);
-    QCOMPARE(form->shownDrive(), 0);
+    QCOMPARE(form->onScreen().shownDrive(), 0);
     QCOMPARE(statusPanel(*form), line);
     QCOMPARE(trayHint(*form), line);
 
@@ -418,7 +410,7 @@ void LifetimeTest::failedRefreshIsTold() {
 
     QCOMPARE(statusPanel(*form), "Refresh failed: " + reason);
     QCOMPARE(trayHint(*form), "Refresh failed: " + reason);
-    QCOMPARE(label(*form, "Label6"), QStringLiteral("41 \u00B0C"));
+    QCOMPARE(text(*form, "Label6"), QStringLiteral("41 \u00B0C"));
     QCOMPARE(harness.dialogs->errors, notStarted ? QStringList{reason} : QStringList{});
 
     harness.tool->failure.clear();
@@ -426,7 +418,7 @@ void LifetimeTest::failedRefreshIsTold() {
     form->Timer1Timer();
     QCOMPARE(statusPanel(*form), goodStatus);
     QCOMPARE(trayHint(*form), QStringLiteral("Current Temperature (\u00B0C) - Fixture SSD 512GB"));
-    QCOMPARE(label(*form, "Label6"), QStringLiteral("61 \u00B0C"));
+    QCOMPARE(text(*form, "Label6"), QStringLiteral("61 \u00B0C"));
 }
 
 // At start-up a failed run shows no reports as if they were current: the window stays cleared
@@ -438,7 +430,7 @@ void LifetimeTest::failedRunAtStartUpIsTold() {
     const auto form = harness.start();
 
     QCOMPARE(statusPanel(*form), QStringLiteral("Refresh failed: no disk could be read"));
-    QCOMPARE(label(*form, "Label6"), QString());
+    QCOMPARE(text(*form, "Label6"), QString());
     QVERIFY(harness.dialogs->errors.isEmpty());
     QVERIFY(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     QVERIFY(!form->terminationRequested());

@@ -174,7 +174,7 @@ void NotificationsTest::pickedNotificationShowsTheWindow() {
     harness.tool->drives = {drive("0", Green, "41"), drive("1", Red, "41")};
     const auto form = harness.start();
     form->show();
-    QCOMPARE(form->shownDrive(), 0);
+    QCOMPARE(form->onScreen().shownDrive(), 0);
     action(*form, "MenuItem2")->trigger();
     QVERIFY(!form->isVisible());
 
@@ -183,12 +183,12 @@ void NotificationsTest::pickedNotificationShowsTheWindow() {
     QVERIFY(form->isVisible());
     QVERIFY(!(form->windowState() & Qt::WindowMinimized));
     QVERIFY(!action(*form, "MenuItem5")->isEnabled());
-    QCOMPARE(form->shownDrive(), 1);
+    QCOMPARE(form->onScreen().shownDrive(), 1);
     QCOMPARE(form->windowTitle(), QStringLiteral("Disk Information - Disk: 1, Fixture drive 1"));
 
     // A drive the report no longer holds leaves the window where it is.
     harness.notifier->choose(QStringLiteral("7\nGone"));
-    QCOMPARE(form->shownDrive(), 1);
+    QCOMPARE(form->onScreen().shownDrive(), 1);
 }
 
 // Korvane escapes "&", "<" and ">" in what it writes; the window and its notification show

@@ -3,6 +3,7 @@
 // A view for the refresh without a window: it records each thing it is asked to show.
 
 #include "driverefresh.h"
+#include "formharness.h"
 
 #include <QStringList>
 
@@ -21,7 +22,7 @@ public:
                      .arg(reports.values.ModelIDBox.size())
                      .arg(kind == CycleKind::StartUp ? QStringLiteral(" at start-up") : QString());
     }
-    void RenderTrayTemperatureIcon(const ReportData& reports) override {
+    void RenderTrayTemperatureIcon(const ReportData& reports, const DriveModel&) override {
         shown << QStringLiteral("tray %1").arg(reports.values.CurrentTempBox.value(0));
     }
     void showStatusLine(const QString& line, bool trayHintToo) override {
@@ -34,6 +35,18 @@ public:
     void showAlertInTray(const Alert& alert) override { shown << "tray message " + alert.summary; }
     void bringToFront() override { shown << QStringLiteral("front"); }
     QWidget* dialogParent() override { return nullptr; }
+};
+
+// A refresh started over the harness's scripts, shown through a recording view.
+struct StartedRefresh {
+    FormServices services;
+    RecordingView view;
+    DriveRefresh refresh;
+
+    explicit StartedRefresh(FormHarness& harness)
+        : services(harness.services()), refresh(services, view, view) {
+        refresh.FormCreate();
+    }
 };
 
 } // namespace korvanelight

@@ -2,6 +2,7 @@
 // question, Korvane's self-test run through the tool with the password given, and the early
 // refresh at the test's expected end.
 
+#include "formcontrols.h"
 #include "formharness.h"
 #include "selftestnews.h"
 #include "selftestoffer.h"
@@ -24,10 +25,6 @@ QAction* selfTestItem(const TForm1& form) {
     if (!item)
         qFatal("no MenuItem7");
     return item;
-}
-
-QString statusPanel(const TForm1& form) {
-    return form.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text();
 }
 
 // What the status bar shows over its line while a menu item is highlighted.
@@ -253,7 +250,7 @@ private slots:
             QCOMPARE(alerts.first().urgency, Alert::Urgency::Normal);
             // A click on it shows the window on that drive.
             harness.notifier->choose(alerts.first().slot);
-            QCOMPARE(form->shownDrive(), 0);
+            QCOMPARE(form->onScreen().shownDrive(), 0);
         } else {
             QVERIFY(alerts.isEmpty());
         }
@@ -280,17 +277,17 @@ private slots:
         values.LastSelfTestBox = lastTests;
         SelfTestNews news;
         news.startedHere({"0", "A"});
-        QVERIFY(news.afterScan(values).isEmpty());
+        QVERIFY(news.afterScan(DriveModel(values)).isEmpty());
         values.SelfTestBox = {"R", "R"};
-        QVERIFY(news.afterScan(values).isEmpty());
+        QVERIFY(news.afterScan(DriveModel(values)).isEmpty());
         values.SelfTestBox = {"2", "2"};
-        QVERIFY(news.afterScan(values).isEmpty());
+        QVERIFY(news.afterScan(DriveModel(values)).isEmpty());
         // The same reports with the field in step: the test seen running is told now.
         values.LastSelfTestBox = {"Short self-test passed.", ""};
         values.SelfTestBox = {"R", "2"};
-        QVERIFY(news.afterScan(values).isEmpty());
+        QVERIFY(news.afterScan(DriveModel(values)).isEmpty());
         values.SelfTestBox = {"2", "2"};
-        const QList<EndedSelfTest> ended = news.afterScan(values);
+        const QList<EndedSelfTest> ended = news.afterScan(DriveModel(values));
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().words, QStringLiteral("Short self-test passed."));
         QVERIFY(ended.first().startedHere);
@@ -367,9 +364,9 @@ private slots:
         harness.tool->drives = {FixtureDrive(), stick};
         const auto form = harness.start();
         QVERIFY(selfTestItem(*form)->isEnabled());
-        form->ShowDrive(1);
+        form->onScreen().ShowDrive(1);
         QVERIFY(!selfTestItem(*form)->isEnabled());
-        form->ShowDrive(0);
+        form->onScreen().ShowDrive(0);
         QVERIFY(selfTestItem(*form)->isEnabled());
     }
 
@@ -434,12 +431,12 @@ private slots:
         values.ModelIDBox = {"Ferrum HD2000"};
         values.SelfTestBox = {state};
         values.SelfTestDriveBox = {"/dev/sdd=F1"};
-        const SelfTestOffer offer = selfTestOffer(values, 0);
+        const SelfTestOffer offer(DriveModel(values).drive(0));
         QVERIFY(offer.available());
         QCOMPARE(offer.question(), "Start a short self-test of Disk 3, Ferrum HD2000? The drive "
                                    "stays usable while it tests itself; it takes " +
                                        time + ".");
-        QVERIFY(!selfTestOffer(values, 1).available());
+        QVERIFY(!SelfTestOffer(DriveModel(values).drive(1)).available());
     }
 };
 

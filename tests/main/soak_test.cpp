@@ -102,7 +102,7 @@ QString displayMismatch(const TForm1& form, const FixtureDrive& drive, const QSt
     if (label("Label9") != drive.health + QStringLiteral(" %"))
         wrong << QStringLiteral("health \"%1\"").arg(label("Label9"));
     // A report of several drives says which of them is shown.
-    const qsizetype drives = form.reports().values.DiskNumberBox.size();
+    const qsizetype drives = form.onScreen().reports().values.DiskNumberBox.size();
     const QString driveOfDrives =
         drives > 1 ? QStringLiteral(" (drive 1 of %1)").arg(drives) : QString();
     if (label("StatusPanel0") != QStringLiteral("Status last updated: ") + date + driveOfDrives)

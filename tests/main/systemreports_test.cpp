@@ -67,16 +67,6 @@ void writeSystemReports(const QString& folder, const QList<FixtureDrive>& drives
                QDateTime::currentDateTimeUtc().addSecs(-age));
 }
 
-FixtureDrive drive(const QString& number, const QString& model, const QString& temperature) {
-    FixtureDrive fixture;
-    fixture.number = number;
-    fixture.model = model;
-    fixture.current = temperature;
-    fixture.selfTestDrive =
-        QStringLiteral("/dev/sd%1=SERIAL%2").arg(QChar(u'a' + number.toInt()), number);
-    return fixture;
-}
-
 const QList<FixtureDrive> systemDrives{drive("0", "System SSD", "41"),
                                        drive("1", "System HDD", "36")};
 const QList<FixtureDrive> ownDrives{drive("0", "Own SSD", "30")};
@@ -99,17 +89,6 @@ struct SystemHarness : FormHarness {
         FixtureReportTool own(tool);
         own.writeFile(QStringLiteral("report.xml"), fixtureXml(ownDrives));
         own.writeFile(QStringLiteral("report.html"), fixtureHtml(ownDrives));
-    }
-};
-
-struct StartedRefresh {
-    FormServices services;
-    RecordingView view;
-    DriveRefresh refresh;
-
-    explicit StartedRefresh(FormHarness& harness)
-        : services(harness.services()), refresh(services, view, view) {
-        refresh.FormCreate();
     }
 };
 
@@ -322,9 +301,9 @@ private slots:
         QCOMPARE(harness.dialogs->passwordPrompts, 0);
         QVERIFY(harness.tool->passwordChecks.isEmpty());
         QCOMPARE(harness.tool->runs, 0);
-        QVERIFY(!refresh.holdsPassword());
-        QVERIFY(refresh.readsSystemReports());
-        QCOMPARE(refresh.reportDirectory(), harness.folder + QLatin1Char('/'));
+        QVERIFY(!refresh.source().holdsPassword());
+        QVERIFY(refresh.source().readsSystemReports());
+        QCOMPARE(refresh.source().folder(), harness.folder + QLatin1Char('/'));
         QCOMPARE(view.shown, (QStringList{"clear", "self-test on",
                                           "drive System SSD of 2 at start-up", "tray 41"}));
 
@@ -363,9 +342,9 @@ private slots:
 
         QCOMPARE(harness.dialogs->passwordPrompts, 1);
         QCOMPARE(harness.tool->passwords, QList<QByteArray>{"secret"});
-        QVERIFY(refresh.holdsPassword());
-        QVERIFY(!refresh.readsSystemReports());
-        QCOMPARE(refresh.reportDirectory(), harness.directory.path() + QLatin1Char('/'));
+        QVERIFY(refresh.source().holdsPassword());
+        QVERIFY(!refresh.source().readsSystemReports());
+        QCOMPARE(refresh.source().folder(), harness.directory.path() + QLatin1Char('/'));
         QVERIFY(view.shown.contains(QStringLiteral("drive Own SSD of 1 at start-up")));
     }
 
@@ -397,7 +376,7 @@ private slots:
             QStringList{"status and hint: " + oldLine});
 
         // Going to another drive keeps the mark.
-        refresh.ShowDrive(1);
+        refresh.screen().ShowDrive(1);
         QCOMPARE(view.shown.last(), "status and hint: " + oldLine);
 
         // Fresh again: the notification is taken back, and no mark follows the next display.
@@ -457,9 +436,9 @@ private slots:
         bool heldDuringTheRun = false;
         harness.tool->runTime = std::chrono::milliseconds(20);
         QTimer::singleShot(5, &refresh,
-                           [&] { heldDuringTheRun = started.refresh.holdsPassword(); });
+                           [&] { heldDuringTheRun = started.refresh.source().holdsPassword(); });
 
-        refresh.startSelfTest();
+        refresh.selfTests().start();
 
         QCOMPARE(harness.dialogs->passwordPrompts, 1);
         QCOMPARE(harness.dialogs->passwordReasons, QStringList{selfTestPasswordReason()});
@@ -467,7 +446,7 @@ private slots:
         QCOMPARE(harness.tool->passwordChecks.size(), password.isEmpty() ? 0 : 1);
         QCOMPARE(harness.dialogs->told, told);
         QCOMPARE(heldDuringTheRun, !selfTests.isEmpty());
-        QVERIFY(!refresh.holdsPassword());
+        QVERIFY(!refresh.source().holdsPassword());
         QCOMPARE(harness.tool->runs, 0);
 
         view.shown.clear();
@@ -495,7 +474,7 @@ private slots:
         StartedRefresh started(harness);
         auto& [services, view, refresh] = started;
 
-        refresh.startSelfTest();
+        refresh.selfTests().start();
 
         const QTimer* early = refresh.findChild<QTimer*>(QStringLiteral("selfTestRefresh"));
         QVERIFY(early->isActive());
@@ -515,14 +494,14 @@ private slots:
         auto& [services, view, refresh] = started;
         view.shown.clear();
 
-        refresh.startSelfTest();
+        refresh.selfTests().start();
         writeSystemReports(harness.folder, {drive("0", "System SSD", "44")});
 
         QTRY_VERIFY_WITH_TIMEOUT(view.shown.contains(QStringLiteral("drive System SSD of 1")),
                                  5000);
         QCOMPARE(harness.tool->selfTests, QStringList{"/dev/sda=SERIAL0"});
         QCOMPARE(harness.tool->runs, 0);
-        QVERIFY(!refresh.holdsPassword());
+        QVERIFY(!refresh.source().holdsPassword());
     }
 
     // The window: the status bar and the tray hint as the user sees them, and File > Full

@@ -144,8 +144,31 @@ QList<FixtureReportSet> fixtureReportSets() {
     warm.description = QStringLiteral("The drive runs warm.");
     warm.tip = QStringLiteral("Check the air flow around it.");
 
+    // A machine with 24 drives, one of them failing: Disk 16, in the middle, which a user finds
+    // on the All Drives page.
+    QList<FixtureDrive> manyDrives;
+    for (int i = 0; i < 24; ++i) {
+        FixtureDrive drive = i % 3 ? FixtureDrive::hardDisk() : FixtureDrive();
+        drive.number = QString::number(i);
+        drive.model = QStringLiteral("Sample %1 %2").arg(i % 3 ? "HDD 8TB" : "SSD 2TB").arg(i);
+        drive.current = QString::number(33 + i % 5);
+        drive.selfTestDrive = QStringLiteral("/dev/sd%1=FIXTURE%2")
+                                  .arg(QChar(u'a' + i))
+                                  .arg(i, 4, 10, QLatin1Char('0'));
+        if (i == 16) {
+            drive.colour = shared::criticalColour;
+            drive.health = QStringLiteral("10");
+            drive.current = QStringLiteral("36");
+            drive.description =
+                QStringLiteral("The drive says it is failing: 1975 sectors were remapped.");
+            drive.tip = QStringLiteral("Back up your data now and replace the drive.");
+        }
+        manyDrives << drive;
+    }
+
     const QString date = QStringLiteral("2026-12-13 09:30:00");
     return {
+        {QStringLiteral("twenty-four-drives"), manyDrives, date},
         {QStringLiteral("solid-state-drive"), {ssd}, date},
         {QStringLiteral("three-drives"), {ssd, hdd, stick}, date},
         {QStringLiteral("three-drives-later"),

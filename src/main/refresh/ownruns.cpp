@@ -1,0 +1,95 @@
+// Korvane's own runs, top-down: the password at start-up, one run per refresh, the runs as root
+// besides.
+
+#include "ownruns.h"
+
+#include "formservices.h"
+
+namespace korvanelight {
+
+namespace {
+// Three tries, as sudo allows on a terminal. The retrying is ours: each try is one sudo -v run
+// with the password as its only line of input, so sudo itself never asks twice.
+constexpr int PasswordTries = 3;
+} // namespace
+
+OwnRuns::OwnRuns(FormServices& services) : services_(services) {}
+
+OwnRuns::~OwnRuns() {
+    // The password lives in memory only as long as the program; leave no copy behind.
+    wipeBytes(SudoPassword);
+}
+
+ReportSource::Renewal OwnRuns::start() {
+    SudoPassword = askForAcceptedPassword();
+    // Cancel, an empty password or three refused ones end the program once the window has been
+    // shown. No tool runs then (sudo would only count one more failed attempt).
+    if (SudoPassword.isEmpty()) {
+        return {Renewal::Outcome::NoPassword, {}};
+    }
+    return renew();
+}
+
+// Asks until sudo takes the password, at most three times; three refusals give the empty
+// password, as Cancel does.
+QByteArray OwnRuns::askForAcceptedPassword() {
+    for (int tries = 0; tries < PasswordTries; ++tries) {
+        QString answer =
+            tries == 0 ? services_.dialogs->askPassword() : services_.dialogs->askPasswordAgain();
+        QByteArray password = answer.toUtf8();
+        answer.fill(QChar(u'\0'));
+        try {
+            if (password.isEmpty() || services_.reportTool->passwordAccepted(password)) {
+                return password;
+            }
+        } catch (...) {
+            // sudo could not be started, or the program is ending: no copy is left behind.
+            wipeBytes(password);
+            throw;
+        }
+        wipeBytes(password);
+    }
+    return {};
+}
+
+// Has Korvane renew the reports.
+ReportSource::Renewal OwnRuns::renew() {
+    try {
+        services_.reportTool->RunReportTool(SudoPassword);
+    } catch (const PasswordRefused&) {
+        // The password may have been changed since start-up.
+        forgetPassword();
+        return {Renewal::Outcome::Refused, {}};
+    } catch (const ToolNotStarted& failure) {
+        return {Renewal::Outcome::NotStarted, failure.message()};
+    } catch (const ToolRunFailed& failure) {
+        return {Renewal::Outcome::Failed, failure.message()};
+    }
+    return {Renewal::Outcome::Renewed, {}};
+}
+
+std::optional<std::chrono::milliseconds> OwnRuns::settlePause() const {
+    return services_.toolSettlePause;
+}
+
+QString OwnRuns::folder() const {
+    return services_.reportDirectory();
+}
+
+ReportSource::RootRun OwnRuns::runAsRoot(const QString& reason, const RootWork& work) {
+    static_cast<void>(reason); // the password given at start-up is used
+    try {
+        work(SudoPassword);
+        return RootRun::Ran;
+    } catch (const PasswordRefused&) {
+        forgetPassword();
+        return RootRun::Refused;
+    }
+}
+
+void OwnRuns::forgetPassword() {
+    wipeBytes(SudoPassword);
+    SudoPassword.clear();
+}
+
+} // namespace korvanelight

@@ -1,0 +1,190 @@
+#include "alldrivesrows.h"
+
+#include "common/sharedverdict.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace korvanelight {
+
+namespace {
+// The lamp of a verdict: the Overview's colours; a drive without a verdict has none.
+QColor verdictLamp(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Good:
+        return Colours::Lime;
+    case Verdict::Warning:
+        return Colours::Yellow;
+    case Verdict::Critical:
+        return Colours::Red;
+    case Verdict::Unknown:
+        break;
+    }
+    return Colours::None;
+}
+
+// Worst last, so that a descending sort puts critical first; a drive without a verdict below good.
+double severity(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Unknown:
+        return 0;
+    case Verdict::Good:
+        return 1;
+    case Verdict::Warning:
+        return 2;
+    case Verdict::Critical:
+        return 3;
+    }
+    return 0;
+}
+
+// The leading number of "1975 hours" or "93" ("?" and empty: none).
+std::optional<double> leadingNumber(const QString& text) {
+    qsizetype end = 0;
+    while (end < text.size() && (text.at(end).isDigit() || text.at(end) == u'.')) {
+        ++end;
+    }
+    bool ok = false;
+    const double number = text.left(end).toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+constexpr double none = -std::numeric_limits<double>::infinity();
+
+QString orUnknown(const QString& text) {
+    return text.isEmpty() ? QStringLiteral("?") : text;
+}
+} // namespace
+
+QString AllDrivesRow::text(AllDrivesColumn column) const {
+    switch (column) {
+    case AllDrivesColumn::Verdict:
+        return shared::verdictWord(verdict);
+    case AllDrivesColumn::Disk:
+        return disk;
+    case AllDrivesColumn::Model:
+        return orUnknown(model);
+    case AllDrivesColumn::Kind:
+        return kind;
+    case AllDrivesColumn::Temperature:
+        return temperature ? QStringLiteral("%1 °C").arg(*temperature) : QStringLiteral("?");
+    case AllDrivesColumn::Health:
+        return leadingNumber(health) ? health + QStringLiteral(" %") : QStringLiteral("?");
+    case AllDrivesColumn::PowerOn:
+        return orUnknown(powerOn);
+    case AllDrivesColumn::Count:
+        break;
+    }
+    return {};
+}
+
+double AllDrivesRow::sortKey(AllDrivesColumn column) const {
+    switch (column) {
+    case AllDrivesColumn::Verdict:
+        return severity(verdict);
+    case AllDrivesColumn::Disk:
+        return leadingNumber(disk.mid(5)).value_or(none);
+    case AllDrivesColumn::Temperature:
+        return temperature ? double(*temperature) : none;
+    case AllDrivesColumn::Health:
+        return leadingNumber(health).value_or(none);
+    case AllDrivesColumn::PowerOn:
+        return leadingNumber(powerOn).value_or(none);
+    case AllDrivesColumn::Model:
+    case AllDrivesColumn::Kind:
+    case AllDrivesColumn::Count:
+        break;
+    }
+    return 0; // sorted by their text
+}
+
+QString AllDrivesRow::sentence() const {
+    QStringList parts{disk == u'?' ? QStringLiteral("A drive the report cannot line up") : disk};
+    if (!model.isEmpty()) {
+        parts << model;
+    }
+    parts << shared::verdictWord(verdict);
+    parts << (temperature ? QStringLiteral("%1 degrees").arg(*temperature)
+                          : QStringLiteral("temperature unknown"));
+    parts << (leadingNumber(health) ? QStringLiteral("health %1 percent").arg(health)
+                                    : QStringLiteral("health unknown"));
+    return parts.join(QStringLiteral(", "));
+}
+
+QList<AllDrivesRow> allDrivesRows(const DriveModel& model) {
+    QList<AllDrivesRow> rows;
+    rows.reserve(model.size());
+    for (const ScannedDrive& drive : model.drives()) {
+        AllDrivesRow row;
+        row.index = drive.index;
+        row.verdict = drive.verdict;
+        row.lamp = verdictLamp(drive.verdict);
+        if (drive.identified) {
+            row.disk = QStringLiteral("Disk ") + drive.identity.number;
+            row.model = drive.identity.model;
+            row.kind = !drive.readable    ? QStringLiteral("unknown")
+                       : drive.solidState ? QStringLiteral("solid-state")
+                                          : QStringLiteral("hard disk");
+            row.temperature = drive.temperature;
+            if (drive.temperature) {
+                row.temperatureColour = LevelColour(*drive.temperature, LevelSense::Temperature);
+            }
+            row.health = drive.health;
+            row.powerOn = drive.powerOn;
+        } else {
+            row.disk = QStringLiteral("?");
+            row.kind = QStringLiteral("unknown");
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+int drivesNeedingAttention(const QList<AllDrivesRow>& rows) {
+    return int(std::count_if(rows.begin(), rows.end(), [](const AllDrivesRow& row) {
+        return row.verdict == Verdict::Warning || row.verdict == Verdict::Critical;
+    }));
+}
+
+QString allDrivesCaption(int needingAttention) {
+    if (needingAttention <= 0) {
+        return QStringLiteral("All Drives");
+    }
+    return needingAttention == 1
+               ? QStringLiteral("All Drives (1 needs attention)")
+               : QStringLiteral("All Drives (%1 need attention)").arg(needingAttention);
+}
+
+QColor attentionMarkColour(const DriveModel& model) {
+    Verdict worst = Verdict::Good;
+    for (const ScannedDrive& drive : model.drives()) {
+        if (drive.verdict != Verdict::Unknown && severity(drive.verdict) > severity(worst)) {
+            worst = drive.verdict;
+        }
+    }
+    return worst == Verdict::Good ? QColor() : verdictLamp(worst);
+}
+
+QString allDrivesHeader(AllDrivesColumn column) {
+    switch (column) {
+    case AllDrivesColumn::Verdict:
+        return QStringLiteral("Verdict");
+    case AllDrivesColumn::Disk:
+        return QStringLiteral("Drive");
+    case AllDrivesColumn::Model:
+        return QStringLiteral("Model");
+    case AllDrivesColumn::Kind:
+        return QStringLiteral("Kind");
+    case AllDrivesColumn::Temperature:
+        return QStringLiteral("Temperature");
+    case AllDrivesColumn::Health:
+        return QStringLiteral("Health");
+    case AllDrivesColumn::PowerOn:
+        return QStringLiteral("Power-on time");
+    case AllDrivesColumn::Count:
+        break;
+    }
+    return {};
+}
+
+} // namespace korvanelight

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "alldrivesrows.h"
+#include "drivemodel.h"
+
+#include <QObject>
+#include <optional>
+
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace korvanelight {
+
+// The All Drives page: one row per drive of the latest scan, sortable by any column, the tab
+// saying how many drives need attention. Enter, a double-click or a click on a row's drive name
+// asks for that drive on the Overview (driveChosen). The current row and the sort stay from one
+// scan to the next; when the page opens, the drive the Overview shows is the current row.
+class AllDrivesView : public QObject {
+    Q_OBJECT
+public:
+    AllDrivesView(QTreeWidget& list, QTabWidget& pages, QObject* parent = nullptr);
+
+    // The rows of this scan; shownDrive is the drive on the Overview.
+    void show(const DriveModel& model, int shownDrive);
+    // The Overview shows this drive now (Previous, Next, a refresh): the current row when the page
+    // opens next. While the page is open, the current row stays the user's.
+    void setShownDrive(int index);
+
+signals:
+    void driveChosen(int index);
+
+private:
+    void pageOpened(int page);
+    void makeCurrent(int index);
+    // The report index of an item's drive.
+    static int indexOf(const QTreeWidgetItem* item);
+
+    QTreeWidget& list_;
+    QTabWidget& pages_;
+    int shownDrive_ = 0;
+};
+
+} // namespace korvanelight
