@@ -13,7 +13,7 @@ namespace korvanelight {
     DiskValueListRow {                                                                             \
         &DiskValueLists::name, #name                                                               \
     }
-const std::array<DiskValueListRow, 16> diskValueListTable{
+const std::array<DiskValueListRow, 17> diskValueListTable{
     DISK_VALUE_LIST(ModelIDBox),       DISK_VALUE_LIST(DiskNumberBox),
     DISK_VALUE_LIST(DescriptionBox),   DISK_VALUE_LIST(TipBox),
     DISK_VALUE_LIST(ColorBox),         DISK_VALUE_LIST(CurrentTempBox),
@@ -22,6 +22,7 @@ const std::array<DiskValueListRow, 16> diskValueListTable{
     DISK_VALUE_LIST(PowerOnTimeBox),   DISK_VALUE_LIST(EstimatedBox),
     DISK_VALUE_LIST(LifetimeBox),      DISK_VALUE_LIST(SelfTestBox),
     DISK_VALUE_LIST(SelfTestDriveBox), DISK_VALUE_LIST(LastSelfTestBox),
+    DISK_VALUE_LIST(DeviceClassBox),
 };
 #undef DISK_VALUE_LIST
 

@@ -89,8 +89,10 @@ void DriveAlertsTest::changesAcrossCycles_data() {
         {"0 show normal", "", ""});
     row("green all along", {"green 41", "green 41"}, {"", ""});
     row("no health data never", {"? ?", "? 70", "? ?"}, {"", "", ""});
+    row("a drive that stops answering is told once, and taken back when well",
+        {"green 41", "? ?", "? ?", "green 41"}, {"", "0 show normal", "", "0 withdraw"});
     row("no health data between two reds", {"red 41", "? ?", "red 41"},
-        {"0 show critical", "", ""});
+        {"0 show critical", "0 show normal", "0 show critical"});
     row("start-up with a red drive", {"red 41"}, {"0 show critical"});
     row("start-up with a yellow drive", {"yellow 41", "yellow 42"}, {"0 show normal", ""});
     row("better is not told, worse again is", {"red 41", "yellow 41", "red 41"},

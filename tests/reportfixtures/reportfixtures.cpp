@@ -1,5 +1,6 @@
 #include "reportfixtures.h"
 
+#include "discover/driveclass.h"
 #include "sharedfacts.h"
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"
@@ -37,6 +38,7 @@ DriveReport driveReport(const FixtureDrive& d, const QString& date) {
     report.selfTest = QStringLiteral("Self-test [%1]").arg(d.selfTest);
     report.selfTestDrive = d.selfTestDrive;
     report.lastSelfTest = d.lastSelfTest;
+    report.deviceClass = deviceClassField({shared::deviceClassOfMarker(d.deviceClass), {}});
     return report;
 }
 
@@ -71,6 +73,7 @@ FixtureDrive FixtureDrive::usbStick() {
     d.powerOn = d.estimated = d.lifetime = QStringLiteral("unknown");
     d.selfTest = QStringLiteral("-");
     d.selfTestDrive.clear();
+    d.deviceClass = QStringLiteral("usb");
     return d;
 }
 

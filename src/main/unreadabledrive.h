@@ -1,0 +1,30 @@
+#pragma once
+
+#include "deviceclass.h"
+#include "reportscanner.h"
+
+#include <QString>
+
+namespace korvanelight {
+
+// The picture a drive without a health reading is shown with.
+enum class UnreadablePicture { Usb, Disk };
+
+// What the window says of a drive that gives no health reading, by what the drive is: only a
+// USB drive is called one. line: the memo's fixed line under "The status of the hard disk is
+// unknown."; inShort: the same for the status bar and the tray hint.
+struct UnreadableDrive {
+    shared::DeviceClass deviceClass;
+    UnreadablePicture picture;
+    QString line;
+    QString inShort;
+};
+
+// The row of what the report says drive `drive` is; the Unknown row when the report does not say
+// (a report of an older Korvane) or its list does not line up with the drives.
+const UnreadableDrive& unreadableDrive(const DiskValueLists& values, int drive);
+
+// "No health reading: a virtual disk, its health is known only to the host."
+QString noHealthReadingLine(const UnreadableDrive& drive);
+
+} // namespace korvanelight
