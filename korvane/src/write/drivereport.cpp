@@ -52,18 +52,13 @@ QString kindText(DriveKind kind) {
 QString unreadTip(const KernelClass& deviceClass) {
     switch (deviceClass.deviceClass) {
     case DeviceClass::VirtualDisk:
-        return QStringLiteral("A virtual disk has no SMART data of its own: the host's drives "
-                              "hold it, and smartctl on the host reads them.");
+        return QStringLiteral("Check the health of the host's own drives, on the host.");
     case DeviceClass::RaidVolume:
-        return QStringLiteral("The controller's disks are listed as drives of their own where "
-                              "smartctl's scan reaches them; the controller's own tool shows the "
-                              "volume's state.");
+        return QStringLiteral("The RAID controller's own tool shows the volume's state.");
     case DeviceClass::Emmc:
-        return QStringLiteral("eMMC chips keep no SMART data; \"mmc extcsd read\" (mmc-utils) "
-                              "shows the chip's own wear estimate.");
+        return QStringLiteral("\"mmc extcsd read\" (mmc-utils) shows the chip's wear.");
     case DeviceClass::MemoryCard:
-        return QStringLiteral("Memory cards keep no health record that can be read: keep a copy "
-                              "of what matters on another drive.");
+        return QStringLiteral("Keep a copy of what matters on another drive.");
     case DeviceClass::Usb:
         return QStringLiteral(
             "Many USB sticks and adapters do not pass health data on. A drive in a USB case "
