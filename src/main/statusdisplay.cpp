@@ -167,7 +167,7 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     const bool unreadable = isUnknownDrive(v, drive);
     QString status = scannedStatusLine(reports.LastUpdateText, drive, drives);
     if (unreadable) {
-        status += QStringLiteral(" \u2013 ") + noHealthReadingLine(unreadableDrive(v, drive));
+        status += QStringLiteral(" \u2013 ") + unreadableDrive(v, drive).inShort;
     }
     c_.statusPanel.setText(status);
     const QString& description = entry(&DiskValueLists::DescriptionBox);

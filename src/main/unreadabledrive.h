@@ -12,7 +12,8 @@ enum class UnreadablePicture { Usb, Disk };
 
 // What the window says of a drive that gives no health reading, by what the drive is: only a
 // USB drive is called one. line: the memo's fixed line under "The status of the hard disk is
-// unknown."; inShort: the same for the status bar and the tray hint.
+// unknown."; inShort: the same for the status bar and the tray hint, short enough for the
+// status bar beside the date and the drive's place.
 struct UnreadableDrive {
     shared::DeviceClass deviceClass;
     UnreadablePicture picture;
@@ -24,7 +25,7 @@ struct UnreadableDrive {
 // (a report of an older Korvane) or its list does not line up with the drives.
 const UnreadableDrive& unreadableDrive(const DiskValueLists& values, int drive);
 
-// "No health reading: a virtual disk, its health is known only to the host."
+// The tray hint's line: "No health reading: a virtual disk: its health is the host's."
 QString noHealthReadingLine(const UnreadableDrive& drive);
 
 } // namespace korvanelight

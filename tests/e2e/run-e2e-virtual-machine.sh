@@ -9,7 +9,8 @@
 # say so: no "USB" anywhere on screen, read through AT-SPI as a screen reader reads it.
 #
 # usage: run-e2e-virtual-machine.sh <path to korvane-light> <path to Korvane>
-# KORVANE_E2E_SCREENSHOT=<file.png> also saves a picture of the window there.
+# KORVANE_E2E_SCREENSHOT=<file.png> also saves a picture of the window there, and
+# KORVANE_E2E_SCREEN_TEXT=<file> what it read on screen.
 set -euo pipefail
 
 program=$(realpath "${1:?usage: run-e2e-virtual-machine.sh <korvane-light> <Korvane>}")
@@ -111,7 +112,9 @@ grep -q 'A virtual disk of this virtual machine: its health is known only to the
     "$work/screen.txt" || fail "the window does not say it is a virtual disk: $(cat "$work/screen.txt")"
 grep -q '^image: Drive without a health reading' "$work/screen.txt" ||
     fail "the disk picture is not the one shown: $(grep '^image' "$work/screen.txt")"
-[ -n "${KORVANE_E2E_SCREEN_TEXT-}" ] && cp "$work/screen.txt" "$KORVANE_E2E_SCREEN_TEXT"
+if [ -n "${KORVANE_E2E_SCREEN_TEXT-}" ]; then
+    cp "$work/screen.txt" "$KORVANE_E2E_SCREEN_TEXT"
+fi
 if grep -i usb "$work/screen.txt"; then
     fail "\"USB\" is on screen (above)"
 fi

@@ -123,8 +123,7 @@ void DrivesTest::eachDriveShown() {
     QString status = QStringLiteral("Status last updated: 2026-12-13 10:00:00 (drive %1 of 3)")
                          .arg(nextClicks + 1);
     if (picture == QLatin1String("PDriveImage")) {
-        status +=
-            QStringLiteral(" \u2013 No health reading: a USB drive that passes no health data on.");
+        status += QStringLiteral(" \u2013 a USB drive that passes no health data on");
     }
     QCOMPARE(text(*form, "StatusPanel0"), status);
     QCOMPARE(trayHint(*form), QStringLiteral("Current temperature (\u00B0C) - Fixture HDD 2TB"));

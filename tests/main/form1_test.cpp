@@ -448,19 +448,18 @@ void Form1Test::unknownDrive_data() {
         << "virtual"
         << "DiskImage"
         << "A virtual disk of this virtual machine: its health is known only to the host."
-        << "a virtual disk, its health is known only to the host";
+        << "a virtual disk: its health is the host's";
     QTest::newRow("RAID volume") << "raid"
                                  << "DiskImage"
                                  << "A RAID volume: the health of its disks is read one by one "
                                     "below."
-                                 << "a RAID volume, its disks are read one by one";
+                                 << "a RAID volume: its disks are read one by one";
     QTest::newRow("eMMC") << "emmc"
                           << "DiskImage" << QString() << "a built-in eMMC chip";
     QTest::newRow("memory card") << "card"
                                  << "DiskImage" << QString() << "a memory card";
-    QTest::newRow("NVMe drive, log unreadable")
-        << "nvme"
-        << "DiskImage" << QString() << "an NVMe drive whose health log";
+    QTest::newRow("NVMe drive, log unreadable") << "nvme"
+                                                << "DiskImage" << QString() << "an NVMe drive";
     QTest::newRow("SATA drive") << "sata"
                                 << "DiskImage" << QString() << "the drive did not give";
     QTest::newRow("a marker this window does not know")
@@ -511,7 +510,7 @@ void Form1Test::unknownDrive() {
     QCOMPARE(text(*form, "Label14"), QStringLiteral("unknown"));
     const QString status = text(*form, "StatusPanel0");
     QVERIFY2(status.startsWith(QStringLiteral("Status last updated: ")), qPrintable(status));
-    QVERIFY2(status.contains(QStringLiteral("No health reading: ") + inShort), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(" \u2013 ") + inShort), qPrintable(status));
     const QStringList hint = trayHint(*form).split('\n');
     QCOMPARE(hint.size(), 2);
     QCOMPARE(hint[0], QStringLiteral("Current temperature (\u00B0C) - Fixture USB Stick"));
