@@ -44,6 +44,10 @@ const std::array<UnreadableDrive, 9> unreadableDrives{{
 
 } // namespace
 
+std::span<const UnreadableDrive> unreadableDriveRows() {
+    return unreadableDrives;
+}
+
 const UnreadableDrive& unreadableDrive(const DiskValueLists& values, int drive) {
     const QStringList& classes = values.DeviceClassBox;
     const DeviceClass deviceClass =

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace korvanelight {
 
 // The picture a drive without a health reading is shown with.
@@ -20,6 +22,9 @@ struct UnreadableDrive {
     QString line;
     QString inShort;
 };
+
+// Every row, one for each kind of drive (deviceclass.h); the docs are held to them.
+std::span<const UnreadableDrive> unreadableDriveRows();
 
 // The row of what the report says drive `drive` is; the Unknown row when the report does not say
 // (a report of an older Korvane) or its list does not line up with the drives.
