@@ -71,6 +71,7 @@ private slots:
     void refreshTrouble();
     void wordsOfAnAlert_data();
     void wordsOfAnAlert();
+    void stoppedAnswering();
     void readingsFromTheLists_data();
     void readingsFromTheLists();
 };
@@ -235,6 +236,19 @@ void DriveAlertsTest::wordsOfAnAlert() {
     QCOMPARE(told[0].summary, summary);
     QCOMPARE(told[0].body, body);
     QCOMPARE(told[0].category, QStringLiteral("device.error"));
+}
+
+// A drive that gave health data and gives none now: what it said last stands beside the news.
+void DriveAlertsTest::stoppedAnswering() {
+    DriveAlerts alerts;
+    QVERIFY(alerts.afterScan(cycleDrives("green 41")).isEmpty());
+    const QList<Alert> told = alerts.afterScan(cycleDrives("? ?"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].action, Alert::Action::Show);
+    QCOMPARE(told[0].urgency, Alert::Urgency::Normal);
+    QCOMPARE(told[0].summary,
+             QStringLiteral("Disk 0, Model 0: it no longer gives its health data"));
+    QCOMPARE(told[0].body, QStringLiteral("Description of disk 0.\nTip for disk 0."));
 }
 
 void DriveAlertsTest::readingsFromTheLists_data() {
