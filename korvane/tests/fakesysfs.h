@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +45,40 @@ public:
         link(relative, "class/block/" + name);
         link(relative, "dev/block/" + nextNumber());
         disks_.insert(name, relative);
+    }
+
+    // A disk where the kernel puts it: blockPath under devices/ ("pci0000:00/0000:00:02.0/virtio1/
+    // block/vda"), whose device link goes to the directory above its "block" (or, for an NVMe
+    // namespace, to its controller); the drivers bound along the way, by path under devices/;
+    // and files of the disk's directory ("device/vendor").
+    void addDiskAt(const QString& blockPath, const QMap<QString, QString>& drivers,
+                   const QMap<QString, QByteArray>& files = {}) {
+        const QString relative = QStringLiteral("devices/") + blockPath;
+        const QString name = QFileInfo(relative).fileName();
+        QDir().mkpath(path() + '/' + relative);
+        QString device = QFileInfo(relative).path();
+        if (QFileInfo(device).fileName() == QLatin1String("block"))
+            device = QFileInfo(device).path();
+        link(device, relative + "/device");
+        for (auto driver = drivers.begin(); driver != drivers.end(); ++driver) {
+            const QString bound = QStringLiteral("bus/stand-in/drivers/") + driver.value();
+            QDir().mkpath(path() + '/' + bound);
+            QDir().mkpath(path() + "/devices/" + driver.key());
+            link(bound, "devices/" + driver.key() + "/driver");
+        }
+        write(relative + "/size", "2000000");
+        write(relative + "/removable", "0");
+        for (auto file = files.begin(); file != files.end(); ++file)
+            write(relative + '/' + file.key(), file.value());
+        link(relative, "block/" + name);
+        link(relative, "class/block/" + name);
+        link(relative, "dev/block/" + nextNumber());
+        disks_.insert(name, relative);
+    }
+
+    // A file of a device, by its path under devices/ (a USB device's idVendor).
+    void addFile(const QString& underDevices, const QByteArray& content) {
+        write(QStringLiteral("devices/") + underDevices, content);
     }
 
     // The disk's I/O counters as the kernel gives them in its stat file.

@@ -13,7 +13,7 @@ namespace korvanelight {
     DiskValueListRow {                                                                             \
         &DiskValueLists::name, #name                                                               \
     }
-const std::array<DiskValueListRow, 17> diskValueListTable{
+const std::array<DiskValueListRow, 18> diskValueListTable{
     DISK_VALUE_LIST(ModelIDBox),
     DISK_VALUE_LIST(DiskNumberBox),
     DISK_VALUE_LIST(DescriptionBox),
@@ -31,6 +31,7 @@ const std::array<DiskValueListRow, 17> diskValueListTable{
     DISK_VALUE_LIST(SelfTestDriveBox),
     DISK_VALUE_LIST(LastSelfTestBox),
     DISK_VALUE_LIST(TemperatureLimitBox),
+    DISK_VALUE_LIST(DeviceClassBox),
 };
 #undef DISK_VALUE_LIST
 

@@ -28,6 +28,7 @@ struct DiskValueLists {
     QStringList SelfTestBox;
     QStringList SelfTestDriveBox;
     QStringList LastSelfTestBox;
+    QStringList DeviceClassBox;
 
     void clear();
 };
@@ -38,7 +39,7 @@ struct DiskValueListRow {
     QStringList DiskValueLists::*list;
     const char* name;
 };
-extern const std::array<DiskValueListRow, 17> diskValueListTable;
+extern const std::array<DiskValueListRow, 18> diskValueListTable;
 
 // The name of one of the value lists.
 const char* diskValueListName(QStringList DiskValueLists::*list);

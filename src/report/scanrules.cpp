@@ -7,7 +7,7 @@ namespace korvanelight {
 // Korvane writes one field per line, so plain text search finds every field without parsing
 // the markup. The colour rule starts at its own tag because the HTML line has earlier ">"s; its
 // offset of 13 skips the one byte (normally "#") that stands between "=" and the colour.
-const std::array<ReportScanRule, 18> reportScanRules{{
+const std::array<ReportScanRule, 19> reportScanRules{{
     {"<Current_Date_And_Time>", ReportFile::Xml, ">", 1, "<", nullptr},
     {"<Hard_Disk_Model_ID>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::ModelIDBox},
     {"<Hard_Disk_Number>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::DiskNumberBox},
@@ -33,6 +33,8 @@ const std::array<ReportScanRule, 18> reportScanRules{{
     {"<Self_Test_Drive>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::SelfTestDriveBox},
     // The newest self-test that has ended, in words; the window tells the user when it changes.
     {"<Last_Self_Test>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::LastSelfTestBox},
+    // What the drive is (deviceclass.h): the picture and words of a drive that cannot be read.
+    {"<Device_Class>", ReportFile::Xml, "[", 1, "]", &DiskValueLists::DeviceClassBox},
 }};
 
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line) {

@@ -26,7 +26,7 @@ struct ReportScanRule {
 };
 
 // The rules, in the order they run.
-extern const std::array<ReportScanRule, 18> reportScanRules;
+extern const std::array<ReportScanRule, 19> reportScanRules;
 
 // The value one rule cuts from one line, or nothing when the line does not hold the tag.
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line);

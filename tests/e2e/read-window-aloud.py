@@ -60,7 +60,7 @@ EXPECTED = {
         "lamps": [(reading + ": unknown", "no colour lamp")
                   for reading in ("Current Temperature", "Maximum Temperature", "Performance",
                                   "Health")],
-        "picture": ("USB drive or unknown drive", "Disk: 2, " + STICK),
+        "picture": ("USB drive", "Disk: 2, " + STICK),
         "description": "Unknown: This drive gives no SMART data.",
     },
     "first drive after the refresh": {

@@ -4,12 +4,13 @@
 # clone in root's or any Debian user's home lies. Whatever the test user runs or reads must then
 # have been copied where it can reach it, as it must be for a checkout anywhere.
 #
-# usage: run-from-private-checkout.sh TEST_SCRIPT PROGRAM
-# TEST_SCRIPT is a path inside the source tree; PROGRAM the built program it tests.
+# usage: run-from-private-checkout.sh TEST_SCRIPT PROGRAM...
+# TEST_SCRIPT is a path inside the source tree; PROGRAM the built program it tests (each of them,
+# for a test of several, given to it in this order).
 set -euo pipefail
 
 script=$(realpath "${1:?usage: run-from-private-checkout.sh TEST_SCRIPT PROGRAM}")
-program=$(realpath "${2:?usage: run-from-private-checkout.sh TEST_SCRIPT PROGRAM}")
+[ $# -ge 2 ] || { echo "usage: run-from-private-checkout.sh TEST_SCRIPT PROGRAM..." >&2; exit 2; }
 source_root=$(cd "$(dirname "$0")/../.." && pwd)
 
 private=$(mktemp -d) # 0700, as mktemp makes it
@@ -25,9 +26,14 @@ else
     tar -C "$source_root" --exclude='./build*' -cf - . | tar -C "$checkout" -xf -
 fi
 mkdir "$private/build"
-cp "$program" "$private/build/"
+programs=()
+for program in "${@:2}"; do
+    program=$(realpath "$program")
+    cp "$program" "$private/build/"
+    programs+=("$private/build/$(basename "$program")")
+done
 
 # The exit status is the test's own (77: skipped).
 status=0
-"$checkout/${script#"$source_root"/}" "$private/build/$(basename "$program")" || status=$?
+"$checkout/${script#"$source_root"/}" "${programs[@]}" || status=$?
 exit "$status"

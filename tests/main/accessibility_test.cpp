@@ -63,7 +63,7 @@ QString descriptionOf(const TForm1& form, const char* name) {
 
 // The pictures lie on top of one another: the one shown is the one a screen reader reads.
 QString shownPicture(const TForm1& form) {
-    for (const char* name : {"SSDImage", "HDDImage", "PDriveImage"}) {
+    for (const char* name : {"SSDImage", "HDDImage", "PDriveImage", "DiskImage"}) {
         if (shown(form, name)) {
             return nameOf(form, name) + QStringLiteral(" / ") + descriptionOf(form, name);
         }
@@ -155,26 +155,25 @@ void AccessibilityTest::everyReadingInWords_data() {
                        "red lamp"}
         << "Critical: Many sectors could not be read."
         << "Hard disk / Disk: 1, Fixture HDD 2TB";
-    QTest::newRow("USB stick without readings")
-        << 2
-        << QStringList{"Current Temperature: unknown",
-                       "Current Temperature: unknown",
-                       "Maximum Temperature: unknown",
-                       "Maximum Temperature: unknown",
-                       "Performance: unknown",
-                       "Performance: unknown",
-                       "Health: unknown",
-                       "Health: unknown"}
-        << QStringList{"Current Temperature: unknown",
-                       "no colour lamp",
-                       "Maximum Temperature: unknown",
-                       "no colour lamp",
-                       "Performance: unknown",
-                       "no colour lamp",
-                       "Health: unknown",
-                       "no colour lamp"}
-        << "Unknown: This drive gives no SMART data."
-        << "USB drive or unknown drive / Disk: 2, Fixture USB Stick";
+    QTest::newRow("USB stick without readings") << 2
+                                                << QStringList{"Current Temperature: unknown",
+                                                               "Current Temperature: unknown",
+                                                               "Maximum Temperature: unknown",
+                                                               "Maximum Temperature: unknown",
+                                                               "Performance: unknown",
+                                                               "Performance: unknown",
+                                                               "Health: unknown",
+                                                               "Health: unknown"}
+                                                << QStringList{"Current Temperature: unknown",
+                                                               "no colour lamp",
+                                                               "Maximum Temperature: unknown",
+                                                               "no colour lamp",
+                                                               "Performance: unknown",
+                                                               "no colour lamp",
+                                                               "Health: unknown",
+                                                               "no colour lamp"}
+                                                << "Unknown: This drive gives no SMART data."
+                                                << "USB drive / Disk: 2, Fixture USB Stick";
 }
 
 // Each drive, reached with Next as the user reaches it, in words: the bars after their captions

@@ -6,6 +6,9 @@
 #include "levelcolour.h"
 #include "reportvalues.h"
 #include "traytemperatureicon.h"
+#include "unreadabledrive.h"
+
+#include <QFile>
 
 #include <QGuiApplication>
 #include <QTest>
@@ -16,6 +19,7 @@ class DisplayRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void unreadableDrivesInTheDocs();
     void levelColour_data();
     void levelColour();
     void levelWords_data();
@@ -363,6 +367,21 @@ void DisplayRulesTest::trayPicture() {
     // Centred: the ink spreads over both halves, roughly evenly.
     QVERIFY2(blackLeft > black / 5 && blackLeft < black * 4 / 5,
              qPrintable(QStringLiteral("%1 of %2 on the left").arg(blackLeft).arg(black)));
+}
+
+// docs/unknown-drive.md names every kind of drive with its marker and gives the window's line
+// for it as the window words it; and each kind has its row.
+void DisplayRulesTest::unreadableDrivesInTheDocs() {
+    QFile file(QStringLiteral(DOCS_DIR "/unknown-drive.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString docs = QString::fromUtf8(file.readAll());
+    QCOMPARE(unreadableDriveRows().size(), shared::deviceClassRows.size());
+    for (const UnreadableDrive& row : unreadableDriveRows()) {
+        const shared::DeviceClassRow& kind = shared::deviceClassRow(row.deviceClass);
+        QVERIFY2(docs.contains(QStringLiteral("(`%1`)").arg(kind.marker)), kind.marker.data());
+        QVERIFY2(docs.contains(QLatin1Char('"') + row.line + QLatin1Char('"')),
+                 qPrintable(row.line));
+    }
 }
 
 QTEST_MAIN(DisplayRulesTest)

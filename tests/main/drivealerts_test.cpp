@@ -84,6 +84,7 @@ private slots:
     void refreshTrouble();
     void wordsOfAnAlert_data();
     void wordsOfAnAlert();
+    void stoppedAnswering();
     void readingsFromTheLists_data();
     void readingsFromTheLists();
     void manyDrivesInOneList();
@@ -117,8 +118,10 @@ void DriveAlertsTest::changesAcrossCycles_data() {
         {"0 show normal", "", ""});
     row("green all along", {"green 41", "green 41"}, {"", ""});
     row("no health data never", {"? ?", "? 70", "? ?"}, {"", "", ""});
+    row("a drive that stops answering is told once, and taken back when well",
+        {"green 41", "? ?", "? ?", "green 41"}, {"", "0 show normal", "", "0 withdraw"});
     row("no health data between two reds", {"red 41", "? ?", "red 41"},
-        {"0 show critical", "", ""});
+        {"0 show critical", "0 show normal", "0 show critical"});
     row("start-up with a red drive", {"red 41"}, {"0 show critical"});
     row("start-up with a yellow drive", {"yellow 41", "yellow 42"}, {"0 show normal", ""});
     row("better is not told, worse again is", {"red 41", "yellow 41", "red 41"},
@@ -363,6 +366,19 @@ void DriveAlertsTest::wordsOfAnAlert() {
     QCOMPARE(told[0].summary, summary);
     QCOMPARE(told[0].body, body);
     QCOMPARE(told[0].category, QStringLiteral("device.error"));
+}
+
+// A drive that gave health data and gives none now: what it said last stands beside the news.
+void DriveAlertsTest::stoppedAnswering() {
+    DriveAlerts alerts;
+    QVERIFY(alerts.afterScan(cycleDrives("green 41")).isEmpty());
+    const QList<Alert> told = alerts.afterScan(cycleDrives("? ?"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].action, Alert::Action::Show);
+    QCOMPARE(told[0].urgency, Alert::Urgency::Normal);
+    QCOMPARE(told[0].summary,
+             QStringLiteral("Disk 0, Model 0: it no longer gives its health data"));
+    QCOMPARE(told[0].body, QStringLiteral("Description of disk 0.\nTip for disk 0."));
 }
 
 void DriveAlertsTest::readingsFromTheLists_data() {

@@ -114,15 +114,18 @@ void DrivesTest::eachDriveShown() {
     QCOMPARE(text(*form, "Label15"), lifetime);
     QCOMPARE(text(*form, "Label5"), drive.tip);
     QCOMPARE(text(*form, "Label13"), drive.powerOn);
-    for (const char* name : {"SSDImage", "HDDImage", "PDriveImage"}) {
+    for (const char* name : {"SSDImage", "HDDImage", "PDriveImage", "DiskImage"}) {
         QCOMPARE(shown(*form, name), picture == QLatin1String(name));
     }
     QVERIFY(control<QPlainTextEdit>(*form, "Memo1")->toPlainText().startsWith(memoStart));
     QCOMPARE(control<QTabWidget>(*form, "PageControl1")->tabText(0),
              QStringLiteral("Overview - ") + drive.model);
-    QCOMPARE(text(*form, "StatusPanel0"),
-             QStringLiteral("Status last updated: 2026-12-13 10:00:00 (drive %1 of 3)")
-                 .arg(nextClicks + 1));
+    QString status = QStringLiteral("Status last updated: 2026-12-13 10:00:00 (drive %1 of 3)")
+                         .arg(nextClicks + 1);
+    if (picture == QLatin1String("PDriveImage")) {
+        status += QStringLiteral(" \u2013 a USB drive that passes no health data on");
+    }
+    QCOMPARE(text(*form, "StatusPanel0"), status);
     QCOMPARE(trayHint(*form), QStringLiteral("Current temperature (\u00B0C) - Fixture HDD 2TB"));
 
     // The SSD picture's hint names the drive shown.

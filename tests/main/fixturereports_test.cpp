@@ -86,6 +86,7 @@ void FixtureReportsTest::scannerReadsFixtureValues() {
         {&DiskValueLists::SelfTestBox, &FixtureDrive::selfTest},
         {&DiskValueLists::SelfTestDriveBox, &FixtureDrive::selfTestDrive},
         {&DiskValueLists::LastSelfTestBox, &FixtureDrive::lastSelfTest},
+        {&DiskValueLists::DeviceClassBox, &FixtureDrive::deviceClass},
     };
     QCOMPARE(std::size(fields), diskValueListTable.size());
     for (const auto& [list, field] : fields) {

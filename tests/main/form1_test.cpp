@@ -52,7 +52,7 @@ const QString Degrees = QStringLiteral(" \u00B0C");
 const char* const ValueLabels[] = {"Label5",  "Label6",  "Label7",  "Label8", "Label9",
                                    "Label12", "Label13", "Label14", "Label15"};
 const char* const Lamps[] = {"Shape1", "Shape2", "Shape3", "Shape4"};
-const char* const Pictures[] = {"SSDImage", "HDDImage", "PDriveImage"};
+const char* const Pictures[] = {"SSDImage", "HDDImage", "PDriveImage", "DiskImage"};
 } // namespace
 
 class Form1Test : public QObject {
@@ -76,6 +76,7 @@ private slots:
     void memoScrollBar();
     void driveKind_data();
     void driveKind();
+    void unknownDrive_data();
     void unknownDrive();
     void unknownReading_data();
     void unknownReading();
@@ -117,6 +118,7 @@ void Form1Test::definition_data() {
     QTest::newRow("SSDImage") << "SSDImage" << QRect(64, 8, 148, 148) << QString();
     QTest::newRow("HDDImage") << "HDDImage" << QRect(64, 8, 148, 148) << QString();
     QTest::newRow("PDriveImage") << "PDriveImage" << QRect(64, 8, 148, 148) << QString();
+    QTest::newRow("DiskImage") << "DiskImage" << QRect(64, 8, 148, 148) << QString();
     QTest::newRow("CurrentTemperatureBar")
         << "CurrentTemperatureBar" << QRect(424, 16, 152, 20) << QString();
     QTest::newRow("MaximumTemperatureBar")
@@ -192,7 +194,8 @@ void Form1Test::windowSettings() {
     const std::pair<const char*, const char*> pictureFiles[] = {
         {"SSDImage", ":/pictures/ssd.png"},
         {"HDDImage", ":/pictures/hdd.png"},
-        {"PDriveImage", ":/pictures/usb.png"}};
+        {"PDriveImage", ":/pictures/usb.png"},
+        {"DiskImage", ":/pictures/disk.png"}};
     for (const auto& [name, file] : pictureFiles) {
         const auto* picture = control<DrivePicture>(*form, name);
         QCOMPARE(picture->pictureFile(), QString::fromLatin1(file));
@@ -428,9 +431,53 @@ void Form1Test::driveKind() {
     QCOMPARE(text(*form, "Label15"), solidState ? QStringLiteral("12.3 TB") : QString());
 }
 
+// A drive that gives no health reading: nothing to show but what it is. Its picture and its
+// line follow what the report says it is, and only a USB drive is called one. line: the memo's
+// third line, where the words are fixed; inShort: what the status bar and the tray hint add.
+void Form1Test::unknownDrive_data() {
+    QTest::addColumn<QString>("deviceClass");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("inShort");
+    QTest::newRow("USB stick")
+        << "usb"
+        << "PDriveImage"
+        << "This USB storage device does not provide more information about itself."
+        << "a USB drive that passes no health data on";
+    QTest::newRow("virtual disk")
+        << "virtual"
+        << "DiskImage"
+        << "A virtual disk of this virtual machine: its health is known only to the host."
+        << "a virtual disk: its health is the host's";
+    QTest::newRow("RAID volume") << "raid"
+                                 << "DiskImage"
+                                 << "A RAID volume: the health of its disks is read one by one "
+                                    "below."
+                                 << "a RAID volume: its disks are read one by one";
+    QTest::newRow("eMMC") << "emmc"
+                          << "DiskImage" << QString() << "a built-in eMMC chip";
+    QTest::newRow("memory card") << "card"
+                                 << "DiskImage" << QString() << "a memory card";
+    QTest::newRow("NVMe drive, log unreadable") << "nvme"
+                                                << "DiskImage" << QString() << "an NVMe drive";
+    QTest::newRow("SATA drive") << "sata"
+                                << "DiskImage" << QString() << "the drive did not give";
+    QTest::newRow("a marker this window does not know")
+        << "tape"
+        << "DiskImage"
+        << "This drive does not provide more information about itself."
+        << "the drive gives no health data";
+}
+
 void Form1Test::unknownDrive() {
+    QFETCH(QString, deviceClass);
+    QFETCH(QString, picture);
+    QFETCH(QString, line);
+    QFETCH(QString, inShort);
     FormHarness harness;
-    harness.tool->drives = {FixtureDrive::usbStick()};
+    FixtureDrive drive = FixtureDrive::usbStick();
+    drive.deviceClass = deviceClass;
+    harness.tool->drives = {drive};
     const auto form = harness.start();
     QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
 
@@ -445,15 +492,17 @@ void Form1Test::unknownDrive() {
     for (const char* shape : Lamps) {
         QVERIFY2(!lamp(*form, shape).isValid(), shape);
     }
-    QVERIFY(!shown(*form, "SSDImage") && !shown(*form, "HDDImage") && shown(*form, "PDriveImage"));
+    for (const char* name : Pictures) {
+        QCOMPARE(shown(*form, name), picture == QLatin1String(name));
+    }
     QCOMPARE(memoColour(*form), Colours::grayText());
     const QStringList memo = memoText(*form).split('\n');
     QCOMPARE(memo.size(), 5);
     QCOMPARE(memo[0], QStringLiteral("This drive gives no SMART data."));
     QCOMPARE(memo[1], QStringLiteral("The status of the hard disk is unknown."));
-    QCOMPARE(
-        memo[2],
-        QStringLiteral("This USB storage device does not provide more information about itself."));
+    if (!line.isEmpty()) {
+        QCOMPARE(memo[2], line);
+    }
     QCOMPARE(memo[3], QStringLiteral(" "));
     // The README where the package installs it.
     QVERIFY2(memo[4].endsWith(QLatin1String(" in the README, "
@@ -462,8 +511,23 @@ void Form1Test::unknownDrive() {
     // The rest of the cycle still runs: the texts and the tray picture follow.
     QCOMPARE(text(*form, "Label13"), QStringLiteral("unknown"));
     QCOMPARE(text(*form, "Label14"), QStringLiteral("unknown"));
-    QCOMPARE(trayHint(*form), QStringLiteral("Current temperature (\u00B0C) - Fixture USB Stick"));
+    const QString status = text(*form, "StatusPanel0");
+    QVERIFY2(status.startsWith(QStringLiteral("Status last updated: ")), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral(" \u2013 ") + inShort), qPrintable(status));
+    const QStringList hint = trayHint(*form).split('\n');
+    QCOMPARE(hint.size(), 2);
+    QCOMPARE(hint[0], QStringLiteral("Current temperature (\u00B0C) - Fixture USB Stick"));
+    QVERIFY2(hint[1].startsWith(QStringLiteral("No health reading: ") + inShort),
+             qPrintable(hint[1]));
     QCOMPARE(trayColour(*form), Colours::grayText());
+    // Only a USB drive is called one, nowhere else on the window.
+    if (deviceClass != QLatin1String("usb")) {
+        for (const QString& shown : {memoText(*form), status, trayHint(*form)}) {
+            QVERIFY2(!shown.contains(QLatin1String("USB"), Qt::CaseInsensitive) ||
+                         shown.contains(QLatin1String("Fixture USB Stick")),
+                     qPrintable(shown));
+        }
+    }
 }
 
 void Form1Test::unknownReading_data() {

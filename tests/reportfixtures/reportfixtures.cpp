@@ -1,6 +1,7 @@
 #include "reportfixtures.h"
 
 #include "common/sharedfacts.h"
+#include "discover/driveclass.h"
 #include "write/htmlreport.h"
 #include "write/reportwriter.h"
 
@@ -38,6 +39,7 @@ DriveReport driveReport(const FixtureDrive& d, const QString& date) {
     report.selfTest = QStringLiteral("Self-test [%1]").arg(d.selfTest);
     report.selfTestDrive = d.selfTestDrive;
     report.lastSelfTest = d.lastSelfTest;
+    report.deviceClass = deviceClassField({shared::deviceClassOfMarker(d.deviceClass), {}});
     return report;
 }
 
@@ -73,6 +75,7 @@ FixtureDrive FixtureDrive::usbStick() {
     d.powerOn = d.estimated = d.lifetime = QStringLiteral("unknown");
     d.selfTest = QStringLiteral("-");
     d.selfTestDrive.clear();
+    d.deviceClass = QStringLiteral("usb");
     return d;
 }
 
@@ -166,9 +169,47 @@ QList<FixtureReportSet> fixtureReportSets() {
         manyDrives << drive;
     }
 
+    // Drives that give no health reading, each first in its set, as Korvane words them.
+    const auto unread = [](const char* model, const char* deviceClass, const char* why,
+                           const char* tip) {
+        FixtureDrive drive = FixtureDrive::usbStick();
+        drive.model = QLatin1String(model);
+        drive.deviceClass = QLatin1String(deviceClass);
+        drive.description =
+            QStringLiteral("Korvane could not read the drive's health: smartctl: %1.").arg(why);
+        drive.tip = QLatin1String(tip);
+        return drive;
+    };
+    const FixtureDrive raidVolume =
+        unread("DELL PERC H730P Mini", "raid",
+               "Smartctl open device: /dev/sda failed: DELL or MegaRaid controller, please try "
+               "adding '-d megaraid,N'",
+               "The RAID controller's own tool shows the volume's state.");
+    // The volume's disks, read through the controller.
+    FixtureDrive raidDisk1 = FixtureDrive::hardDisk();
+    raidDisk1.number = QStringLiteral("1");
+    raidDisk1.model = QStringLiteral("Sample SAS HDD 1.2TB");
+    raidDisk1.deviceClass = QStringLiteral("sas");
+    raidDisk1.selfTestDrive = QStringLiteral("/dev/bus/0=FIXTURE0011");
+    FixtureDrive raidDisk2 = raidDisk1;
+    raidDisk2.number = QStringLiteral("2");
+    raidDisk2.selfTestDrive = QStringLiteral("/dev/bus/0=FIXTURE0012");
+    const FixtureDrive emmcChip =
+        unread("MMC 64GB", "emmc", "/dev/mmcblk0: Unable to detect device type",
+               "\"mmc extcsd read\" (mmc-utils) shows the chip's wear.");
+    const FixtureDrive sdCard =
+        unread("SD 128GB", "card", "/dev/mmcblk1: Unable to detect device type",
+               "Keep a copy of what matters on another drive.");
+    FixtureDrive usbOnly = stick;
+    usbOnly.number = QStringLiteral("0");
+
     const QString date = QStringLiteral("2026-12-13 09:30:00");
     return {
         {QStringLiteral("twenty-four-drives"), manyDrives, date},
+        {QStringLiteral("unread-raid-volume"), {raidVolume, raidDisk1, raidDisk2}, date},
+        {QStringLiteral("unread-emmc"), {emmcChip}, date},
+        {QStringLiteral("unread-memory-card"), {sdCard}, date},
+        {QStringLiteral("unread-usb-stick"), {usbOnly}, date},
         {QStringLiteral("solid-state-drive"), {ssd}, date},
         {QStringLiteral("three-drives"), {ssd, hdd, stick}, date},
         {QStringLiteral("three-drives-later"),

@@ -38,6 +38,8 @@ struct FixtureDrive {
     QString selfTestDrive = QStringLiteral("/dev/sda=FIXTURE0001");
     // The newest self-test that has ended, as Korvane words it; empty: none logged.
     QString lastSelfTest;
+    // What the drive is: a marker of deviceclass.h ("sata", "usb", "virtual").
+    QString deviceClass = QStringLiteral("sata");
 
     static FixtureDrive hardDisk();
     // A USB stick that passes no health data on.

@@ -140,6 +140,7 @@ QList<BlockDevice> listWholeDisks(const QString& sysfs) {
         disk.removable =
             readSysfsText(device.filePath(QStringLiteral("removable"))) == QLatin1String("1");
         disk.usb = QFileInfo(device.path()).canonicalFilePath().contains(QLatin1String("/usb"));
+        disk.kernelClass = kernelClass(sysfs, name);
         QString vendor = readSysfsText(device.filePath(QStringLiteral("device/vendor")));
         // SATA disks behind the kernel's SCSI layer all have the vendor "ATA".
         if (vendor == QLatin1String("ATA"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discover/driveclass.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,7 @@ struct BlockDevice {
     QString identity; // what the kernel knows of the drive (WWID, serial, model)
     QString model;    // vendor and model from the kernel, for drives smartctl cannot read
     double sizeBytes = 0;
+    KernelClass kernelClass; // what the kernel says the disk is
 };
 
 // Device names that never are drives of their own: loop devices, RAM disks, compressed swap,

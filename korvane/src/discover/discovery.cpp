@@ -75,6 +75,7 @@ QList<DriveTarget> orderDrives(const QList<ScanEntry>& scan, const QList<BlockDe
             target.identity = disk.identity;
             target.model = disk.model;
             target.sizeBytes = disk.sizeBytes;
+            target.kernelClass = disk.kernelClass;
             if (rootDisks.contains(disk.name))
                 target.placement = Placement::RootDrive;
             else if (disk.removable || disk.usb)
@@ -85,7 +86,10 @@ QList<DriveTarget> orderDrives(const QList<ScanEntry>& scan, const QList<BlockDe
         DriveTarget target;
         target.device = entry.name;
         target.type = entry.type;
-        target.blockName = blockNameOf(entry.name, disks);
+        // A disk behind a RAID controller may be opened through the controller's volume
+        // ("/dev/sda -d megaraid,1"): it is not that volume, which is listed as itself.
+        if (!isControllerPassThrough(entry.type))
+            target.blockName = blockNameOf(entry.name, disks);
         place(target);
         covered.append(target.blockName);
         targets.append(target);

@@ -19,9 +19,10 @@ struct DriveTarget {
     QString blockName; // the kernel's disk, empty for drives smartctl reaches through a controller
     Placement placement = Placement::Internal;
     bool usb = false;
-    QString identity;     // the kernel's idea of the drive; a stored reading must match it
-    QString model;        // the kernel's model text, for drives smartctl cannot read
-    double sizeBytes = 0; // the kernel's size, likewise
+    QString identity;        // the kernel's idea of the drive; a stored reading must match it
+    QString model;           // the kernel's model text, for drives smartctl cannot read
+    double sizeBytes = 0;    // the kernel's size, likewise
+    KernelClass kernelClass; // what the kernel says the disk is; nothing for a controller's disk
 
     // Names the drive's stored reading in the state directory.
     QString key() const;

@@ -75,25 +75,31 @@ DriveReading DriveReader::read(const DriveTarget& target) {
         result = runner_.run(arguments + QStringList{target.device});
     }
 
-    if (result.outcome != SmartctlResult::Outcome::Finished) {
-        reading.failure = result.error;
+    // A drive read before that gives nothing now keeps the name it was read under, so that the
+    // reports and the window know it for the same drive, one that stopped answering.
+    const auto unread = [&reading, &earlier](const QString& why) {
+        reading.failure = why;
+        if (earlier) {
+            const QString model = parseSmartData(earlier->smartctl).model;
+            if (!model.isEmpty())
+                reading.target.model = model;
+        }
         return reading;
-    }
+    };
+    if (result.outcome != SmartctlResult::Outcome::Finished)
+        return unread(result.error);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(result.output, &parseError);
-    if (!document.isObject()) {
-        reading.failure =
-            QStringLiteral("smartctl's answer is not JSON (%1)").arg(parseError.errorString());
-        return reading;
-    }
+    if (!document.isObject())
+        return unread(
+            QStringLiteral("smartctl's answer is not JSON (%1)").arg(parseError.errorString()));
     reading.smartctl = keptSmartctlSections(document.object());
     if (test)
         noteTestKind(reading.smartctl, *test, now_);
     if (!hasHealthData(reading.smartctl)) {
         const QString error = smartctlErrors(document.object()).value(0);
-        reading.failure = error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
-                                          : QStringLiteral("smartctl: %1").arg(error);
-        return reading;
+        return unread(error.isEmpty() ? QStringLiteral("smartctl found no SMART data")
+                                      : QStringLiteral("smartctl: %1").arg(error));
     }
     state_.saveDriveReading(reading);
     return reading;

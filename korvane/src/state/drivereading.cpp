@@ -17,7 +17,10 @@ QJsonObject targetToJson(const DriveTarget& target) {
             {QStringLiteral("usb"), target.usb},
             {QStringLiteral("identity"), target.identity},
             {QStringLiteral("model"), target.model},
-            {QStringLiteral("size"), target.sizeBytes}};
+            {QStringLiteral("size"), target.sizeBytes},
+            {QStringLiteral("class"),
+             QString(shared::deviceClassRow(target.kernelClass.deviceClass).marker)},
+            {QStringLiteral("class_detail"), target.kernelClass.detail}};
 }
 
 DriveTarget targetFromJson(const QJsonObject& json) {
@@ -30,6 +33,9 @@ DriveTarget targetFromJson(const QJsonObject& json) {
     target.identity = json.value(QLatin1String("identity")).toString();
     target.model = json.value(QLatin1String("model")).toString();
     target.sizeBytes = json.value(QLatin1String("size")).toDouble();
+    target.kernelClass = {
+        shared::deviceClassOfMarker(json.value(QLatin1String("class")).toString()),
+        json.value(QLatin1String("class_detail")).toString()};
     return target;
 }
 

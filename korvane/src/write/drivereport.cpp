@@ -2,6 +2,7 @@
 
 #include "base/units.h"
 #include "common/selftestcontract.h"
+#include "discover/driveclass.h"
 #include "judge/drivefacts.h"
 #include "judge/selftestlog.h"
 
@@ -46,6 +47,31 @@ QString kindText(DriveKind kind) {
         break;
     }
     return QStringLiteral("Unknown drive");
+}
+
+// Why a drive that could not be read gives nothing, and what the user can do, by what it is.
+QString unreadTip(const KernelClass& deviceClass) {
+    switch (deviceClass.deviceClass) {
+    case DeviceClass::VirtualDisk:
+        return QStringLiteral("Check the health of the host's own drives, on the host.");
+    case DeviceClass::RaidVolume:
+        return QStringLiteral("The RAID controller's own tool shows the volume's state.");
+    case DeviceClass::Emmc:
+        return QStringLiteral("\"mmc extcsd read\" (mmc-utils) shows the chip's wear.");
+    case DeviceClass::MemoryCard:
+        return QStringLiteral("Keep a copy of what matters on another drive.");
+    case DeviceClass::Usb:
+        return QStringLiteral(
+            "Many USB sticks and adapters do not pass health data on. A drive in a USB case "
+            "may report it once smartctl knows the case's adapter, or when fitted inside the "
+            "computer.");
+    case DeviceClass::Unknown:
+    case DeviceClass::Nvme:
+    case DeviceClass::Sata:
+    case DeviceClass::Sas:
+        break;
+    }
+    return {};
 }
 
 // What the window's File > Start Self-Test offers for the drive.
@@ -95,6 +121,10 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
                                                      : QStringLiteral("unknown");
     report.interface = interfaceOf(reading, data);
     report.kind = kindText(assessment.kind);
+    const KernelClass deviceClass =
+        driveClass(reading.target.kernelClass, reading.target.type, data.protocol,
+                   smartctlErrors(reading.smartctl), data.hasSmart && reading.failure.isEmpty());
+    report.deviceClass = deviceClassField(deviceClass);
     report.colour = verdictColour(assessment.verdict());
 
     report.health = percent(assessment.health);
@@ -120,11 +150,8 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
             QStringLiteral("Korvane could not read the drive's health: %1.").arg(reading.failure);
         if (reading.failure.contains(QLatin1String("did not answer")))
             report.tip = QStringLiteral("Check the drive's connection; it did not answer in time.");
-        else if (reading.target.usb)
-            report.tip = QStringLiteral(
-                "Many USB sticks and adapters do not pass health data on. A drive in a USB case "
-                "may report it once smartctl knows the case's adapter, or when fitted inside the "
-                "computer.");
+        else if (const QString tip = unreadTip(deviceClass); !tip.isEmpty())
+            report.tip = tip;
     }
     if (reading.asleep)
         report.description +=

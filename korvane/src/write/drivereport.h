@@ -18,6 +18,7 @@ struct DriveReport {
     QString capacity;
     QString interface;
     QString kind;
+    QString deviceClass; // "Virtual disk (virtio) [virtual]": deviceClassField
     QString description;
     QString tip;
     QString colour;

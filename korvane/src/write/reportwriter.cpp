@@ -9,9 +9,8 @@ namespace {
 // The XML tags in the order a person reads them. The window finds its values by the tags
 // Hard_Disk_Model_ID, Hard_Disk_Number, Description, Tip, Current_Temperature,
 // Maximum_temperature_during_entire_lifespan, Temperature_Limit, Performance,
-// Data_Set_Management, Health,
-// Power_on_time, Estimated_remaining_lifetime, Lifetime_writes, Self_Test, Self_Test_Drive and
-// Last_Self_Test;
+// Data_Set_Management, Health, Power_on_time, Estimated_remaining_lifetime, Lifetime_writes,
+// Self_Test, Self_Test_Drive, Last_Self_Test and Device_Class;
 // no other tag may contain one of these as "<Name>".
 const ReportField fields[] = {
     {"Hard_Disk_Model_ID", "Model", &DriveReport::model},
@@ -21,6 +20,7 @@ const ReportField fields[] = {
     {"Capacity", "Capacity", &DriveReport::capacity},
     {"Interface", "Interface", &DriveReport::interface},
     {"Drive_Kind", "Kind", &DriveReport::kind},
+    {"Device_Class", "Type of device", &DriveReport::deviceClass},
     {"Health", "Health", &DriveReport::health},
     {"Performance", "Performance", &DriveReport::performance},
     {"Current_Temperature", "Current temperature", &DriveReport::currentTemperature},

@@ -65,6 +65,17 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     return alert;
 }
 
+Alert silentAlert(const DriveReading& drive) {
+    Alert alert;
+    alert.slot = alertSlot(drive.identity);
+    alert.category = DriveCategory;
+    alert.summary = driveName(drive) + QStringLiteral(": it no longer gives its health data");
+    QStringList body{drive.description, drive.tip};
+    body.removeAll(QString());
+    alert.body = body.join(QLatin1Char('\n'));
+    return alert;
+}
+
 Alert refreshAlert(const QString& summary, const QString& statusLine) {
     Alert alert;
     alert.slot = DriveAlerts::RefreshSlot;
@@ -101,12 +112,23 @@ QString alertSlot(const DriveIdentity& drive) {
 QList<Alert> DriveAlerts::afterScan(const QList<DriveReading>& drives) {
     QList<Alert> alerts;
     for (const DriveReading& drive : drives) {
-        // Without health data there is nothing to judge: what was told before stands.
+        // Without health data there is nothing to judge: what was told before stands. A drive
+        // that never gave any (a virtual disk, a memory card) is no news; one that did and no
+        // longer does is told once, until it answers again.
         if (drive.verdict == Verdict::Unknown) {
+            const auto known = drives_.find(drive.identity);
+            if (known != drives_.end() && !known->silent) {
+                known->silent = known->shown = true;
+                alerts << silentAlert(drive);
+            }
             continue;
         }
         DriveState& state = drives_[drive.identity];
-        const bool worse = drive.verdict > state.verdict;
+        // Back from silence, a drive that is not well is told again: the notification said
+        // only that it gave nothing.
+        const bool worse =
+            drive.verdict > state.verdict || (state.silent && drive.verdict != Verdict::Good);
+        state.silent = false;
         // A better verdict is remembered too, so that getting worse again is told again.
         state.verdict = drive.verdict;
 

@@ -43,7 +43,8 @@ struct Alert {
 
 // Decides what to tell the user after each cycle, once per change: a drive whose verdict got
 // worse (at start-up: every drive that is not good), a drive that became too hot as Korvane
-// warns of it (shared::tooHot; again only after it has cooled into the lamp's green band), and
+// warns of it (shared::tooHot; again only after it has cooled into the lamp's green band), a
+// drive that gave health data and no longer does (never one that never gave any), and
 // refreshing that failed or stopped. A drive that is good and cool again has its notification
 // withdrawn. More drives than MostAtOnce getting worse in one scan (a machine of many drives at
 // start-up, a failing controller) are told in one notification that lists them, never in a burst
@@ -79,6 +80,8 @@ private:
         Verdict verdict = Verdict::Good;
         bool hot = false;
         bool shown = false;
+        // It gave health data before and gives none now: told once.
+        bool silent = false;
     };
     // Known by identity rather than by slot, so that no slot text is built for every drive at
     // every refresh; a slot is made only for an alert.

@@ -8,6 +8,7 @@
 #include "systemreports.h"
 #include "traytemperatureicon.h"
 #include "ui_form1.h"
+#include "unreadabledrive.h"
 
 #include <QSystemTrayIcon>
 #include <algorithm>
@@ -50,9 +51,9 @@ int setBarPosition(QProgressBar* bar, int value) {
     return bar->value();
 }
 
-const QStringList UnknownDriveLines = {
-    QStringLiteral("The status of the hard disk is unknown."),
-    QStringLiteral("This USB storage device does not provide more information about itself."),
+// Around the line that says what the drive is (unreadabledrive.h).
+const QString UnknownDriveFirstLine = QStringLiteral("The status of the hard disk is unknown.");
+const QStringList UnknownDriveLastLines = {
     QStringLiteral(" "),
     // Where the package puts the README (the package test holds it there).
     QStringLiteral("For details see the sections \"Supported hardware\" and \"Frequently asked "
@@ -141,6 +142,7 @@ void StatusDisplay::ClearValueDisplay() {
     ui.HDDImage->hide();
     ui.SSDImage->hide();
     ui.PDriveImage->hide();
+    ui.DiskImage->hide();
     for (const Reading& reading : readings()) {
         reading.lamp->setBrushColor(Colours::None);
         describeReading(reading.title, reading.bar, reading.lamp, NoReading, NoReading);
@@ -165,16 +167,21 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     c_.window.setWindowTitle(QStringLiteral("Disk Information - Disk: ") + diskNumber +
                              QStringLiteral(", ") + model);
     describePictures(diskHint(diskNumber, model));
-    c_.statusPanel.setText(scannedStatusLine(reports.LastUpdateText, drive, drives));
+    const bool unreadable = isUnknownDrive(v, drive);
+    QString status = scannedStatusLine(reports.LastUpdateText, drive, drives);
+    if (unreadable) {
+        status += QStringLiteral(" \u2013 ") + unreadableDrive(v, drive).inShort;
+    }
+    c_.statusPanel.setText(status);
     const QString& description = entry(&DiskValueLists::DescriptionBox);
     appendToMemo(ui.Memo1, description);
     setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
     const QString& colour = entry(&DiskValueLists::ColorBox);
     setMemoColour(memoColourFor(colour));
 
-    if (isUnknownDrive(v, drive)) {
-        // A drive that gives no SMART data has no numbers to show, only its own picture.
-        showUnknownDrive();
+    if (unreadable) {
+        // A drive that gives no SMART data has no numbers to show, only what it is.
+        showUnknownDrive(unreadableDrive(v, drive));
         describeVerdict(Verdict::Unknown, description);
     } else {
         const Verdict verdict = verdictOf(colour, entry(&DiskValueLists::HealtBox));
@@ -219,6 +226,9 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
                                    ? QStringLiteral("Current temperature (\u00B0C) - ")
                                    : QStringLiteral("Current Temperature (\u00B0C) - ");
     QStringList hint{hintPrefix + driveEntry(v, &DiskValueLists::ModelIDBox, 0)};
+    if (isUnknownDrive(v, 0)) {
+        hint << noHealthReadingLine(unreadableDrive(v, 0));
+    }
     hint << attentionLines(v);
     c_.trayIcon.setToolTip(hint.join(QLatin1Char('\n')));
 }
@@ -242,7 +252,7 @@ void StatusDisplay::showDriveButtons(int drive, int drives) {
     c_.window.setFixedSize(FormGeometry::Width, FormGeometry::Height + grow);
 }
 
-void StatusDisplay::showUnknownDrive() {
+void StatusDisplay::showUnknownDrive(const UnreadableDrive& drive) {
     Ui::TForm1& ui = c_.ui;
     setCaption(ui.Label6, QStringLiteral("?") + Degrees);
     setCaption(ui.Label7, QStringLiteral("?") + Degrees);
@@ -255,9 +265,12 @@ void StatusDisplay::showUnknownDrive() {
     }
     ui.SSDImage->hide();
     ui.HDDImage->hide();
-    ui.PDriveImage->show();
+    ui.PDriveImage->setVisible(drive.picture == UnreadablePicture::Usb);
+    ui.DiskImage->setVisible(drive.picture == UnreadablePicture::Disk);
     setMemoColour(Colours::grayText());
-    for (const QString& line : UnknownDriveLines) {
+    appendToMemo(ui.Memo1, UnknownDriveFirstLine);
+    appendToMemo(ui.Memo1, drive.line);
+    for (const QString& line : UnknownDriveLastLines) {
         appendToMemo(ui.Memo1, line);
     }
 }
@@ -300,7 +313,7 @@ void StatusDisplay::describeVerdict(Verdict verdict, const QString& description)
 // The pictures name their kind themselves (the window's definition gives their names); which
 // drive they stand for changes with the drive shown.
 void StatusDisplay::describePictures(const QString& hint) {
-    for (QLabel* picture : {c_.ui.SSDImage, c_.ui.HDDImage, c_.ui.PDriveImage}) {
+    for (QLabel* picture : {c_.ui.SSDImage, c_.ui.HDDImage, c_.ui.PDriveImage, c_.ui.DiskImage}) {
         picture->setAccessibleDescription(hint);
     }
 }

@@ -19,6 +19,7 @@ class TForm1;
 namespace korvanelight {
 
 class LampShape;
+struct UnreadableDrive;
 
 // Which cycle shows the drive: the tray hint is worded a little differently after start-up.
 enum class CycleKind { StartUp, Refresh };
@@ -83,7 +84,7 @@ private:
     std::array<Reading, 4> readings() const;
 
     void showDriveButtons(int drive, int drives);
-    void showUnknownDrive();
+    void showUnknownDrive(const UnreadableDrive& drive);
     void showReading(const Reading& reading, const QString& text, const QString& unit,
                      LevelSense sense);
     void setMemoColour(const QColor& colour);
