@@ -950,48 +950,64 @@ private slots:
     // The system timer's run (--report-dir): both reports and, when node_exporter's folder is
     // there, the metrics, from one reading of the drives, each replaced whole, the runner's and
     // readable by all. A folder another user could write, or a link, is refused before any
-    // drive is asked, and nothing is written.
+    // drive is asked, and nothing is written: the metrics folder as the reports' (node_exporter
+    // serves what is put there, and its account owns the folder above Debian's).
     void systemReports_data() {
         QTest::addColumn<QString>("folder");      // what lies at the report folder's path
-        QTest::addColumn<bool>("metricsFolder");  // node_exporter's folder exists
+        QTest::addColumn<QString>("metrics");     // what lies at the metrics folder's path
         QTest::addColumn<QStringList>("written"); // the files the run leaves, both folders
         QTest::addColumn<QString>("refusal");     // empty: the run reads the drives
         QTest::newRow("the package's folder, with node_exporter")
-            << "folder 0755" << true
+            << "folder 0755"
+            << "folder 0755"
             << QStringList{"metrics/korvane.prom", "system/report.html", "system/report.xml"}
             << QString();
         QTest::newRow("without node_exporter: no metrics")
-            << "folder 0755" << false << QStringList{"system/report.html", "system/report.xml"}
-            << QString();
+            << "folder 0755"
+            << "nothing" << QStringList{"system/report.html", "system/report.xml"} << QString();
         QTest::newRow("the folder made on the first run")
-            << "nothing" << false << QStringList{"system/report.html", "system/report.xml"}
-            << QString();
+            << "nothing"
+            << "nothing" << QStringList{"system/report.html", "system/report.xml"} << QString();
         QTest::newRow("a folder every user can write")
-            << "folder 0777" << true << QStringList{} << "other users can write to it (mode 0777)";
-        QTest::newRow("a link to a folder") << "link" << true << QStringList{} << "it is a link";
+            << "folder 0777"
+            << "folder 0755" << QStringList{}
+            << "the report folder ROOT/system is refused: other users can write to it (mode 0777)";
+        QTest::newRow("a link to a folder")
+            << "link"
+            << "folder 0755" << QStringList{}
+            << "the report folder ROOT/system is refused: it is a link";
+        QTest::newRow("a linked metrics folder")
+            << "folder 0755"
+            << "link" << QStringList{}
+            << "the metrics folder ROOT/metrics is refused: it is a link";
+        QTest::newRow("a metrics folder every user can write")
+            << "folder 0755"
+            << "folder 0777" << QStringList{}
+            << "the metrics folder ROOT/metrics is refused: other users can write to it (mode "
+               "0777)";
     }
     void systemReports() {
         QFETCH(QString, folder);
-        QFETCH(bool, metricsFolder);
+        QFETCH(QString, metrics);
         QFETCH(QString, refusal);
         Machine machine({"sda"});
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
         const QString reports = machine.root() + "/system";
-        const QString metrics = machine.root() + "/metrics";
-        if (folder.startsWith("folder ")) {
-            QVERIFY(QDir().mkdir(reports));
-            QCOMPARE(
-                ::chmod(QFile::encodeName(reports).constData(), folder.mid(7).toUInt(nullptr, 8)),
-                0);
-        } else if (folder == "link") {
-            QVERIFY(QFile::link(machine.reportDir(), reports));
+        const QString metricsFolder = machine.root() + "/metrics";
+        for (const auto& [setup, path] : {std::pair{folder, reports}, {metrics, metricsFolder}}) {
+            if (setup.startsWith("folder ")) {
+                QVERIFY(QDir().mkdir(path));
+                QCOMPARE(
+                    ::chmod(QFile::encodeName(path).constData(), setup.mid(7).toUInt(nullptr, 8)),
+                    0);
+            } else if (setup == "link") {
+                QVERIFY(QFile::link(machine.reportDir(), path));
+            }
         }
-        if (metricsFolder)
-            QVERIFY(QDir().mkdir(metrics));
         Options options = machine.machineOptions();
         options.reportFolder = reports;
-        options.metricsFolder = metrics;
+        options.metricsFolder = metricsFolder;
         // Through sudo too, the system's reports stay root's: the user behind sudo gets none.
         const FileOwner someone{::geteuid() + 1, ::getegid() + 1};
 
@@ -1007,9 +1023,7 @@ private slots:
         QVERIFY(contents(machine.reportDir()).isEmpty()); // nothing beside the program
         if (!refusal.isEmpty()) {
             QCOMPARE(outcome.status, ExitStatus::NothingWritten);
-            QCOMPARE(outcome.messages.size(), 1);
-            QVERIFY2(outcome.messages.first().endsWith(refusal),
-                     qPrintable(outcome.messages.first()));
+            QCOMPARE(outcome.messages, QStringList{refusal.replace("ROOT", machine.root())});
             QCOMPARE(machine.takeCalls(), QStringList());
             return;
         }
@@ -1032,14 +1046,59 @@ private slots:
         QCOMPARE(values(files.value("report.xml"), "Hard_Disk_Model_ID"),
                  QStringList{"Ferrum HD2000"});
         QVERIFY(files.value("report.html").contains("Ferrum HD2000"));
-        if (metricsFolder) {
-            QVERIFY(contents(metrics)
+        if (metrics != "nothing") {
+            QVERIFY(contents(metricsFolder)
                         .value("korvane.prom")
                         .contains(QByteArray("korvane_last_run_timestamp_seconds ") +
                                   QByteArray::number(t0) + '\n'));
         } else {
-            QVERIFY(!QFileInfo::exists(metrics));
+            QVERIFY(!QFileInfo::exists(metricsFolder));
         }
+    }
+
+    // While smartctl reads the drive, another process moves the output folder away and puts a
+    // link to a folder only root may write at its name. Every file goes into the folder as it
+    // was when the run began (now moved), none through the link.
+    void aFolderSwappedWhileTheDrivesAreReadIsNotFollowed_data() {
+        QTest::addColumn<QString>("run");       // -r beside the program, or the system's folders
+        QTest::addColumn<QString>("swapped");   // the folder swapped, under the case's directory
+        QTest::addColumn<QStringList>("moved"); // what the moved folder holds after the run
+        QTest::newRow("-r beside the program") << "-r"
+                                               << "reports" << QStringList{"report.xml"};
+        QTest::newRow("--report-dir") << "--report-dir"
+                                      << "system" << QStringList{"report.html", "report.xml"};
+        QTest::newRow("--metrics-dir") << "--report-dir"
+                                       << "metrics" << QStringList{"korvane.prom"};
+    }
+    void aFolderSwappedWhileTheDrivesAreReadIsNotFollowed() {
+        QFETCH(QString, run);
+        QFETCH(QString, swapped);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        const QString rootOnly = machine.root() + "/root-only";
+        const QString folder = machine.root() + '/' + swapped;
+        QVERIFY(QDir().mkpath(rootOnly));
+        QVERIFY(QDir().mkpath(folder));
+        machine.put("sda.meanwhile", QStringLiteral("mv '%1' '%1.moved' && ln -s '%2' '%1'\n")
+                                         .arg(folder, rootOnly)
+                                         .toUtf8());
+        Options options = machine.machineOptions();
+        if (run == "-r") {
+            options.toFile = true;
+        } else {
+            options.reportFolder = machine.root() + "/system";
+            options.metricsFolder = machine.root() + "/metrics";
+            QVERIFY(QDir().mkpath(options.metricsFolder));
+        }
+
+        const RunOutcome outcome =
+            runKorvane(options, RunContext{t0, machine.reportDir(), std::nullopt});
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, ExitStatus::AllRead);
+        QVERIFY(QFileInfo(folder).isSymLink()); // the swap happened during the run
+        QCOMPARE(contents(rootOnly).keys(), QStringList());
+        QTEST(contents(folder + ".moved").keys(), "moved");
     }
 
     // A second run waits for the first; past its limit it ends with status 2 and has read and

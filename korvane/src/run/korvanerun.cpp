@@ -32,6 +32,8 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace korvane {
@@ -223,24 +225,54 @@ std::pair<QString, QString> outputFile(const Options& options, const QString& re
     return {reportDirectory, QStringLiteral("korvane.prom")};
 }
 
+// The folders a run writes into, opened before any drive is asked: the files go into the folders
+// checked then, whatever is put at their names while smartctl runs.
+struct OutputFolders {
+    std::optional<OpenedFolder> files;   // --report-dir's, or where -r or --prom-file write
+    std::optional<OpenedFolder> metrics; // --metrics-dir's, when node_exporter's folder is there
+};
+
+// Opens the folders the options name; the reason, when one cannot be written into.
+QString openOutputFolders(const Options& options, const RunContext& context,
+                          OutputFolders& folders) {
+    if (!options.reportFolder.isEmpty()) {
+        const QString refused =
+            openTrustedFolder({QStringLiteral("report folder"), options.reportFolder, true},
+                              ::geteuid(), folders.files);
+        if (!refused.isEmpty() || options.metricsFolder.isEmpty())
+            return refused;
+        return openTrustedFolder({QStringLiteral("metrics folder"), options.metricsFolder, false},
+                                 ::geteuid(), folders.metrics);
+    }
+    if (!options.toFile && options.promFile.isEmpty())
+        return {};
+    const QString directory = outputFile(options, context.reportDirectory).first;
+    const OpenedFolder& folder = folders.files.emplace(directory);
+    if (folder.isOpen())
+        return {};
+    return QStringLiteral("cannot open the directory %1: %2")
+        .arg(directory, folder.error() == ENOTDIR && QFileInfo(directory).isSymLink()
+                            ? QStringLiteral("it is a link")
+                            : QString::fromLocal8Bit(std::strerror(folder.error())));
+}
+
 // One file a run writes, and what goes into it.
 struct OutputFile {
-    QString directory;
+    const OpenedFolder* folder;
     QString fileName;
     QByteArray content;
 };
 
 // What a --report-dir run writes: both reports, and the metrics when node_exporter's folder is
 // there. Each is replaced on its own: a window reading between two sees one old, one new.
-QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>& drives,
+QList<OutputFile> systemReports(const OutputFolders& folders, const QList<JudgedDrive>& drives,
                                 StateStore& state, ReadHistories& histories, qint64 now) {
-    const QString& folder = options.reportFolder;
-    QList<OutputFile> files{{folder, QStringLiteral("report.xml"),
+    QList<OutputFile> files{{&*folders.files, QStringLiteral("report.xml"),
                              render(ReportFormat::Xml, drives, state, histories, now)},
-                            {folder, QStringLiteral("report.html"),
+                            {&*folders.files, QStringLiteral("report.html"),
                              render(ReportFormat::Html, drives, state, histories, now)}};
-    if (!options.metricsFolder.isEmpty() && QFileInfo(options.metricsFolder).isDir())
-        files.append({options.metricsFolder, QStringLiteral("korvane.prom"),
+    if (folders.metrics)
+        files.append({&*folders.metrics, QStringLiteral("korvane.prom"),
                       render(ReportFormat::Prometheus, drives, state, histories, now)});
     return files;
 }
@@ -250,13 +282,11 @@ QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>
 RunOutcome runKorvane(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
-    // A folder that cannot be trusted is refused before any drive is asked.
-    if (!options.reportFolder.isEmpty()) {
-        const QString refused = prepareReportFolder(options.reportFolder, ::geteuid());
-        if (!refused.isEmpty()) {
-            outcome.messages.append(refused);
-            return outcome;
-        }
+    // A folder that cannot be written into, or trusted, is refused before any drive is asked.
+    OutputFolders folders;
+    if (const QString refused = openOutputFolders(options, context, folders); !refused.isEmpty()) {
+        outcome.messages.append(refused);
+        return outcome;
     }
     RunOpening opening;
     if (!openRun(options, {QStringLiteral("earlier readings"), notDone}, opening, outcome.messages))
@@ -293,13 +323,13 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     // them for that.
     std::optional<FileOwner> owner = context.owner;
     if (!options.reportFolder.isEmpty()) {
-        files = systemReports(options, drives, state, histories, context.now);
+        files = systemReports(folders, drives, state, histories, context.now);
         owner.reset();
     } else {
         outcome.report = render(options.format, drives, state, histories, context.now);
         if (options.toFile || !options.promFile.isEmpty()) {
-            const auto [directory, fileName] = outputFile(options, context.reportDirectory);
-            files.append({directory, fileName, outcome.report});
+            files.append({&*folders.files, outputFile(options, context.reportDirectory).second,
+                          outcome.report});
             outcome.report.clear();
         }
     }
@@ -310,7 +340,7 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     }
     for (const OutputFile& file : files) {
         const QString error =
-            replaceFileSafely(file.directory, file.fileName, file.content, 0644, owner);
+            replaceFileSafely(*file.folder, file.fileName, file.content, 0644, owner);
         if (!error.isEmpty()) {
             outcome.messages.append(error);
             outcome.status = ExitStatus::NothingWritten;

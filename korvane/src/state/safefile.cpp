@@ -51,14 +51,35 @@ bool writeAll(int fd, const QByteArray& content) {
 
 } // namespace
 
+OpenedFolder::OpenedFolder(QString path)
+    : path_(std::move(path)), fd_(::open(QFile::encodeName(path_).constData(),
+                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+      error_(fd_ < 0 ? errno : 0) {}
+
+OpenedFolder::~OpenedFolder() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+OpenedFolder::OpenedFolder(OpenedFolder&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+
 QString replaceFileSafely(const QString& directory, const QString& fileName,
                           const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
                           Durability durability) {
+    return replaceFileSafely(OpenedFolder(directory), fileName, content, mode, owner, durability);
+}
+
+QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
+                          const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
+                          Durability durability) {
+    const QString& directory = folder.path();
     const QString target = QDir(directory).filePath(fileName);
-    Descriptor dir(
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
+    if (!folder.isOpen()) {
+        errno = folder.error();
         return systemError(QStringLiteral("cannot open the directory %1").arg(directory));
+    }
+    const int dir = folder.descriptor();
 
     QByteArray temporaryName;
     int fd = -1;
@@ -67,7 +88,7 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
             QStringLiteral(".%1.%2.tmp")
                 .arg(fileName)
                 .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
-        fd = ::openat(dir.get(), temporaryName.constData(),
+        fd = ::openat(dir, temporaryName.constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return systemError(QStringLiteral("cannot create a new file in %1").arg(directory));
@@ -79,7 +100,7 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
 
     auto fail = [&](const QString& what) {
         const QString error = systemError(what);
-        ::unlinkat(dir.get(), temporaryName.constData(), 0);
+        ::unlinkat(dir, temporaryName.constData(), 0);
         return error;
     };
     if (!writeAll(file.get(), content))
@@ -92,11 +113,11 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
         return fail(QStringLiteral("cannot write %1").arg(target));
     if (::close(file.release()) != 0)
         return fail(QStringLiteral("cannot write %1").arg(target));
-    if (::renameat(dir.get(), temporaryName.constData(), dir.get(),
-                   QFile::encodeName(fileName).constData()) != 0)
+    if (::renameat(dir, temporaryName.constData(), dir, QFile::encodeName(fileName).constData()) !=
+        0)
         return fail(QStringLiteral("cannot replace %1").arg(target));
     // The new name must reach the disk too, or a power cut could bring the old file back.
-    if (durability == Durability::Kept && ::fsync(dir.get()) != 0)
+    if (durability == Durability::Kept && ::fsync(dir) != 0)
         return systemError(QStringLiteral("cannot write %1").arg(target));
     return {};
 }
