@@ -6,6 +6,7 @@
 #include "run/selftestrun.h"
 #include "sharedfacts.h"
 #include "state/drivehistory.h"
+#include "testfiles.h"
 #include "testsupport.h"
 #include "write/driveexplanation.h"
 #include "write/drivereport.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 using namespace korvane;
+using testfiles::contentOf;
 
 namespace {
 
@@ -891,6 +893,46 @@ private slots:
         const std::optional<DriveHistory> kept = DriveHistory::parse(file.readAll(), key);
         QVERIFY(kept);
         QCOMPARE(kept->points().size(), 1);
+    }
+
+    // One run with the clock 9 hours ahead (a hardware clock that keeps local time, before time
+    // sync), then twelve with the right clock: each of them adds its reading, the one ahead is
+    // set aside beside the history with one line saying so, and nothing else is lost.
+    void aWrongClockLosesNoHistory() {
+        Machine machine({"nvme0n1"});
+        machine.scan({"/dev/nvme0 nvme"});
+        machine.drive("nvme0", "nvme-healthy.json");
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(machine.run(t0 + i * 300).messages, QStringList());
+        QCOMPARE(machine.run(t0 + 4 * 300 + 9 * 3600).messages, QStringList());
+        const QStringList histories = QDir(machine.stateDir()).entryList({"history-*.bin"});
+        QCOMPARE(histories.size(), 1);
+        const QString file = machine.stateDir() + '/' + histories.first();
+        const QString key = histories.first().mid(8, histories.first().size() - 12);
+
+        for (int i = 5; i < 17; ++i) {
+            const RunOutcome outcome = machine.run(t0 + i * 300);
+            QCOMPARE(outcome.status, ExitStatus::AllRead);
+            if (i > 5) {
+                QCOMPARE(outcome.messages, QStringList());
+                continue;
+            }
+            QCOMPARE(outcome.messages.size(), 1);
+            QVERIFY2(outcome.messages.first().startsWith("1 point(s) of the history " + key) &&
+                         outcome.messages.first().endsWith("set aside in " + file +
+                                                           ".future, the history goes on from "
+                                                           "this reading"),
+                     qPrintable(outcome.messages.first()));
+        }
+        const std::optional<DriveHistory> kept = DriveHistory::parse(contentOf(file), key);
+        QVERIFY(kept);
+        QCOMPARE(kept->points().size(), 16);
+        QCOMPARE(kept->points().constLast().time, t0 + 16 * 300);
+        const std::optional<DriveHistory> aside =
+            DriveHistory::parse(contentOf(file + ".future"), key);
+        QVERIFY(aside);
+        QCOMPARE(aside->points().size(), 1);
+        QCOMPARE(aside->points().first().time, t0 + 4 * 300 + 9 * 3600);
     }
 
     void theHighestNvmeTemperatureIsKept() {

@@ -139,6 +139,7 @@ service=/lib/systemd/system/korvane.service
 timer=/lib/systemd/system/korvane.timer
 grep -qx "OnUnitActiveSec=${minutes}min" "$timer" ||
     fail "the timer's period is not the windows' $minutes minutes"
+grep -qx "After=time-sync.target" "$timer" || fail "the timer does not wait for time sync"
 step "units verified; the report timer enabled every $minutes minutes, the self-test timer not"
 
 # --- the service's own command line, as systemd runs it: root, an empty environment but

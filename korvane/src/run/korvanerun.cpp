@@ -156,6 +156,23 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
     return drives;
 }
 
+// Sets a history's points that lie after this run's clock aside; the line that says so.
+QString setAheadAside(StateStore& state, const QString& key, const QList<HistoryPoint>& ahead,
+                      qint64 now) {
+    QString problem;
+    const QString aside = state.setHistoryAside(key, ahead, problem);
+    const QString what =
+        QStringLiteral("%1 point(s) of the history %2, up to %3, lie after this run's clock (%4): "
+                       "taken with a clock that was ahead, or this one is behind")
+            .arg(ahead.size())
+            .arg(key, reportTime(ahead.constLast().time), reportTime(now));
+    return aside.isEmpty()
+               ? QStringLiteral("%1; dropped, as they could not be set aside (%2)")
+                     .arg(what, problem)
+               : QStringLiteral("%1; set aside in %2, the history goes on from this reading")
+                     .arg(what, aside);
+}
+
 // Adds each drive's new reading to its history, and keeps the history. A drive without health
 // data has none.
 void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHistories& histories,
@@ -171,10 +188,13 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
             histories.contains(key) ? histories.take(key) : state.history(key, warning);
         if (!warning.isEmpty())
             messages.append(warning);
+        const QList<HistoryPoint> ahead = history.takeLaterThan(now);
+        if (!ahead.isEmpty())
+            messages.append(setAheadAside(state, key, ahead, now));
         const HistoryPoint point =
             HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health,
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
-        if (history.append(point, now))
+        if (history.append(point, now) || !ahead.isEmpty())
             state.saveHistory(key, history);
         histories.insert(key, std::move(history));
     }
