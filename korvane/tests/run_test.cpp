@@ -1295,6 +1295,19 @@ private slots:
             << "ROOT/no/such/state" << 2
             << "--state-dir ROOT/no/such/state: its parent ROOT/no/such is not a directory; "
                "Korvane creates only the last level";
+        QTest::newRow("a state directory that cannot be made")
+            << "state"
+            << "/proc/korvane" << 2
+            << "cannot create the state directory /proc/korvane: No such file or directory";
+        const QString tooLong(300, 'x');
+        QTest::newRow("a state directory's name too long")
+            << "state"
+            << "ROOT/" + tooLong << 2
+            << "cannot create the state directory ROOT/" + tooLong + ": File name too long";
+        QTest::newRow("the state directory a link")
+            << "state"
+            << "ROOT/linked" << 2
+            << "--state-dir ROOT/linked is a link; name the directory it points to";
         QTest::newRow("a new state directory in an existing one") << "state"
                                                                   << "ROOT/new" << 0 << "";
         QTest::newRow("sysfs missing")
@@ -1319,6 +1332,7 @@ private slots:
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
         machine.put("../file", "not a directory");
+        QVERIFY(QFile::link(machine.root() + "/reports", machine.root() + "/linked"));
         value.replace("ROOT", machine.root());
         message.replace("ROOT", machine.root());
         Options options = machine.machineOptions();

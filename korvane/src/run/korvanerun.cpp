@@ -309,7 +309,7 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         return outcome;
     }
     RunOpening opening;
-    if (!openRun(options, {QStringLiteral("earlier readings"), notDone}, opening, outcome.messages))
+    if (!openRun(options, notDone, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
 

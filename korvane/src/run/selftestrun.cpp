@@ -103,8 +103,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     // The state lock, as every run takes it: a report run never reads a drive's state halfway
     // through this run's record of the tests it started.
     RunOpening opening;
-    if (!openRun(options, {QStringLiteral("the tests started"), notDone}, opening,
-                 outcome.messages))
+    if (!openRun(options, notDone, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
 
