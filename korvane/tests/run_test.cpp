@@ -19,7 +19,9 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -933,6 +935,55 @@ private slots:
         QVERIFY(aside);
         QCOMPARE(aside->points().size(), 1);
         QCOMPARE(aside->points().first().time, t0 + 4 * 300 + 9 * 3600);
+    }
+
+    // The state directory full (a small file system of its own, filled): the report is still
+    // written, the run ends with the status that says the readings were not kept, and the
+    // report says so for the window. Once there is room again, the readings are kept.
+    void aFullStateFolderIsTold() {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        // The mount is this test's own: it goes when the test ends, however it ends.
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            QSKIP("no mount namespace of its own here");
+        Machine machine({"nvme0n1"});
+        machine.scan({"/dev/nvme0 nvme"});
+        machine.drive("nvme0", "nvme-healthy.json");
+        const QByteArray state = QFile::encodeName(machine.stateDir());
+        QVERIFY(QDir().mkpath(machine.stateDir()));
+        QCOMPARE(::mount("tmpfs", state.constData(), "tmpfs", 0, "size=64k,mode=0700"), 0);
+        const struct Unmount {
+            QByteArray path;
+            ~Unmount() { ::umount(path.constData()); }
+        } unmount{state};
+        QCOMPARE(machine.run(t0).status, ExitStatus::AllRead);
+        QFile filler(machine.stateDir() + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        const RunOutcome full = machine.run(t0 + 300, ReportFormat::Xml, true);
+        QCOMPARE(full.status, ExitStatus::ReadingsNotKept);
+        QCOMPARE(full.messages.size(), 1);
+        QVERIFY2(full.messages.first().startsWith("this run's readings were not kept: ") &&
+                     full.messages.first().endsWith("No space left on device"),
+                 qPrintable(full.messages.first()));
+        const QByteArray report = contentOf(machine.reportDir() + "/report.xml");
+        QCOMPARE(values(report, "Hard_Disk_Model_ID").size(), 1);
+        QCOMPARE(values(report, "Readings_Not_Kept").size(), 1);
+        QVERIFY(values(report, "Readings_Not_Kept").first().endsWith("No space left on device"));
+        // Nothing half-written is left behind in the full folder.
+        QCOMPARE(QDir(machine.stateDir()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"),
+                 QStringList());
+
+        QVERIFY(filler.remove());
+        const RunOutcome room = machine.run(t0 + 600, ReportFormat::Xml, true);
+        QCOMPARE(room.status, ExitStatus::AllRead);
+        QVERIFY(
+            values(contentOf(machine.reportDir() + "/report.xml"), "Readings_Not_Kept").isEmpty());
     }
 
     void theHighestNvmeTemperatureIsKept() {

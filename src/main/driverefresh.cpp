@@ -245,6 +245,7 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     ScanReports(reports_, reportDirectory());
     // Told before the display, whose errors concern the drive on screen only.
     tell(alerts_.afterScan(driveReadings(reports_.values)));
+    tell(alerts_.readingsKept(reports_.ReadingsNotKeptText));
     const QList<EndedSelfTest> endedTests = selfTests_->afterScan(reports_.values);
     for (const EndedSelfTest& ended : endedTests) {
         if (ended.startedHere) {

@@ -41,6 +41,7 @@ void ReportData::clearLists() {
     ReportXmlBox.clear();
     ReportHtmlBox.clear();
     values.clear();
+    ReadingsNotKeptText.clear();
 }
 
 QByteArrayList splitReportLines(const QByteArray& content) {
@@ -80,7 +81,7 @@ void scanReportLines(ReportData& data) {
             if (rule.target)
                 (data.values.*rule.target).append(std::move(text));
             else
-                data.LastUpdateText = std::move(text);
+                data.*rule.text = std::move(text);
         }
     }
 }

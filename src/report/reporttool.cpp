@@ -1,5 +1,7 @@
 #include "reporttool.h"
 
+#include "sharedfacts.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -96,8 +98,10 @@ QString korvaneBeside(const QString& directory) {
 }
 
 QString korvaneFailure(const SudoReportTool::Outcome& outcome) {
+    // Readings not kept: the report was written, and says so itself.
     if (!outcome.crashed &&
-        (outcome.exitCode == 0 || (outcome.exitCode == 1 && outcome.reportReplaced)))
+        (outcome.exitCode == 0 || outcome.exitCode == shared::readingsNotKeptStatus ||
+         (outcome.exitCode == 1 && outcome.reportReplaced)))
         return {};
     if (!outcome.firstErrorLine.isEmpty())
         return outcome.firstErrorLine;

@@ -260,7 +260,9 @@ QString usageText() {
         "\n"
         "Runs as root. Exit status: 0 every drive was read; 1 the report was written, but some\n"
         "drive could not be read or no drive was found; 2 nothing was written (with\n"
-        "--report-dir: a file could not be written). With -selftest:\n"
+        "--report-dir: a file could not be written); 3 the report was written, but the\n"
+        "readings could not be kept in the state directory (full, or not writable), so the\n"
+        "history does not grow. With -selftest:\n"
         "0 each drive named is testing itself; 1 some could not start a test; 2 none was\n"
         "started (usage, a drive not found or swapped, smartctl or the state unusable).\n"
         "With -accept: 0 accepted (or, with --undo, forgotten); 2 nothing changed.\n");

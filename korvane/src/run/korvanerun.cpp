@@ -210,7 +210,7 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
             describeDrive(int(reports.size()), drive.reading, drive.data, drive.assessment));
     const QString time = reportTime(now);
     if (format == ReportFormat::Xml)
-        return renderXmlReport(reports, time);
+        return renderXmlReport(reports, time, state.problem());
     QList<HtmlDrive> pages;
     for (qsizetype i = 0; i < drives.size(); ++i) {
         const JudgedDrive& drive = drives.at(i);
@@ -334,9 +334,10 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
                 .arg(options.sysfs));
     if (!reused)
         updateHistories(drives, state, histories, context.now, outcome.messages);
-    if (!state.problem().isEmpty() && state.usable())
+    const bool readingsKept = state.problem().isEmpty();
+    if (!readingsKept)
         outcome.messages.append(
-            QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
+            QStringLiteral("this run's readings were not kept: %1").arg(state.problem()));
 
     QList<OutputFile> files;
     // The system's reports are root's, whoever asked for them through sudo: the windows trust
@@ -367,8 +368,9 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
             return outcome;
         }
     }
-    outcome.status =
-        unread.isEmpty() && !drives.isEmpty() ? ExitStatus::AllRead : ExitStatus::SomeUnread;
+    outcome.status = !readingsKept                           ? ExitStatus::ReadingsNotKept
+                     : unread.isEmpty() && !drives.isEmpty() ? ExitStatus::AllRead
+                                                             : ExitStatus::SomeUnread;
     return outcome;
 }
 

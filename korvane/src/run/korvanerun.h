@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/commandline.h"
+#include "sharedfacts.h"
 #include "state/safefile.h"
 
 #include <QByteArray>
@@ -17,6 +18,10 @@ enum class ExitStatus {
     SomeUnread = 1,     // the report was written, but a drive could not be read, or none was found
     NothingWritten = 2, // usage, not root, smartctl missing or unusable, the report not writable,
                         // another run held the state directory too long
+    ReadingsNotKept =
+        shared::readingsNotKeptStatus, // the report was written, but this run's readings could not
+                                       // be kept in the state directory (full, or not writable):
+                                       // the history stops growing until it can be written again
 };
 
 // What a run needs from outside the options: the clock, where "-r" writes, and who owns it.
