@@ -986,6 +986,41 @@ private slots:
             values(contentOf(machine.reportDir() + "/report.xml"), "Readings_Not_Kept").isEmpty());
     }
 
+    // A run killed between creating a new file and renaming it (SIGKILL, a power cut) leaves
+    // it behind. The next run clears such leftovers from the state directory and from the
+    // folders it writes into; a file just made (another run's, this moment) and files of other
+    // names stay.
+    void aKilledRunsLeftoversAreCleared() {
+        Machine machine({"nvme0n1"});
+        machine.scan({"/dev/nvme0 nvme"});
+        machine.drive("nvme0", "nvme-healthy.json");
+        QCOMPARE(machine.run(t0).status, ExitStatus::AllRead);
+        const QStringList left{".report.xml.0123456789abcdef.tmp",
+                               ".history-serial-X.bin.fedcba9876543210.tmp"};
+        const QStringList others{".report.xml.tmp", "notes.0123456789abcdef.tmp",
+                                 ".report.xml.0123456789ABCDEF.tmp"};
+        const QString fresh = ".last-run.json.00000000000000ff.tmp";
+        const timespec anHourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        for (const QString& folder : {machine.stateDir(), machine.reportDir()}) {
+            for (const QString& name : left + others + QStringList{fresh}) {
+                testfiles::writeFile(folder + '/' + name, "half a file");
+                if (name != fresh)
+                    QCOMPARE(
+                        ::utimensat(AT_FDCWD, QFile::encodeName(folder + '/' + name), times, 0), 0);
+            }
+        }
+
+        QCOMPARE(machine.run(t0 + 300, ReportFormat::Xml, true).status, ExitStatus::AllRead);
+        for (const QString& folder : {machine.stateDir(), machine.reportDir()}) {
+            const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString& name : left)
+                QVERIFY2(!files.contains(name), qPrintable(folder + '/' + name));
+            for (const QString& name : others + QStringList{fresh})
+                QVERIFY2(files.contains(name), qPrintable(folder + '/' + name));
+        }
+    }
+
     void theHighestNvmeTemperatureIsKept() {
         Machine machine({"nvme0n1"});
         machine.scan({"/dev/nvme0 nvme"});

@@ -312,6 +312,11 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     if (!openRun(options, notDone, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
+    // Under the lock: what a killed run left in this run's folders is no other run's.
+    removeStaleTemporaryFiles(OpenedFolder(options.stateDirectory));
+    for (const std::optional<OpenedFolder>* folder : {&folders.files, &folders.metrics})
+        if (*folder)
+            removeStaleTemporaryFiles(**folder);
 
     bool reused = false; // the last run's readings: in the histories already
     std::optional<QList<DriveReading>> readings =

@@ -4,9 +4,14 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -49,6 +54,29 @@ bool writeAll(int fd, const QByteArray& content) {
     return true;
 }
 
+constexpr int temporaryNameDigits = 16; // hexadecimal, from 64 random bits
+
+QByteArray temporaryNameFor(const QString& fileName) {
+    return QFile::encodeName(QStringLiteral(".%1.%2.tmp")
+                                 .arg(fileName)
+                                 .arg(QRandomGenerator::system()->generate64(), temporaryNameDigits,
+                                      16, QLatin1Char('0')));
+}
+
+// ".<name>.<digits>.tmp", as temporaryNameFor makes them.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() < 2 + 1 + temporaryNameDigits + suffix.size() || name.front() != '.' ||
+        !name.ends_with(suffix))
+        return false;
+    const size_t digitsAt = name.size() - suffix.size() - temporaryNameDigits;
+    if (name[digitsAt - 1] != '.')
+        return false;
+    const std::string_view digits = name.substr(digitsAt, temporaryNameDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return std::isdigit(uchar(c)) || (c >= 'a' && c <= 'f'); });
+}
+
 } // namespace
 
 OpenedFolder::OpenedFolder(QString path)
@@ -63,6 +91,32 @@ OpenedFolder::~OpenedFolder() {
 
 OpenedFolder::OpenedFolder(OpenedFolder&& other) noexcept
     : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+
+int removeStaleTemporaryFiles(const OpenedFolder& folder) {
+    if (!folder.isOpen())
+        return 0;
+    // A directory stream of its own: reading it moves the descriptor's position.
+    const int fd = ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const entries = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!entries) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    const time_t staleBefore = ::time(nullptr) - 60;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (!isTemporaryName(entry->d_name) ||
+            ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_mtime >= staleBefore)
+            continue;
+        if (::unlinkat(fd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(entries);
+    return removed;
+}
 
 QString replaceFileSafely(const QString& directory, const QString& fileName,
                           const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
@@ -84,10 +138,7 @@ QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
     QByteArray temporaryName;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporaryName = QFile::encodeName(
-            QStringLiteral(".%1.%2.tmp")
-                .arg(fileName)
-                .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+        temporaryName = temporaryNameFor(fileName);
         fd = ::openat(dir, temporaryName.constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
