@@ -75,9 +75,6 @@ RunOutcome runAccept(const Options& options, const RunContext& context) {
     if (!openRun(options, notDone, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
-    // Without its state directory Korvane could keep nothing, and said why in the messages.
-    if (!state.usable())
-        return refused(outcome, notDone);
     if (*options.accept == AcceptAction::Undo)
         return undo(options, state);
 

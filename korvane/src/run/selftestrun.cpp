@@ -226,8 +226,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
         started.expectedEnd =
             context.now +
             qint64(shared::expectedTestMinutes(minutes, kind == SelfTestKind::Long)) * 60;
-        if (state.usable())
-            noteStartedSelfTest(state, target, started);
+        noteStartedSelfTest(state, target, started);
         lines.append(
             minutes ? QStringLiteral("%1: %2 self-test started; it should end at about %3 (in %4).")
                           .arg(name, kindWord, reportTime(started.expectedEnd),

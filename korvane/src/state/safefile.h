@@ -57,17 +57,17 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
                           const QByteArray& content, mode_t mode,
                           std::optional<FileOwner> owner = std::nullopt,
                           Durability durability = Durability::Rewritten);
+// The same, into a folder opened before.
+QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
+                          const QByteArray& content, mode_t mode,
+                          std::optional<FileOwner> owner = std::nullopt,
+                          Durability durability = Durability::Rewritten);
+
 // Removes what replaceFileSafely leaves when a run is killed between creating its new file and
 // renaming it (SIGKILL, a power cut): regular files named as it names them, unchanged for a
 // minute (a run's own lives only for the moment of one write; the minute spares a file that a
 // run with another state directory is writing into a shared folder). Called under the state
 // lock, which every other run of this state directory waits for. Returns how many it removed.
 int removeStaleTemporaryFiles(const OpenedFolder& folder);
-
-// The same, into a folder opened before.
-QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
-                          const QByteArray& content, mode_t mode,
-                          std::optional<FileOwner> owner = std::nullopt,
-                          Durability durability = Durability::Rewritten);
 
 } // namespace korvane
