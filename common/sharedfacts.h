@@ -54,6 +54,13 @@ inline constexpr int refreshMinutes = 5;
 inline constexpr QLatin1StringView systemReportsFolder("/var/lib/korvane/reports");
 inline constexpr qint64 systemReportsFreshFor = qint64(2 * refreshMinutes) * 60;
 
+// Korvane's exit status when it wrote its reports but could not keep this run's readings in its
+// state directory (full, or not writable): the history stops growing. The XML report then holds
+// the reason on a line of its own (readingsNotKeptTag), which the window tells once; the
+// service counts the status as a failure, so that systemctl status shows it.
+inline constexpr int readingsNotKeptStatus = 3;
+inline constexpr QLatin1StringView readingsNotKeptTag("<Readings_Not_Kept>");
+
 // How long a self-test is taken to run, in minutes, when the drive gives no length: the window
 // reads the drives again then, and Korvane reads a drive that looks idle until then. A short test
 // ends within two minutes on ATA, SCSI and NVMe drives alike (each standard sets that limit); an

@@ -37,6 +37,10 @@ tests=(
     libx11-dev
     # readelf, with which a test reads every executable's library search path
     binutils
+    # the emulated machine in which Korvane reads SATA, SCSI and NVMe disks with the service's
+    # capabilities only: QEMU, Debian's kernel (/boot/vmlinuz-*, its drivers as modules), and a
+    # busybox and cpio for its small initramfs
+    qemu-system-x86 linux-image-amd64 busybox-static cpio kmod
 )
 
 package=(

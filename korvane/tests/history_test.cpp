@@ -130,6 +130,73 @@ private slots:
         QCOMPARE(history.points().first().temperature, 40);
     }
 
+    // Two days of five-minute readings, then one run whose clock is wrong, then runs with the
+    // right clock again, each as Korvane runs them: the points after the run's clock taken out
+    // (and set aside), the reading appended. A reading with the clock ahead merges and drops
+    // nothing; the run after it, and every one with a clock behind, keeps its reading.
+    void aWrongClockLosesNoHistory_data() {
+        QTest::addColumn<qint64>("offset"); // the wrong clock's, seconds
+        QTest::newRow("9 hours ahead (local time in the hardware clock)") << qint64(9 * 3600);
+        QTest::newRow("100 days ahead") << qint64(100 * 86400);
+        QTest::newRow("a day behind") << qint64(-86400 - 100);
+    }
+    void aWrongClockLosesNoHistory() {
+        QFETCH(qint64, offset);
+        DriveHistory history;
+        const int runs = 576; // 48 hours, the last reading just inside the 48-hour line
+        qint64 now = start;
+        const auto runAt = [&history](qint64 clock, int temperature) {
+            const QList<HistoryPoint> ahead = history.takeLaterThan(clock);
+            const bool added = history.append(readingAt(clock, temperature), clock);
+            return std::pair{ahead.size(), added};
+        };
+        for (int i = 0; i < runs; ++i, now += 300)
+            QCOMPARE(runAt(now, 40), (std::pair{qsizetype(0), true}));
+        const QList<HistoryPoint> before = history.points();
+
+        // Behind, the readings after its clock are taken out.
+        const qsizetype later =
+            std::count_if(before.cbegin(), before.cend(),
+                          [&](const HistoryPoint& p) { return p.time > now + offset; });
+        QCOMPARE(later > 0, offset < 0);
+        QCOMPARE(runAt(now + offset, 41), (std::pair{later, true}));
+        if (offset > 0) {
+            // Nothing merged or dropped for the reading ahead.
+            QCOMPARE(history.points().mid(0, runs), before);
+            QCOMPARE(history.points().size(), runs + 1);
+        }
+        // Twelve runs with the right clock: each reading kept.
+        for (int i = 0; i < 12; ++i, now += 300) {
+            const auto [taken, added] = runAt(now, 42);
+            QCOMPARE(taken, i == 0 && offset > 0 ? 1 : 0);
+            QVERIFY(added);
+        }
+        const QList<HistoryPoint>& points = history.points();
+        QCOMPARE(points.constLast().time, now - 300);
+        QCOMPARE(points.constLast().temperature, 42);
+        qsizetype right = 0;
+        for (const HistoryPoint& p : points)
+            right += p.temperature == 42;
+        QCOMPARE(right, 12);
+        QVERIFY(std::is_sorted(
+            points.cbegin(), points.cend(),
+            [](const HistoryPoint& a, const HistoryPoint& b) { return a.time <= b.time; }));
+    }
+
+    // Compaction never goes by a time later than the newest point before the reading plus a
+    // reading's length, whatever the clock says; the next reading compacts by its own time.
+    void aReadingFarAheadCompactsNothing() {
+        DriveHistory history;
+        history.append(readingAt(start, 40), start);
+        history.append(readingAt(start + 600, 41), start + 600);
+        const qint64 farAhead = start + 100 * 86400;
+        QVERIFY(history.append(readingAt(farAhead, 42), farAhead));
+        QCOMPARE(history.points().size(), 3);
+        // A second reading there: by then the clock is taken at its word.
+        QVERIFY(history.append(readingAt(farAhead + 300, 43), farAhead + 300));
+        QCOMPARE(history.points().size(), 2);
+    }
+
     // The largest history a drive can have: a reading every two minutes (every slot filled)
     // for 90 days and more, every figure at its longest and the counters changing on every
     // point, so that every record holds them. docs/history.md states this bound.

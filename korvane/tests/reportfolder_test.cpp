@@ -49,7 +49,10 @@ private slots:
         }
         const uid_t runner = otherRunner ? ::geteuid() + 1 : ::geteuid();
 
-        const QString problem = prepareReportFolder(path, runner);
+        std::optional<OpenedFolder> opened;
+        const QString problem =
+            openTrustedFolder({QStringLiteral("report folder"), path, true}, runner, opened);
+        QCOMPARE(opened.has_value(), refusal.isEmpty());
         if (refusal.isEmpty()) {
             QCOMPARE(problem, QString());
         } else {
@@ -70,7 +73,9 @@ private slots:
     void madeReadableUnderATightUmask() {
         QTemporaryDir dir;
         const mode_t before = ::umask(077);
-        const QString problem = prepareReportFolder(dir.filePath("reports"), ::geteuid());
+        std::optional<OpenedFolder> opened;
+        const QString problem = openTrustedFolder(
+            {QStringLiteral("report folder"), dir.filePath("reports"), true}, ::geteuid(), opened);
         ::umask(before);
         QCOMPARE(problem, QString());
         QCOMPARE(QFile::permissions(dir.filePath("reports")) & QFile::ReadOther, QFile::ReadOther);
@@ -80,10 +85,25 @@ private slots:
     void aMissingParentIsAnError() {
         QTemporaryDir dir;
         const QString path = dir.filePath("no/reports");
-        const QString problem = prepareReportFolder(path, ::geteuid());
+        std::optional<OpenedFolder> opened;
+        const QString problem =
+            openTrustedFolder({QStringLiteral("report folder"), path, true}, ::geteuid(), opened);
         QVERIFY2(problem.startsWith("cannot create the report folder " + path + ": "),
                  qPrintable(problem));
         QVERIFY(!QFileInfo::exists(dir.filePath("no")));
+    }
+
+    // A folder that is not to be made (node_exporter's, when it is not installed) is no error
+    // when missing: there is nothing to write.
+    void aMissingFolderNotToBeMadeIsNothingToWrite() {
+        QTemporaryDir dir;
+        std::optional<OpenedFolder> opened;
+        QCOMPARE(
+            openTrustedFolder({QStringLiteral("metrics folder"), dir.filePath("metrics"), false},
+                              ::geteuid(), opened),
+            QString());
+        QVERIFY(!opened);
+        QVERIFY(!QFileInfo::exists(dir.filePath("metrics")));
     }
 };
 

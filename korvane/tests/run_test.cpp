@@ -19,13 +19,16 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace korvane;
+using testfiles::contentOf;
 
 namespace {
 
@@ -918,6 +921,130 @@ private slots:
         QCOMPARE(machine.run(t0 + 1200).messages, QStringList());
     }
 
+    // One run with the clock 9 hours ahead (a hardware clock that keeps local time, before time
+    // sync), then twelve with the right clock: each of them adds its reading, the one ahead is
+    // set aside beside the history with one line saying so, and nothing else is lost.
+    void aWrongClockLosesNoHistory() {
+        Machine machine({"nvme0n1"});
+        machine.scan({"/dev/nvme0 nvme"});
+        machine.drive("nvme0", "nvme-healthy.json");
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(machine.run(t0 + i * 300).messages, QStringList());
+        QCOMPARE(machine.run(t0 + 4 * 300 + 9 * 3600).messages, QStringList());
+        const QStringList histories = QDir(machine.stateDir()).entryList({"history-*.bin"});
+        QCOMPARE(histories.size(), 1);
+        const QString file = machine.stateDir() + '/' + histories.first();
+        const QString key = histories.first().mid(8, histories.first().size() - 12);
+
+        for (int i = 5; i < 17; ++i) {
+            const RunOutcome outcome = machine.run(t0 + i * 300);
+            QCOMPARE(outcome.status, ExitStatus::Done);
+            if (i > 5) {
+                QCOMPARE(outcome.messages, QStringList());
+                continue;
+            }
+            QCOMPARE(outcome.messages.size(), 1);
+            QVERIFY2(outcome.messages.first().startsWith("1 point(s) of the history " + key) &&
+                         outcome.messages.first().endsWith("set aside in " + file +
+                                                           ".future, the history goes on from "
+                                                           "this reading"),
+                     qPrintable(outcome.messages.first()));
+        }
+        const std::optional<DriveHistory> kept = DriveHistory::parse(contentOf(file), key);
+        QVERIFY(kept);
+        QCOMPARE(kept->points().size(), 16);
+        QCOMPARE(kept->points().constLast().time, t0 + 16 * 300);
+        const std::optional<DriveHistory> aside =
+            DriveHistory::parse(contentOf(file + ".future"), key);
+        QVERIFY(aside);
+        QCOMPARE(aside->points().size(), 1);
+        QCOMPARE(aside->points().first().time, t0 + 4 * 300 + 9 * 3600);
+    }
+
+    // The state directory full (a small file system of its own, filled): the report is still
+    // written, the run ends with the status that says the readings were not kept, and the
+    // report says so for the window. Once there is room again, the readings are kept.
+    void aFullStateFolderIsTold() {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        // The mount is this test's own: it goes when the test ends, however it ends.
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            QSKIP("no mount namespace of its own here");
+        Machine machine({"nvme0n1"});
+        machine.scan({"/dev/nvme0 nvme"});
+        machine.drive("nvme0", "nvme-healthy.json");
+        const QByteArray state = QFile::encodeName(machine.stateDir());
+        QVERIFY(QDir().mkpath(machine.stateDir()));
+        QCOMPARE(::mount("tmpfs", state.constData(), "tmpfs", 0, "size=64k,mode=0700"), 0);
+        const struct Unmount {
+            QByteArray path;
+            ~Unmount() { ::umount(path.constData()); }
+        } unmount{state};
+        QCOMPARE(machine.run(t0).status, ExitStatus::Done);
+        QFile filler(machine.stateDir() + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        const RunOutcome full = machine.run(t0 + 300, ReportFormat::Xml, true);
+        QCOMPARE(full.status, ExitStatus::ReadingsNotKept);
+        QCOMPARE(full.messages.size(), 1);
+        QVERIFY2(full.messages.first().startsWith("this run's readings were not kept: ") &&
+                     full.messages.first().endsWith("No space left on device"),
+                 qPrintable(full.messages.first()));
+        const QByteArray report = contentOf(machine.reportDir() + "/report.xml");
+        QCOMPARE(values(report, "Hard_Disk_Model_ID").size(), 1);
+        QCOMPARE(values(report, "Readings_Not_Kept").size(), 1);
+        QVERIFY(values(report, "Readings_Not_Kept").first().endsWith("No space left on device"));
+        // Nothing half-written is left behind in the full folder.
+        QCOMPARE(QDir(machine.stateDir()).entryList(QDir::Files | QDir::Hidden).filter(".tmp"),
+                 QStringList());
+
+        QVERIFY(filler.remove());
+        const RunOutcome room = machine.run(t0 + 600, ReportFormat::Xml, true);
+        QCOMPARE(room.status, ExitStatus::Done);
+        QVERIFY(
+            values(contentOf(machine.reportDir() + "/report.xml"), "Readings_Not_Kept").isEmpty());
+    }
+
+    // A run killed between creating a new file and renaming it (SIGKILL, a power cut) leaves
+    // it behind. The next run clears such leftovers from the state directory and from the
+    // folders it writes into; a file just made (another run's, this moment) and files of other
+    // names stay.
+    void aKilledRunsLeftoversAreCleared() {
+        Machine machine({"nvme0n1"});
+        machine.scan({"/dev/nvme0 nvme"});
+        machine.drive("nvme0", "nvme-healthy.json");
+        QCOMPARE(machine.run(t0).status, ExitStatus::Done);
+        const QStringList left{".report.xml.0123456789abcdef.tmp",
+                               ".history-serial-X.bin.fedcba9876543210.tmp"};
+        const QStringList others{".report.xml.tmp", "notes.0123456789abcdef.tmp",
+                                 ".report.xml.0123456789ABCDEF.tmp"};
+        const QString fresh = ".last-run.json.00000000000000ff.tmp";
+        const timespec anHourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {anHourAgo, anHourAgo};
+        for (const QString& folder : {machine.stateDir(), machine.reportDir()}) {
+            for (const QString& name : left + others + QStringList{fresh}) {
+                testfiles::writeFile(folder + '/' + name, "half a file");
+                if (name != fresh)
+                    QCOMPARE(
+                        ::utimensat(AT_FDCWD, QFile::encodeName(folder + '/' + name), times, 0), 0);
+            }
+        }
+
+        QCOMPARE(machine.run(t0 + 300, ReportFormat::Xml, true).status, ExitStatus::Done);
+        for (const QString& folder : {machine.stateDir(), machine.reportDir()}) {
+            const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            for (const QString& name : left)
+                QVERIFY2(!files.contains(name), qPrintable(folder + '/' + name));
+            for (const QString& name : others + QStringList{fresh})
+                QVERIFY2(files.contains(name), qPrintable(folder + '/' + name));
+        }
+    }
+
     void theHighestNvmeTemperatureIsKept() {
         Machine machine({"nvme0n1"});
         machine.scan({"/dev/nvme0 nvme"});
@@ -975,48 +1102,64 @@ private slots:
     // The system timer's run (--report-dir): both reports and, when node_exporter's folder is
     // there, the metrics, from one reading of the drives, each replaced whole, the runner's and
     // readable by all. A folder another user could write, or a link, is refused before any
-    // drive is asked, and nothing is written.
+    // drive is asked, and nothing is written: the metrics folder as the reports' (node_exporter
+    // serves what is put there, and its account owns the folder above Debian's).
     void systemReports_data() {
         QTest::addColumn<QString>("folder");      // what lies at the report folder's path
-        QTest::addColumn<bool>("metricsFolder");  // node_exporter's folder exists
+        QTest::addColumn<QString>("metrics");     // what lies at the metrics folder's path
         QTest::addColumn<QStringList>("written"); // the files the run leaves, both folders
         QTest::addColumn<QString>("refusal");     // empty: the run reads the drives
         QTest::newRow("the package's folder, with node_exporter")
-            << "folder 0755" << true
+            << "folder 0755"
+            << "folder 0755"
             << QStringList{"metrics/korvane.prom", "system/report.html", "system/report.xml"}
             << QString();
         QTest::newRow("without node_exporter: no metrics")
-            << "folder 0755" << false << QStringList{"system/report.html", "system/report.xml"}
-            << QString();
+            << "folder 0755"
+            << "nothing" << QStringList{"system/report.html", "system/report.xml"} << QString();
         QTest::newRow("the folder made on the first run")
-            << "nothing" << false << QStringList{"system/report.html", "system/report.xml"}
-            << QString();
+            << "nothing"
+            << "nothing" << QStringList{"system/report.html", "system/report.xml"} << QString();
         QTest::newRow("a folder every user can write")
-            << "folder 0777" << true << QStringList{} << "other users can write to it (mode 0777)";
-        QTest::newRow("a link to a folder") << "link" << true << QStringList{} << "it is a link";
+            << "folder 0777"
+            << "folder 0755" << QStringList{}
+            << "the report folder ROOT/system is refused: other users can write to it (mode 0777)";
+        QTest::newRow("a link to a folder")
+            << "link"
+            << "folder 0755" << QStringList{}
+            << "the report folder ROOT/system is refused: it is a link";
+        QTest::newRow("a linked metrics folder")
+            << "folder 0755"
+            << "link" << QStringList{}
+            << "the metrics folder ROOT/metrics is refused: it is a link";
+        QTest::newRow("a metrics folder every user can write")
+            << "folder 0755"
+            << "folder 0777" << QStringList{}
+            << "the metrics folder ROOT/metrics is refused: other users can write to it (mode "
+               "0777)";
     }
     void systemReports() {
         QFETCH(QString, folder);
-        QFETCH(bool, metricsFolder);
+        QFETCH(QString, metrics);
         QFETCH(QString, refusal);
         Machine machine({"sda"});
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
         const QString reports = machine.root() + "/system";
-        const QString metrics = machine.root() + "/metrics";
-        if (folder.startsWith("folder ")) {
-            QVERIFY(QDir().mkdir(reports));
-            QCOMPARE(
-                ::chmod(QFile::encodeName(reports).constData(), folder.mid(7).toUInt(nullptr, 8)),
-                0);
-        } else if (folder == "link") {
-            QVERIFY(QFile::link(machine.reportDir(), reports));
+        const QString metricsFolder = machine.root() + "/metrics";
+        for (const auto& [setup, path] : {std::pair{folder, reports}, {metrics, metricsFolder}}) {
+            if (setup.startsWith("folder ")) {
+                QVERIFY(QDir().mkdir(path));
+                QCOMPARE(
+                    ::chmod(QFile::encodeName(path).constData(), setup.mid(7).toUInt(nullptr, 8)),
+                    0);
+            } else if (setup == "link") {
+                QVERIFY(QFile::link(machine.reportDir(), path));
+            }
         }
-        if (metricsFolder)
-            QVERIFY(QDir().mkdir(metrics));
         Options options = machine.machineOptions();
         options.reportFolder = reports;
-        options.metricsFolder = metrics;
+        options.metricsFolder = metricsFolder;
         // Through sudo too, the system's reports stay root's: the user behind sudo gets none.
         const FileOwner someone{::geteuid() + 1, ::getegid() + 1};
 
@@ -1032,9 +1175,7 @@ private slots:
         QVERIFY(contents(machine.reportDir()).isEmpty()); // nothing beside the program
         if (!refusal.isEmpty()) {
             QCOMPARE(outcome.status, ExitStatus::NothingWritten);
-            QCOMPARE(outcome.messages.size(), 1);
-            QVERIFY2(outcome.messages.first().endsWith(refusal),
-                     qPrintable(outcome.messages.first()));
+            QCOMPARE(outcome.messages, QStringList{refusal.replace("ROOT", machine.root())});
             QCOMPARE(machine.takeCalls(), QStringList());
             return;
         }
@@ -1057,14 +1198,59 @@ private slots:
         QCOMPARE(values(files.value("report.xml"), "Hard_Disk_Model_ID"),
                  QStringList{"Ferrum HD2000"});
         QVERIFY(files.value("report.html").contains("Ferrum HD2000"));
-        if (metricsFolder) {
-            QVERIFY(contents(metrics)
+        if (metrics != "nothing") {
+            QVERIFY(contents(metricsFolder)
                         .value("korvane.prom")
                         .contains(QByteArray("korvane_last_run_timestamp_seconds ") +
                                   QByteArray::number(t0) + '\n'));
         } else {
-            QVERIFY(!QFileInfo::exists(metrics));
+            QVERIFY(!QFileInfo::exists(metricsFolder));
         }
+    }
+
+    // While smartctl reads the drive, another process moves the output folder away and puts a
+    // link to a folder only root may write at its name. Every file goes into the folder as it
+    // was when the run began (now moved), none through the link.
+    void aFolderSwappedWhileTheDrivesAreReadIsNotFollowed_data() {
+        QTest::addColumn<QString>("run");       // -r beside the program, or the system's folders
+        QTest::addColumn<QString>("swapped");   // the folder swapped, under the case's directory
+        QTest::addColumn<QStringList>("moved"); // what the moved folder holds after the run
+        QTest::newRow("-r beside the program") << "-r"
+                                               << "reports" << QStringList{"report.xml"};
+        QTest::newRow("--report-dir") << "--report-dir"
+                                      << "system" << QStringList{"report.html", "report.xml"};
+        QTest::newRow("--metrics-dir") << "--report-dir"
+                                       << "metrics" << QStringList{"korvane.prom"};
+    }
+    void aFolderSwappedWhileTheDrivesAreReadIsNotFollowed() {
+        QFETCH(QString, run);
+        QFETCH(QString, swapped);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        const QString rootOnly = machine.root() + "/root-only";
+        const QString folder = machine.root() + '/' + swapped;
+        QVERIFY(QDir().mkpath(rootOnly));
+        QVERIFY(QDir().mkpath(folder));
+        machine.put("sda.meanwhile", QStringLiteral("mv '%1' '%1.moved' && ln -s '%2' '%1'\n")
+                                         .arg(folder, rootOnly)
+                                         .toUtf8());
+        Options options = machine.machineOptions();
+        if (run == "-r") {
+            options.toFile = true;
+        } else {
+            options.reportFolder = machine.root() + "/system";
+            options.metricsFolder = machine.root() + "/metrics";
+            QVERIFY(QDir().mkpath(options.metricsFolder));
+        }
+
+        const RunOutcome outcome =
+            runKorvane(options, RunContext{t0, machine.reportDir(), std::nullopt});
+        QCOMPARE(outcome.messages, QStringList());
+        QCOMPARE(outcome.status, ExitStatus::Done);
+        QVERIFY(QFileInfo(folder).isSymLink()); // the swap happened during the run
+        QCOMPARE(contents(rootOnly).keys(), QStringList());
+        QTEST(contents(folder + ".moved").keys(), "moved");
     }
 
     // A second run waits for the first; past its limit it ends with status 2 and has read and
@@ -1219,6 +1405,19 @@ private slots:
             << "ROOT/no/such/state" << 2
             << "--state-dir ROOT/no/such/state: its parent ROOT/no/such is not a directory; "
                "Korvane creates only the last level";
+        QTest::newRow("a state directory that cannot be made")
+            << "state"
+            << "/proc/korvane" << 2
+            << "cannot create the state directory /proc/korvane: No such file or directory";
+        const QString tooLong(300, 'x');
+        QTest::newRow("a state directory's name too long")
+            << "state"
+            << "ROOT/" + tooLong << 2
+            << "cannot create the state directory ROOT/" + tooLong + ": File name too long";
+        QTest::newRow("the state directory a link")
+            << "state"
+            << "ROOT/linked" << 2
+            << "--state-dir ROOT/linked is a link; name the directory it points to";
         QTest::newRow("a new state directory in an existing one") << "state"
                                                                   << "ROOT/new" << 0 << "";
         QTest::newRow("sysfs missing")
@@ -1243,6 +1442,7 @@ private slots:
         machine.scan({"/dev/sda sat"});
         machine.drive("sda", "sata-hdd-healthy.json");
         machine.put("../file", "not a directory");
+        QVERIFY(QFile::link(machine.root() + "/reports", machine.root() + "/linked"));
         value.replace("ROOT", machine.root());
         message.replace("ROOT", machine.root());
         Options options = machine.machineOptions();

@@ -62,6 +62,36 @@ private slots:
         QCOMPARE(info.st_gid, gid_t(65534));
     }
 
+    // The folder was opened before the work began; meanwhile it is moved away and a link to a
+    // folder root alone may write is put at its name. The file goes into the folder opened, and
+    // nothing is written where the link points.
+    void aFolderSwappedAfterItWasOpenedIsWrittenWhereItWent() {
+        QTemporaryDir dir;
+        QTemporaryDir rootOnly;
+        QVERIFY(QDir().mkdir(dir.filePath("reports")));
+        const OpenedFolder folder(dir.filePath("reports"));
+        QVERIFY(folder.isOpen());
+        QVERIFY(QDir().rename(dir.filePath("reports"), dir.filePath("moved")));
+        QVERIFY(QFile::link(rootOnly.path(), dir.filePath("reports")));
+
+        QCOMPARE(replaceFileSafely(folder, "report.xml", "<xml>", 0644), QString());
+        QCOMPARE(contentOf(dir.filePath("moved/report.xml")), QByteArray("<xml>"));
+        QCOMPARE(
+            QDir(rootOnly.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+
+    // A link at the folder's own name is not followed: the folder is not opened.
+    void aLinkedFolderIsNotOpened() {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(dir.path(), dir.filePath("reports")));
+        const OpenedFolder folder(dir.filePath("reports"));
+        QVERIFY(!folder.isOpen());
+        const QString error = replaceFileSafely(folder, "report.xml", "x", 0644);
+        QVERIFY2(error.contains("cannot open the directory"), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(dir.filePath("report.xml")));
+    }
+
     void aMissingDirectoryIsAnError() {
         QTemporaryDir dir;
         const QString error = replaceFileSafely(dir.filePath("gone"), "report.xml", "x", 0644);

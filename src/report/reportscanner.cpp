@@ -51,6 +51,7 @@ void ReportData::clearLists() {
     ReportXmlBox.clear();
     ReportHtmlBox.clear();
     values.clear();
+    ReadingsNotKeptText.clear();
 }
 
 QByteArrayList splitReportLines(const QByteArray& content) {
@@ -90,7 +91,7 @@ void scanReportLines(ReportData& data) {
             if (rule.target)
                 (data.values.*rule.target).append(std::move(text));
             else
-                data.LastUpdateText = std::move(text);
+                data.*rule.text = std::move(text);
         }
     }
 }

@@ -51,8 +51,11 @@ struct ReportData {
     QByteArrayList ReportHtmlBox;
     DiskValueLists values;
     QString LastUpdateText;
+    // Why Korvane did not keep the readings of the run that wrote the report; empty when it did
+    // (emptied with the lists: a report without the line had them kept).
+    QString ReadingsNotKeptText;
 
-    // Empties the two line lists and the value lists (not LastUpdateText).
+    // Empties the two line lists, the value lists and ReadingsNotKeptText (not LastUpdateText).
     void clearLists();
 };
 

@@ -1,5 +1,7 @@
 #include "reporttool.h"
 
+#include "common/sharedfacts.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -74,7 +76,9 @@ QString korvaneBeside(const QString& directory) {
 }
 
 QString korvaneFailure(const SudoReportTool::Outcome& outcome) {
-    if (!outcome.crashed && outcome.exitCode == 0)
+    // Readings not kept: the reports were written, and say so themselves.
+    if (!outcome.crashed &&
+        (outcome.exitCode == 0 || outcome.exitCode == shared::readingsNotKeptStatus))
         return {};
     if (!outcome.firstErrorLine.isEmpty())
         return outcome.firstErrorLine;

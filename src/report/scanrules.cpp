@@ -1,14 +1,19 @@
 #include "scanrules.h"
 
 #include "common/selftestcontract.h"
+#include "common/sharedfacts.h"
 
 namespace korvanelight {
 
 // Korvane writes one field per line, so plain text search finds every field without parsing
 // the markup. The colour rule starts at its own tag because the HTML line has earlier ">"s; its
 // offset of 13 skips the one byte (normally "#") that stands between "=" and the colour.
-const std::array<ReportScanRule, 19> reportScanRules{{
-    {"<Current_Date_And_Time>", ReportFile::Xml, ">", 1, "<", nullptr},
+const std::array<ReportScanRule, 20> reportScanRules{{
+    {"<Current_Date_And_Time>", ReportFile::Xml, ">", 1, "<", nullptr,
+     &ReportData::LastUpdateText},
+    // Why Korvane could not keep its readings, when it could not (its state folder full).
+    {shared::readingsNotKeptTag.data(), ReportFile::Xml, ">", 1, "<", nullptr,
+     &ReportData::ReadingsNotKeptText},
     {"<Hard_Disk_Model_ID>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::ModelIDBox},
     {"<Hard_Disk_Number>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::DiskNumberBox},
     {"<Description>", ReportFile::Xml, ">", 1, "<", &DiskValueLists::DescriptionBox},

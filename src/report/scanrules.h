@@ -20,13 +20,14 @@ struct ReportScanRule {
     const char* startMarker;
     int offset;
     const char* endMarker;
-    // The list that receives the value; nullptr for the date rule, whose value replaces
-    // LastUpdateText instead of being appended.
+    // The list that receives the value; nullptr for a rule of the whole report, whose value
+    // replaces its text instead (the date: LastUpdateText).
     QStringList DiskValueLists::*target;
+    QString ReportData::*text = nullptr;
 };
 
 // The rules, in the order they run.
-extern const std::array<ReportScanRule, 19> reportScanRules;
+extern const std::array<ReportScanRule, 20> reportScanRules;
 
 // The value one rule cuts from one line, or nothing when the line does not hold the tag.
 std::optional<QByteArray> cutRuleValue(const ReportScanRule& rule, const QByteArray& line);

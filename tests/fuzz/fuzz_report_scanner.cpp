@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray html = split < 0 ? input : input.mid(split + 1);
 
     ReportData report;
-    report.LastUpdateText = QStringLiteral("before");
+    report.LastUpdateText = report.ReadingsNotKeptText = QStringLiteral("before");
     report.ReportXmlBox = splitReportLines(xml);
     report.ReportHtmlBox = splitReportLines(html);
     checkLines(xml, report.ReportXmlBox);
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (rule.target) {
             require((report.values.*rule.target).size() == tagged, "value count differs");
         } else if (tagged == 0) {
-            require(report.LastUpdateText == QLatin1String("before"),
-                    "date changed without a line");
+            require(report.*rule.text == QLatin1String("before"),
+                    "a report's text changed without a line");
         }
     }
     return 0;

@@ -55,7 +55,8 @@ QString described(const QList<Alert>& alerts) {
     QStringList parts;
     for (const Alert& alert : alerts) {
         const QString slot =
-            alert.slot == DriveAlerts::RefreshSlot || alert.slot == DriveAlerts::ManyDrivesSlot
+            alert.slot == DriveAlerts::RefreshSlot || alert.slot == DriveAlerts::ManyDrivesSlot ||
+                alert.slot == DriveAlerts::HistorySlot
                 ? alert.slot
                 : alert.slot.section(QLatin1Char('\n'), 0, 0);
         if (alert.action == Alert::Action::Withdraw) {
@@ -82,6 +83,8 @@ private slots:
     void tooHotAsKorvaneJudges();
     void refreshTrouble_data();
     void refreshTrouble();
+    void readingsNotKept_data();
+    void readingsNotKept();
     void wordsOfAnAlert_data();
     void wordsOfAnAlert();
     void stoppedAnswering();
@@ -320,6 +323,34 @@ void DriveAlertsTest::refreshTrouble() {
             if (alert.action == Alert::Action::Show) {
                 QCOMPARE(alert.body, line);
                 QCOMPARE(alert.category, QStringLiteral("device"));
+            }
+        }
+    }
+}
+
+// Korvane's readings not kept (its state folder full): told once over a run of such reports,
+// withdrawn once a report has them kept, told again when it happens again.
+void DriveAlertsTest::readingsNotKept_data() {
+    QTest::addColumn<QStringList>("reasons"); // per report: why not kept, empty when kept
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("kept all along") << QStringList{"", ""} << QStringList{"", ""};
+    QTest::newRow("a run of full-folder reports is told once")
+        << QStringList{"full", "full", "full"} << QStringList{"history show normal", "", ""};
+    QTest::newRow("kept again withdraws, full again is told again")
+        << QStringList{"full", "", "", "full"}
+        << QStringList{"history show normal", "history withdraw", "", "history show normal"};
+}
+
+void DriveAlertsTest::readingsNotKept() {
+    QFETCH(QStringList, reasons);
+    QFETCH(QStringList, expected);
+    DriveAlerts alerts;
+    for (qsizetype i = 0; i < reasons.size(); ++i) {
+        const QList<Alert> told = alerts.readingsKept(reasons[i]);
+        QCOMPARE(described(told), expected[i]);
+        for (const Alert& alert : told) {
+            if (alert.action == Alert::Action::Show) {
+                QVERIFY2(alert.body.endsWith(reasons[i]), qPrintable(alert.body));
             }
         }
     }

@@ -150,6 +150,34 @@ private slots:
         QCOMPARE(scans.last().drive(0).temperature, std::optional<int>(30));
     }
 
+    // Korvane wrote the reports but could not keep its readings: told once over the refreshes
+    // that say so, and taken back once a report has them kept again.
+    void readingsNotKeptAreToldOnce() {
+        FormHarness harness;
+        harness.tool->drives = twoDrives;
+        harness.tool->readingsNotKept = "cannot write /var/lib/korvane/x: No space left on device";
+        StartedRefresh started(harness);
+        const auto historyAlerts = [&harness] {
+            QStringList told;
+            for (const Alert& alert : harness.desktop->alerts)
+                if (alert.slot == DriveAlerts::HistorySlot)
+                    told << (alert.action == Alert::Action::Show ? alert.body : "withdrawn");
+            harness.desktop->alerts.clear();
+            return told;
+        };
+        QCOMPARE(historyAlerts(),
+                 QStringList{"The readings are renewed, but Korvane could not keep them: cannot "
+                             "write /var/lib/korvane/x: No space left on device"});
+        started.view.shown.clear();
+        started.refresh.Timer1Timer();
+        started.refresh.Timer1Timer();
+        QCOMPARE(historyAlerts(), QStringList());
+        QCOMPARE(started.view.shown.filter("drive First SSD").size(), 2); // the reports were read
+        harness.tool->readingsNotKept.clear();
+        started.refresh.Timer1Timer();
+        QCOMPARE(historyAlerts(), QStringList{"withdrawn"});
+    }
+
     // A tick that comes while one of the program's questions is open is let go.
     void tickWaitsForAnOpenQuestion() {
         FormHarness harness;

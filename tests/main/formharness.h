@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/sharedfacts.h"
+
 // Drives the window without real dialogs: scripted answers, a report tool that puts fixture
 // reports in place, and a temporary report directory.
 
@@ -135,6 +137,8 @@ struct ToolScript {
     QStringList accepts;
     QString acceptFailure;
     QList<FixtureDrive> drivesAfterAccept;
+    // Why Korvane did not keep its readings, as its report says (its state folder full).
+    QString readingsNotKept;
 };
 
 class FixtureReportTool : public ReportTool {
@@ -160,7 +164,12 @@ public:
         if (!script_->failure.isEmpty())
             throw ToolRunFailed(script_->failure);
         if (script_->writeReports) {
-            writeFile(QStringLiteral("report.xml"), fixtureXml(script_->drives));
+            QByteArray xml = fixtureXml(script_->drives);
+            if (!script_->readingsNotKept.isEmpty())
+                xml.insert(xml.indexOf('\n') + 1, QByteArray(shared::readingsNotKeptTag.data()) +
+                                                      script_->readingsNotKept.toUtf8() +
+                                                      "</Readings_Not_Kept>\n");
+            writeFile(QStringLiteral("report.xml"), xml);
             writeFile(QStringLiteral("report.html"), fixtureHtml(script_->drives));
         }
     }

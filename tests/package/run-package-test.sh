@@ -136,10 +136,15 @@ for unit in "${units[@]}"; do installed_units+=("/lib/systemd/system/$unit"); do
 systemd-analyze verify "${installed_units[@]}" >"$work/verify.log" 2>&1 ||
     fail "systemd-analyze verify: $(cat "$work/verify.log")"
 [ ! -s "$work/verify.log" ] || fail "systemd-analyze verify complains: $(cat "$work/verify.log")"
+"$root/scripts/check-unit-security.sh" /lib/systemd/system/korvane.service \
+    /lib/systemd/system/korvane-selftest.service >"$work/security.log" 2>&1 ||
+    fail "the services are not locked down: $(cat "$work/security.log")"
+step "services locked down: $(tr '\n' ' ' <"$work/security.log")"
 service=/lib/systemd/system/korvane.service
 timer=/lib/systemd/system/korvane.timer
 grep -qx "OnUnitActiveSec=${minutes}min" "$timer" ||
     fail "the timer's period is not the windows' $minutes minutes"
+grep -qx "After=time-sync.target" "$timer" || fail "the timer does not wait for time sync"
 step "units verified; the report timer enabled every $minutes minutes, the self-test timer not"
 
 # --- the service's own command line, as systemd runs it: root, an empty environment but
@@ -173,12 +178,17 @@ for disk in /sys/block/*; do
     cp "$fixtures/sata-ssd-device-statistics.json" "$case_dir/$(basename "$disk").json"
 done
 
-(cd / && umask 0022 && exec env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+# With only the capabilities the unit leaves it (CapabilityBoundingSet, NoNewPrivileges), as
+# systemd starts it: Korvane's own work in its folders needs none of root's others.
+capabilities=$(sed -n 's/^CapabilityBoundingSet=//p' "$service" | tr 'A-Z ' 'a-z,' | sed 's/cap_/+/g')
+[ -n "$capabilities" ] || fail "the service names no CapabilityBoundingSet"
+(cd / && umask 0022 && exec setpriv --bounding-set=-all,"$capabilities" --inh-caps=-all --no-new-privs \
+    env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     FAKE_SMARTCTL_CASE="$case_dir" "${command[@]}" --smartctl "$root/korvane/tests/fake-smartctl") \
     </dev/null >"$work/service.log" 2>&1 || fail "the service's command failed: $(cat "$work/service.log")"
 [ ! -s "$work/service.log" ] || fail "the service's command complained: $(cat "$work/service.log")"
 grep -q "^--scan-open" "$case_dir/calls.log" || fail "the service did not ask the stand-in smartctl"
-step "the service's command line ran: $exec_start (+ --smartctl <stand-in>)"
+step "the service's command line ran with the unit's capabilities ($capabilities): $exec_start (+ --smartctl <stand-in>)"
 
 # owner_and_mode PATH: "user:group mode" as stat gives them, of the path itself.
 owner_and_mode() { stat -c '%U:%G %a %F' "$1"; }

@@ -14,10 +14,12 @@ using namespace shared;
 
 namespace {
 
-// LastUpdateText is looked at like a list of one, so one table covers every rule.
+// The report's texts are looked at like lists of one, so one table covers every rule.
 QStringList field(const ReportData& data, const QString& name) {
     if (name == "LastUpdateText")
         return {data.LastUpdateText};
+    if (name == "ReadingsNotKeptText")
+        return {data.ReadingsNotKeptText};
     for (const DiskValueListRow& row : diskValueListTable)
         if (name == QLatin1String(row.name))
             return data.values.*row.list;
@@ -153,6 +155,14 @@ void ReportScannerTest::scansLineShapes_data() {
     QTest::newRow("date line in html is not read")
         << QByteArray() << QByteArray("<Current_Date_And_Time>x</Current_Date_And_Time>")
         << "LastUpdateText" << QStringList{"earlier"};
+
+    QTest::newRow("the readings not kept, and why")
+        << QByteArray("<Readings_Not_Kept>cannot write /var/lib/korvane/x: No space left on "
+                      "device</Readings_Not_Kept>")
+        << noHtml << "ReadingsNotKeptText"
+        << QStringList{"cannot write /var/lib/korvane/x: No space left on device"};
+    QTest::newRow("the readings kept: no line") << QByteArray("<Health>98 %</Health>") << noHtml
+                                                << "ReadingsNotKeptText" << QStringList{QString()};
 
     QTest::newRow("escaped model read as its text")
         << QByteArray("<Hard_Disk_Model_ID>A&amp;B &lt;x&gt;</Hard_Disk_Model_ID>") << noHtml
@@ -311,6 +321,10 @@ void ReportScannerTest::clearListsKeepsLastUpdateText() {
     QVERIFY(data.ReportHtmlBox.isEmpty());
     QCOMPARE(filledValueLists(data), 0);
     QCOMPARE(data.LastUpdateText, QString("2024-05-02 10:15:00"));
+    // Why the readings were not kept is the report's, not kept past it.
+    data.ReadingsNotKeptText = "full";
+    data.clearLists();
+    QCOMPARE(data.ReadingsNotKeptText, QString());
 }
 
 void ReportScannerTest::executableDirectoryEndsInSlash() {

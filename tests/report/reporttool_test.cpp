@@ -212,6 +212,10 @@ void ReportToolTest::korvaneExitIsJudged_data() {
     QTest::newRow("exit 1, nothing written")
         << QByteArray("1\nsudo: unable to execute ./Korvane: Permission denied\n")
         << "sudo: unable to execute ./Korvane: Permission denied" << QByteArray("start -xml -r\n");
+    // The readings not kept (the state folder full): the report was written, and says so itself.
+    QTest::newRow("exit 3: written, the readings not kept")
+        << QByteArray("3 written\nKorvane: this run's readings were not kept: disk full\n")
+        << QString() << both;
     QTest::newRow("exit 2: first line of standard error")
         << QByteArray("2\n\nKorvane: cannot write report.xml: disk full\nmore\n")
         << "Korvane: cannot write report.xml: disk full" << QByteArray("start -xml -r\n");

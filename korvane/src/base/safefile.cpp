@@ -4,9 +4,14 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -49,25 +54,92 @@ bool writeAll(int fd, const QByteArray& content) {
     return true;
 }
 
+constexpr int temporaryNameDigits = 16; // hexadecimal, from 64 random bits
+
+QByteArray temporaryNameFor(const QString& fileName) {
+    return QFile::encodeName(QStringLiteral(".%1.%2.tmp")
+                                 .arg(fileName)
+                                 .arg(QRandomGenerator::system()->generate64(), temporaryNameDigits,
+                                      16, QLatin1Char('0')));
+}
+
+// ".<name>.<digits>.tmp", as temporaryNameFor makes them.
+bool isTemporaryName(std::string_view name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() < 2 + 1 + temporaryNameDigits + suffix.size() || name.front() != '.' ||
+        !name.ends_with(suffix))
+        return false;
+    const size_t digitsAt = name.size() - suffix.size() - temporaryNameDigits;
+    if (name[digitsAt - 1] != '.')
+        return false;
+    const std::string_view digits = name.substr(digitsAt, temporaryNameDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return std::isdigit(uchar(c)) || (c >= 'a' && c <= 'f'); });
+}
+
 } // namespace
+
+OpenedFolder::OpenedFolder(QString path)
+    : path_(std::move(path)), fd_(::open(QFile::encodeName(path_).constData(),
+                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+      error_(fd_ < 0 ? errno : 0) {}
+
+OpenedFolder::~OpenedFolder() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+OpenedFolder::OpenedFolder(OpenedFolder&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), error_(other.error_) {}
+
+int removeStaleTemporaryFiles(const OpenedFolder& folder) {
+    if (!folder.isOpen())
+        return 0;
+    // A directory stream of its own: reading it moves the descriptor's position.
+    const int fd = ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const entries = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!entries) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
+    const time_t staleBefore = ::time(nullptr) - 60;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (!isTemporaryName(entry->d_name) ||
+            ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_mtime >= staleBefore)
+            continue;
+        if (::unlinkat(fd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(entries);
+    return removed;
+}
 
 QString replaceFileSafely(const QString& directory, const QString& fileName,
                           const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
                           Durability durability) {
+    return replaceFileSafely(OpenedFolder(directory), fileName, content, mode, owner, durability);
+}
+
+QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
+                          const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
+                          Durability durability) {
+    const QString& directory = folder.path();
     const QString target = QDir(directory).filePath(fileName);
-    Descriptor dir(
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
+    if (!folder.isOpen()) {
+        errno = folder.error();
         return systemError(QStringLiteral("cannot open the directory %1").arg(directory));
+    }
+    const int dir = folder.descriptor();
 
     QByteArray temporaryName;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporaryName = QFile::encodeName(
-            QStringLiteral(".%1.%2.tmp")
-                .arg(fileName)
-                .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
-        fd = ::openat(dir.get(), temporaryName.constData(),
+        temporaryName = temporaryNameFor(fileName);
+        fd = ::openat(dir, temporaryName.constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return systemError(QStringLiteral("cannot create a new file in %1").arg(directory));
@@ -79,7 +151,7 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
 
     auto fail = [&](const QString& what) {
         const QString error = systemError(what);
-        ::unlinkat(dir.get(), temporaryName.constData(), 0);
+        ::unlinkat(dir, temporaryName.constData(), 0);
         return error;
     };
     if (!writeAll(file.get(), content))
@@ -92,11 +164,11 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
         return fail(QStringLiteral("cannot write %1").arg(target));
     if (::close(file.release()) != 0)
         return fail(QStringLiteral("cannot write %1").arg(target));
-    if (::renameat(dir.get(), temporaryName.constData(), dir.get(),
-                   QFile::encodeName(fileName).constData()) != 0)
+    if (::renameat(dir, temporaryName.constData(), dir, QFile::encodeName(fileName).constData()) !=
+        0)
         return fail(QStringLiteral("cannot replace %1").arg(target));
     // The new name must reach the disk too, or a power cut could bring the old file back.
-    if (durability == Durability::Kept && ::fsync(dir.get()) != 0)
+    if (durability == Durability::Kept && ::fsync(dir) != 0)
         return systemError(QStringLiteral("cannot write %1").arg(target));
     return {};
 }

@@ -13,6 +13,29 @@ struct FileOwner {
     gid_t gid;
 };
 
+// A folder opened once, by a name that is not a link (O_DIRECTORY | O_NOFOLLOW): every file
+// written into it goes where the folder was when it was opened, also when it is moved away and a
+// link or another folder put at its name meanwhile (while smartctl runs, say).
+class OpenedFolder {
+public:
+    explicit OpenedFolder(QString path);
+    ~OpenedFolder();
+    OpenedFolder(OpenedFolder&& other) noexcept;
+    OpenedFolder& operator=(OpenedFolder&&) = delete;
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
+    const QString& path() const { return path_; }
+    int error() const { return error_; } // errno of the open, when it is not open
+
+private:
+    QString path_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
 // Replaces directory/fileName with content so that a reader sees the old file or the new one,
 // never half of it, and so that nobody who may write to the directory can redirect the write:
 // the new file is created beside the target under a fresh name (exclusively, never through a
@@ -34,5 +57,17 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
                           const QByteArray& content, mode_t mode,
                           std::optional<FileOwner> owner = std::nullopt,
                           Durability durability = Durability::Rewritten);
+// The same, into a folder opened before.
+QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
+                          const QByteArray& content, mode_t mode,
+                          std::optional<FileOwner> owner = std::nullopt,
+                          Durability durability = Durability::Rewritten);
+
+// Removes what replaceFileSafely leaves when a run is killed between creating its new file and
+// renaming it (SIGKILL, a power cut): regular files named as it names them, unchanged for a
+// minute (a run's own lives only for the moment of one write; the minute spares a file that a
+// run with another state directory is writing into a shared folder). Called under the state
+// lock, which every other run of this state directory waits for. Returns how many it removed.
+int removeStaleTemporaryFiles(const OpenedFolder& folder);
 
 } // namespace korvane

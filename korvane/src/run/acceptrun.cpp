@@ -46,13 +46,9 @@ RunOutcome undo(const Options& options, StateStore& state) {
 RunOutcome runAccept(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     RunOpening opening;
-    if (!openRun(options, {QStringLiteral("the accepted warnings"), notDone}, opening,
-                 outcome.messages))
+    if (!openRun(options, notDone, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
-    // Without its state directory Korvane could keep nothing, and said why in the messages.
-    if (!state.usable())
-        return refused(outcome, notDone);
     if (*options.accept == AcceptAction::Undo)
         return undo(options, state);
 

@@ -29,6 +29,8 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace korvane {
@@ -121,6 +123,23 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
     return drives;
 }
 
+// Sets a history's points that lie after this run's clock aside; the line that says so.
+QString setAheadAside(StateStore& state, const QString& key, const QList<HistoryPoint>& ahead,
+                      qint64 now) {
+    QString problem;
+    const QString aside = state.setHistoryAside(key, ahead, problem);
+    const QString what =
+        QStringLiteral("%1 point(s) of the history %2, up to %3, lie after this run's clock (%4): "
+                       "taken with a clock that was ahead, or this one is behind")
+            .arg(ahead.size())
+            .arg(key, reportTime(ahead.constLast().time), reportTime(now));
+    return aside.isEmpty()
+               ? QStringLiteral("%1; dropped, as they could not be set aside (%2)")
+                     .arg(what, problem)
+               : QStringLiteral("%1; set aside in %2, the history goes on from this reading")
+                     .arg(what, aside);
+}
+
 // Adds each drive's new reading to its history, and keeps the history. A drive without health
 // data has none.
 void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHistories& histories,
@@ -136,10 +155,13 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
             histories.contains(key) ? histories.take(key) : state.history(key, warning);
         if (!warning.isEmpty())
             messages.append(warning);
+        const QList<HistoryPoint> ahead = history.takeLaterThan(now);
+        if (!ahead.isEmpty())
+            messages.append(setAheadAside(state, key, ahead, now));
         const HistoryPoint point =
             HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health,
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
-        if (history.append(point, now))
+        if (history.append(point, now) || !ahead.isEmpty())
             state.saveHistory(key, history);
         histories.insert(key, std::move(history));
     }
@@ -155,7 +177,7 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
             describeDrive(int(reports.size()), drive.reading, drive.data, drive.assessment));
     const QString time = reportTime(now);
     if (format == ReportFormat::Xml)
-        return renderXmlReport(reports, time);
+        return renderXmlReport(reports, time, state.problem());
     QList<HtmlDrive> pages;
     for (qsizetype i = 0; i < drives.size(); ++i) {
         const JudgedDrive& drive = drives.at(i);
@@ -190,24 +212,54 @@ std::pair<QString, QString> outputFile(const Options& options, const QString& re
     return {reportDirectory, QStringLiteral("korvane.prom")};
 }
 
+// The folders a run writes into, opened before any drive is asked: the files go into the folders
+// checked then, whatever is put at their names while smartctl runs.
+struct OutputFolders {
+    std::optional<OpenedFolder> files;   // --report-dir's, or where -r or --prom-file write
+    std::optional<OpenedFolder> metrics; // --metrics-dir's, when node_exporter's folder is there
+};
+
+// Opens the folders the options name; the reason, when one cannot be written into.
+QString openOutputFolders(const Options& options, const RunContext& context,
+                          OutputFolders& folders) {
+    if (!options.reportFolder.isEmpty()) {
+        const QString refused =
+            openTrustedFolder({QStringLiteral("report folder"), options.reportFolder, true},
+                              ::geteuid(), folders.files);
+        if (!refused.isEmpty() || options.metricsFolder.isEmpty())
+            return refused;
+        return openTrustedFolder({QStringLiteral("metrics folder"), options.metricsFolder, false},
+                                 ::geteuid(), folders.metrics);
+    }
+    if (!options.toFile && options.promFile.isEmpty())
+        return {};
+    const QString directory = outputFile(options, context.reportDirectory).first;
+    const OpenedFolder& folder = folders.files.emplace(directory);
+    if (folder.isOpen())
+        return {};
+    return QStringLiteral("cannot open the directory %1: %2")
+        .arg(directory, folder.error() == ENOTDIR && QFileInfo(directory).isSymLink()
+                            ? QStringLiteral("it is a link")
+                            : QString::fromLocal8Bit(std::strerror(folder.error())));
+}
+
 // One file a run writes, and what goes into it.
 struct OutputFile {
-    QString directory;
+    const OpenedFolder* folder;
     QString fileName;
     QByteArray content;
 };
 
 // What a --report-dir run writes: both reports, and the metrics when node_exporter's folder is
 // there. Each is replaced on its own: a window reading between two sees one old, one new.
-QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>& drives,
+QList<OutputFile> systemReports(const OutputFolders& folders, const QList<JudgedDrive>& drives,
                                 StateStore& state, ReadHistories& histories, qint64 now) {
-    const QString& folder = options.reportFolder;
-    QList<OutputFile> files{{folder, QStringLiteral("report.xml"),
+    QList<OutputFile> files{{&*folders.files, QStringLiteral("report.xml"),
                              render(ReportFormat::Xml, drives, state, histories, now)},
-                            {folder, QStringLiteral("report.html"),
+                            {&*folders.files, QStringLiteral("report.html"),
                              render(ReportFormat::Html, drives, state, histories, now)}};
-    if (!options.metricsFolder.isEmpty() && QFileInfo(options.metricsFolder).isDir())
-        files.append({options.metricsFolder, QStringLiteral("korvane.prom"),
+    if (folders.metrics)
+        files.append({&*folders.metrics, QStringLiteral("korvane.prom"),
                       render(ReportFormat::Prometheus, drives, state, histories, now)});
     return files;
 }
@@ -217,18 +269,21 @@ QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>
 RunOutcome runKorvane(const Options& options, const RunContext& context) {
     RunOutcome outcome;
     QString problem;
-    // A folder that cannot be trusted is refused before any drive is asked.
-    if (!options.reportFolder.isEmpty()) {
-        const QString refused = prepareReportFolder(options.reportFolder, ::geteuid());
-        if (!refused.isEmpty()) {
-            outcome.messages.append(refused);
-            return outcome;
-        }
+    // A folder that cannot be written into, or trusted, is refused before any drive is asked.
+    OutputFolders folders;
+    if (const QString refused = openOutputFolders(options, context, folders); !refused.isEmpty()) {
+        outcome.messages.append(refused);
+        return outcome;
     }
     RunOpening opening;
-    if (!openRun(options, {QStringLiteral("earlier readings"), notDone}, opening, outcome.messages))
+    if (!openRun(options, notDone, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
+    // Under the lock: what a killed run left in this run's folders is no other run's.
+    removeStaleTemporaryFiles(OpenedFolder(options.stateDirectory));
+    for (const std::optional<OpenedFolder>* folder : {&folders.files, &folders.metrics})
+        if (*folder)
+            removeStaleTemporaryFiles(**folder);
 
     bool reused = false; // the last run's readings: in the histories already
     std::optional<QList<DriveReading>> readings =
@@ -251,22 +306,23 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
                 .arg(options.sysfs));
     if (!reused)
         updateHistories(drives, state, histories, context.now, outcome.messages);
-    if (!state.problem().isEmpty() && state.usable())
+    const bool readingsKept = state.problem().isEmpty();
+    if (!readingsKept)
         outcome.messages.append(
-            QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
+            QStringLiteral("this run's readings were not kept: %1").arg(state.problem()));
 
     QList<OutputFile> files;
     // The system's reports are root's, whoever asked for them through sudo: the windows trust
     // them for that.
     std::optional<FileOwner> owner = context.owner;
     if (!options.reportFolder.isEmpty()) {
-        files = systemReports(options, drives, state, histories, context.now);
+        files = systemReports(folders, drives, state, histories, context.now);
         owner.reset();
     } else {
         outcome.report = render(options.format, drives, state, histories, context.now);
         if (options.toFile || !options.promFile.isEmpty()) {
-            const auto [directory, fileName] = outputFile(options, context.reportDirectory);
-            files.append({directory, fileName, outcome.report});
+            files.append({&*folders.files, outputFile(options, context.reportDirectory).second,
+                          outcome.report});
             outcome.report.clear();
         }
     }
@@ -277,14 +333,14 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     }
     for (const OutputFile& file : files) {
         const QString error =
-            replaceFileSafely(file.directory, file.fileName, file.content, 0644, owner);
+            replaceFileSafely(*file.folder, file.fileName, file.content, 0644, owner);
         if (!error.isEmpty()) {
             outcome.messages.append(error);
             outcome.status = ExitStatus::NothingWritten;
             return outcome;
         }
     }
-    outcome.status = ExitStatus::Done;
+    outcome.status = readingsKept ? ExitStatus::Done : ExitStatus::ReadingsNotKept;
     return outcome;
 }
 

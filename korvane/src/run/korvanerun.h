@@ -2,6 +2,8 @@
 
 #include "base/safefile.h"
 #include "run/commandline.h"
+#include "base/safefile.h"
+#include "common/sharedfacts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +24,11 @@ enum class ExitStatus {
     NothingWritten = 2, // usage, not root, smartctl missing or unusable, the report not writable,
                         // another run held the state directory too long; nothing started or
                         // changed
+    ReadingsNotKept =
+        shared::readingsNotKeptStatus, // the reports were written, but this run's readings could
+                                       // not be kept in the state directory (full, or not
+                                       // writable): the history stops growing until it can be
+                                       // written again
 };
 
 // What a run needs from outside the options: the clock, where "-r" writes, and who owns it.

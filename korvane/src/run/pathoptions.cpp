@@ -6,6 +6,10 @@ namespace korvane {
 
 QString pathOptionsProblem(const Options& options) {
     const QFileInfo state(options.stateDirectory);
+    // Its files are written relative to the folder itself, never through a link at its name.
+    if (state.isSymLink())
+        return QStringLiteral("--state-dir %1 is a link; name the directory it points to")
+            .arg(printable(options.stateDirectory));
     if (state.exists() && !state.isDir())
         return QStringLiteral("--state-dir %1 is not a directory")
             .arg(printable(options.stateDirectory));

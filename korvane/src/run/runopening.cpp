@@ -6,7 +6,7 @@
 
 namespace korvane {
 
-bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
+bool openRun(const Options& options, const QString& notDone, RunOpening& opening,
              QStringList& messages) {
     QString problem = pathOptionsProblem(options);
     if (!problem.isEmpty()) {
@@ -19,13 +19,15 @@ bool openRun(const Options& options, const RunWords& words, RunOpening& opening,
         return false;
     }
     // Only once smartctl is found: a run that cannot read anything makes no state directory.
+    // One that cannot be made is refused as a wrong path is: a run without it would go on
+    // without the lock that keeps two runs apart.
     StateStore& state = opening.state.emplace(options.stateDirectory);
     if (!state.usable()) {
-        messages.append(QStringLiteral("%1 are not kept: %2").arg(words.unkept, state.problem()));
-        return true;
+        messages.append(state.problem());
+        return false;
     }
     if (!lockStateFor(options, opening.lock)) {
-        if (!stoppedBySignal(words.notDone, problem))
+        if (!stoppedBySignal(notDone, problem))
             problem = opening.lock->problem();
         messages.append(problem);
         return false;

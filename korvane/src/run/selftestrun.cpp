@@ -94,8 +94,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
     // The state lock, as every run takes it: a report run never reads a drive's state halfway
     // through this run's record of the tests it started.
     RunOpening opening;
-    if (!openRun(options, {QStringLiteral("the tests started"), notDone}, opening,
-                 outcome.messages))
+    if (!openRun(options, notDone, opening, outcome.messages))
         return outcome;
     StateStore& state = *opening.state;
 
@@ -212,8 +211,7 @@ RunOutcome runSelfTests(const Options& options, const RunContext& context) {
         started.expectedEnd =
             context.now +
             qint64(shared::expectedTestMinutes(minutes, kind == SelfTestKind::Long)) * 60;
-        if (state.usable())
-            noteStartedSelfTest(state, target, started);
+        noteStartedSelfTest(state, target, started);
         lines.append(
             minutes ? QStringLiteral("%1: %2 self-test started; it should end at about %3 (in %4).")
                           .arg(name, kindWord, reportTime(started.expectedEnd),

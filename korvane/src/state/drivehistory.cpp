@@ -79,11 +79,25 @@ HistoryPoint HistoryPoint::reading(qint64 time, std::optional<int> temperature,
 }
 
 bool DriveHistory::append(const HistoryPoint& point, qint64 now) {
-    if (!points_.isEmpty() && point.time <= points_.constLast().time)
+    if (points_.isEmpty()) {
+        points_.append(point);
+        compact(now);
+        return true;
+    }
+    const qint64 newestBefore = points_.constLast().time;
+    if (point.time <= newestBefore)
         return false;
     points_.append(point);
-    compact(now);
+    compact(std::min(now, newestBefore + readingLength));
     return true;
+}
+
+QList<HistoryPoint> DriveHistory::takeLaterThan(qint64 now) {
+    const auto later = std::upper_bound(points_.cbegin(), points_.cend(), now,
+                                        [](qint64 t, const HistoryPoint& p) { return t < p.time; });
+    QList<HistoryPoint> taken(later, points_.cend());
+    points_.erase(later, points_.cend());
+    return taken;
 }
 
 void DriveHistory::compact(qint64 now) {

@@ -74,11 +74,26 @@ public:
     static constexpr qint64 hourlyFor = shared::hourlyFor;
     static constexpr qint64 hourlySlot = 3600;
 
+    // What one reading stands for: the system timer's period.
+    static constexpr qint64 readingLength = qint64(shared::refreshMinutes) * 60;
+
     DriveHistory() = default;
+    // Points oldest first, each later than the one before.
+    explicit DriveHistory(QList<HistoryPoint> points) : points_(std::move(points)) {}
 
     // Adds a reading newer than every point held (an older one, such as a sleeping drive's
-    // reading used again, adds nothing) and compacts the history as of now. True when added.
+    // reading used again, adds nothing) and compacts the history. True when added.
+    // Compaction goes by now, but never by a time later than the newest point held before the
+    // reading plus readingLength: a reading far beyond the others may have been taken with a
+    // clock that is ahead (a machine whose hardware clock keeps local time, before time sync),
+    // and nothing is merged or dropped for it. A real gap (a machine switched off for a week)
+    // costs one reading's delay: the next reading compacts by its own time.
     bool append(const HistoryPoint& point, qint64 now);
+    // Removes and returns the points later than now. By the run's own clock they lie in the
+    // future: they were taken with a clock that was ahead, or this one is behind. Either way the
+    // reading of now would otherwise be refused as older, and every reading after it until the
+    // clock caught up.
+    QList<HistoryPoint> takeLaterThan(qint64 now);
     // Merges and drops points as their age asks.
     void compact(qint64 now);
 

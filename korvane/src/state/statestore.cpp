@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -217,6 +218,28 @@ DriveHistory StateStore::history(const QString& key, QString& warning) {
 
 void StateStore::saveHistory(const QString& key, const DriveHistory& history) {
     save(historyFile(key), history.serialize(key));
+}
+
+QString StateStore::setHistoryAside(const QString& key, const QList<HistoryPoint>& points,
+                                    QString& problem) {
+    const QString name = historyFile(key) + QStringLiteral(".future");
+    const QString path = QDir(directory_).filePath(name);
+    QByteArray content;
+    QList<HistoryPoint> kept;
+    if (readRegularFile(path, content) == Read::Done) {
+        if (std::optional<DriveHistory> before = DriveHistory::parse(content, key))
+            kept = before->points();
+    }
+    kept += points;
+    std::sort(kept.begin(), kept.end(),
+              [](const HistoryPoint& a, const HistoryPoint& b) { return a.time < b.time; });
+    kept.erase(
+        std::unique(kept.begin(), kept.end(),
+                    [](const HistoryPoint& a, const HistoryPoint& b) { return a.time == b.time; }),
+        kept.end());
+    problem = replaceFileSafely(directory_, name, DriveHistory(kept).serialize(key), 0600,
+                                std::nullopt, Durability::Kept);
+    return problem.isEmpty() ? path : QString();
 }
 
 QJsonObject StateStore::startedSelfTests() const {

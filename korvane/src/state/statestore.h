@@ -37,6 +37,12 @@ public:
     // history begins: a lost history never fails a run.
     DriveHistory history(const QString& key, QString& warning);
     void saveHistory(const QString& key, const DriveHistory& history);
+    // Keeps points taken out of a drive's history (DriveHistory::takeLaterThan) beside it, in
+    // "<history file>.future", in the history's own form, with the points set aside there
+    // before: what a wrong clock stamped is out of the way, and still there to be looked at.
+    // Returns the file's path, or the reason it could not be written in problem.
+    QString setHistoryAside(const QString& key, const QList<HistoryPoint>& points,
+                            QString& problem);
 
     // The self-tests Korvane started, by drive (see startedselftests.h).
     QJsonObject startedSelfTests() const;

@@ -8,33 +8,61 @@
 
 namespace korvane {
 
-QString prepareReportFolder(const QString& path, uid_t runner) {
-    const QByteArray name = QFile::encodeName(path);
-    const auto refused = [&path](const QString& why) {
-        return QStringLiteral("the report folder %1 is refused: %2").arg(path, why);
+namespace {
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+QString openTrustedFolder(const TrustedFolder& wanted, uid_t runner,
+                          std::optional<OpenedFolder>& folder) {
+    const QByteArray name = QFile::encodeName(wanted.path);
+    const auto refused = [&wanted](const QString& why) {
+        return QStringLiteral("the %1 %2 is refused: %3").arg(wanted.what, wanted.path, why);
     };
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
-        if (errno != ENOENT)
-            return refused(QString::fromLocal8Bit(std::strerror(errno)));
-        // The mode is set after the umask took its share: every user's window must read it.
-        if (::mkdir(name.constData(), 0755) != 0 || ::chmod(name.constData(), 0755) != 0)
-            return QStringLiteral("cannot create the report folder %1: %2")
-                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        if (::lstat(name.constData(), &info) != 0)
-            return refused(QString::fromLocal8Bit(std::strerror(errno)));
+    folder.emplace(wanted.path);
+    bool made = false;
+    if (!folder->isOpen() && folder->error() == ENOENT) {
+        folder.reset();
+        if (!wanted.makeMissing)
+            return {};
+        if (::mkdir(name.constData(), 0755) != 0)
+            return QStringLiteral("cannot create the %1 %2: %3")
+                .arg(wanted.what, wanted.path, systemError(errno));
+        folder.emplace(wanted.path);
+        made = true;
     }
-    if (S_ISLNK(info.st_mode))
-        return refused(QStringLiteral("it is a link"));
-    if (!S_ISDIR(info.st_mode))
-        return refused(QStringLiteral("it is not a folder"));
-    if (info.st_uid != runner)
-        return refused(
-            QStringLiteral("it belongs to user %1, not to user %2").arg(info.st_uid).arg(runner));
-    if (info.st_mode & (S_IWGRP | S_IWOTH))
-        return refused(QStringLiteral("other users can write to it (mode %1)")
-                           .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
-    return {};
+    if (!folder->isOpen()) {
+        const int error = folder->error();
+        folder.reset();
+        struct stat entry {};
+        if (error == ENOTDIR && ::lstat(name.constData(), &entry) == 0)
+            return refused(S_ISLNK(entry.st_mode) ? QStringLiteral("it is a link")
+                                                  : QStringLiteral("it is not a folder"));
+        return refused(systemError(error));
+    }
+    const int fd = folder->descriptor();
+    // The mode is set after the umask took its share: every user's window must read it.
+    if (made && ::fchmod(fd, 0755) != 0) {
+        folder.reset();
+        return QStringLiteral("cannot create the %1 %2: %3")
+            .arg(wanted.what, wanted.path, systemError(errno));
+    }
+    struct stat info {};
+    QString why;
+    if (::fstat(fd, &info) != 0)
+        why = systemError(errno);
+    else if (info.st_uid != runner)
+        why = QStringLiteral("it belongs to user %1, not to user %2").arg(info.st_uid).arg(runner);
+    else if (info.st_mode & (S_IWGRP | S_IWOTH))
+        why = QStringLiteral("other users can write to it (mode %1)")
+                  .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    if (why.isEmpty())
+        return {};
+    folder.reset();
+    return refused(why);
 }
 
 } // namespace korvane

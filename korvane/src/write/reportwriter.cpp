@@ -1,5 +1,7 @@
 #include "write/reportwriter.h"
 
+#include "common/sharedfacts.h"
+
 #include <algorithm>
 
 namespace korvane {
@@ -98,7 +100,8 @@ QString escapeMarkup(const QString& text) {
     return out;
 }
 
-QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time) {
+QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time,
+                           const QString& readingsNotKept) {
     QString xml;
     xml += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     xml += QLatin1String("<Korvane_Report>\n");
@@ -107,6 +110,10 @@ QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time
     xml += QStringLiteral("  <Korvane_Version>%1</Korvane_Version>\n")
                .arg(escapeMarkup(korvaneVersion()));
     xml += QStringLiteral("  <Number_Of_Disks>%1</Number_Of_Disks>\n").arg(drives.size());
+    if (!readingsNotKept.isEmpty())
+        xml += QStringLiteral("  %1%2</%3\n")
+                   .arg(shared::readingsNotKeptTag, escapeMarkup(readingsNotKept),
+                        shared::readingsNotKeptTag.sliced(1));
     for (const DriveReport& drive : drives) {
         xml += QLatin1String("  <Disk>\n");
         xml += QStringLiteral("    <Hard_Disk_Number>%1</Hard_Disk_Number>\n").arg(drive.number);

@@ -24,7 +24,10 @@ QString korvaneVersion();
 
 // The XML report: one field per line, each drive's fields once, in report order, so that a
 // reader matching lines by their tags finds every value. Well-formed XML all the same.
-QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time);
+// readingsNotKept, when not empty, says why this run's readings could not be kept (the state
+// directory full): the window tells its user, since the history no longer grows.
+QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time,
+                           const QString& readingsNotKept = {});
 
 // Makes a value safe between tags (&, < and >) and keeps it on one line.
 QString escapeMarkup(const QString& text);

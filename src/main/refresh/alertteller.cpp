@@ -12,6 +12,10 @@ void AlertTeller::scanned(const DriveModel& drives) {
     tell(alerts_.afterScan(driveReadings(drives)));
 }
 
+void AlertTeller::readingsKept(const QString& notKeptReason) {
+    tell(alerts_.readingsKept(notKeptReason));
+}
+
 void AlertTeller::readings(ReadingsNews news, const QString& line) {
     switch (news) {
     case ReadingsNews::Renewed:

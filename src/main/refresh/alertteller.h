@@ -27,6 +27,8 @@ public:
     AlertTeller(Notifier* notifier, const Reentry& rules, QObject* parent = nullptr);
 
     void scanned(const DriveModel& drives);
+    // Why Korvane could not keep the readings just read (its state folder full); empty: kept.
+    void readingsKept(const QString& notKeptReason);
     // line is what the status bar says.
     void readings(ReadingsNews news, const QString& line);
     void tell(const QList<Alert>& alerts);

@@ -11,6 +11,7 @@ namespace korvanelight {
 
 const QString DriveAlerts::RefreshSlot = QStringLiteral("refresh");
 const QString DriveAlerts::ManyDrivesSlot = QStringLiteral("drives");
+const QString DriveAlerts::HistorySlot = QStringLiteral("history");
 
 namespace {
 // Drive trouble, and trouble with the readings themselves, in the notification protocol's words.
@@ -211,6 +212,23 @@ QList<Alert> DriveAlerts::refreshWorked() {
     }
     refreshShown_ = false;
     return {Alert::withdrawal(RefreshSlot)};
+}
+
+QList<Alert> DriveAlerts::readingsKept(const QString& notKeptReason) {
+    if (notKeptReason.isEmpty() == !notKeptShown_) {
+        return {};
+    }
+    notKeptShown_ = !notKeptReason.isEmpty();
+    if (!notKeptShown_) {
+        return {Alert::withdrawal(HistorySlot)};
+    }
+    Alert alert;
+    alert.slot = HistorySlot;
+    alert.category = RefreshCategory;
+    alert.summary = QStringLiteral("Korvane light: the drives' history is not kept");
+    alert.body = QStringLiteral("The readings are renewed, but Korvane could not keep them: %1")
+                     .arg(notKeptReason);
+    return {alert};
 }
 
 } // namespace korvanelight

@@ -69,6 +69,13 @@ public:
     // A refresh gave reports again: the failure told before is withdrawn.
     QList<Alert> refreshWorked();
 
+    // The slot of Korvane's trouble keeping its readings.
+    static const QString HistorySlot;
+    // What the report read says of Korvane's readings: why it could not keep them (its state
+    // folder full), told once for a run of such reports, or empty when it kept them, which
+    // withdraws what was told.
+    QList<Alert> readingsKept(const QString& notKeptReason);
+
 private:
     // Old or missing readings are one trouble: told once until a refresh gives new readings.
     QList<Alert> firstOfAFailingRun(const QString& summary, const QString& statusLine);
@@ -89,6 +96,7 @@ private:
     bool refreshFailing_ = false;
     bool refreshShown_ = false;
     bool manyDrivesShown_ = false;
+    bool notKeptShown_ = false;
 };
 
 } // namespace korvanelight

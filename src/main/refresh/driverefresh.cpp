@@ -41,6 +41,7 @@ DriveRefresh::DriveRefresh(FormServices& services, RefreshDisplay& display, Refr
     // The alerts first: what a scan tells comes before the display, whose errors concern the
     // drive on screen only.
     connect(this, &DriveRefresh::scanned, alerts, &AlertTeller::scanned);
+    connect(this, &DriveRefresh::readingsKept, alerts, &AlertTeller::readingsKept);
     connect(this, &DriveRefresh::readings, alerts, &AlertTeller::readings);
     connect(selfTests_, &SelfTestScheduler::told, alerts, &AlertTeller::tell);
     connect(this, &DriveRefresh::scanned, selfTests_, &SelfTestScheduler::scanned);
@@ -147,6 +148,7 @@ bool DriveRefresh::renewed(const ReportSource::Renewal& renewal) {
 
 void DriveRefresh::readAndShow(CycleKind kind) {
     emit scanned(screen_->read(source_->folder()));
+    emit readingsKept(screen_->reports().ReadingsNotKeptText);
     screen_->showRead(kind);
     emit scanShown();
     screen_->showTray();

@@ -51,6 +51,8 @@ public:
 signals:
     // Every drive of the reports just read, before the drive on screen is shown again.
     void scanned(const DriveModel& drives);
+    // What the reports just read say of Korvane's readings: why it could not keep them, or empty.
+    void readingsKept(const QString& notKeptReason);
     // The scan's drive has been shown.
     void scanShown();
     void readings(ReadingsNews news, const QString& statusLine);
