@@ -4,6 +4,7 @@
 #include "levelcolour.h"
 #include "reportscanner.h"
 #include "sharedfacts.h"
+#include "showntext.h"
 
 namespace korvanelight {
 
@@ -32,7 +33,8 @@ bool cool(int temperature) {
 }
 
 QString driveName(const DriveReading& drive) {
-    return QStringLiteral("Disk %1, %2").arg(drive.identity.number, drive.identity.model);
+    return shownText(
+        QStringLiteral("Disk %1, %2").arg(drive.identity.number, drive.identity.model));
 }
 
 QString hotLine(const DriveReading& drive) {
@@ -48,7 +50,7 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     alert.category = DriveCategory;
     alert.urgency =
         drive.verdict == Verdict::Critical ? Alert::Urgency::Critical : Alert::Urgency::Normal;
-    QStringList body{drive.description, drive.tip};
+    QStringList body{shownText(drive.description), shownText(drive.tip)};
     if (worse) {
         alert.summary = driveName(drive) + (drive.verdict == Verdict::Critical
                                                 ? QStringLiteral(": back it up, it may fail soon")
