@@ -46,7 +46,7 @@ DriveRefresh::~DriveRefresh() {
         services_.notifier->setFallbackHandler({});
     }
     // The password lives in memory only as long as the program; leave no copy behind.
-    wipeBytes(SudoPassword);
+    SudoPassword.wipe();
 }
 
 // --- Start-up ----------------------------------------------------------------------------
@@ -68,7 +68,8 @@ void DriveRefresh::startUp() {
         return;
     }
 
-    SudoPassword = askForAcceptedPassword();
+    QByteArray accepted = askForAcceptedPassword();
+    SudoPassword.hold(accepted);
 
     // Cancel, an empty password or three refused ones end the program once the window has been
     // shown. No tool runs then (sudo would only count one more failed attempt), but the
@@ -146,7 +147,7 @@ void DriveRefresh::refresh() {
 // A tool that cannot be started at all is an error report as well.
 bool DriveRefresh::runReportTool() {
     try {
-        services_.reportTool->RunReportTool(SudoPassword);
+        services_.reportTool->RunReportTool(SudoPassword.bytes());
         standingLine_.clear();
         tell(alerts_.refreshWorked());
         return true;
@@ -229,8 +230,7 @@ void DriveRefresh::showRefreshFailure(const QString& reason) {
 // failed attempts, which can lock the account, so no tool runs with it any more.
 void DriveRefresh::stopRefreshing() {
     refreshStopped_ = true;
-    wipeBytes(SudoPassword);
-    SudoPassword.clear();
+    SudoPassword.wipe();
     const QString line = refreshStoppedLine();
     standingLine_ = line;
     display_.showStatusLine(line, true);
@@ -325,7 +325,7 @@ bool DriveRefresh::runAsRoot(const QString& reason,
                              const std::function<void(const QByteArray&)>& run) {
     if (!systemMode_) {
         try {
-            run(SudoPassword);
+            run(SudoPassword.bytes());
             return true;
         } catch (const PasswordRefused&) {
             stopRefreshing();
@@ -334,16 +334,14 @@ bool DriveRefresh::runAsRoot(const QString& reason,
     }
     // With the system's reports no password is held: one is asked for now, for this run alone.
     QString answer = services_.dialogs->askPasswordFor(reason);
-    SudoPassword = answer.toUtf8();
+    QByteArray given = answer.toUtf8();
     answer.fill(QChar(u'\0'));
-    const auto forget = qScopeGuard([this] {
-        wipeBytes(SudoPassword);
-        SudoPassword.clear();
-    });
+    SudoPassword.hold(given);
+    const auto forget = qScopeGuard([this] { SudoPassword.wipe(); });
     if (SudoPassword.isEmpty() || ending_) {
         return false;
     }
-    run(SudoPassword);
+    run(SudoPassword.bytes());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "drivealerts.h"
 #include "formservices.h"
+#include "heldsecret.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
 #include "selftestscheduler.h"
@@ -156,7 +157,7 @@ private:
     RefreshWindow& window_;
 
     QTimer* Timer1 = nullptr;
-    QByteArray SudoPassword;
+    HeldSecret SudoPassword;
     ReportData reports_;
     DriveAlerts alerts_;
     SelfTestScheduler* selfTests_ = nullptr;

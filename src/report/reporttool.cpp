@@ -223,13 +223,12 @@ SudoReportTool::Outcome SudoReportTool::runSudo(const QStringList& arguments,
             QStringLiteral("Unable to run sudo (\"%1\"): %2").arg(sudoProgram_, run.errorString()));
     }
 
-    // Written from a raw pointer so that QProcess copies the bytes instead of sharing our
-    // buffer, which can then be wiped at once. QProcess's own copy, in its write buffer, is
-    // freed unwiped once written: Qt gives no way to reach it.
-    QByteArray line = password;
-    line.append('\n');
-    run.write(line.constData(), line.size());
-    wipeBytes(line);
+    // Written from a raw pointer so that QProcess copies the bytes instead of sharing the
+    // caller's, and with the line end apart, so that no copy of ours holds the password.
+    // QProcess's own copy, in its write buffer, is freed unwiped once written: Qt gives no way
+    // to reach it.
+    run.write(password.constData(), password.size());
+    run.write("\n", 1);
     run.closeWriteChannel();
 
     // Korvane may take long on a slow drive, so there is no time limit; the event loop goes on
