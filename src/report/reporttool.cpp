@@ -1,5 +1,7 @@
 #include "reporttool.h"
 
+#include "korvanelocation.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -81,20 +83,6 @@ void wipeBytes(QByteArray& bytes) {
         explicit_bzero(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
-QString korvaneBeside(const QString& directory) {
-    // Without the program's own directory, a bare name would be looked for where the user stands.
-    if (!QDir::isAbsolutePath(directory))
-        throw ToolNotStarted(
-            QStringLiteral("Korvane is missing: the program's own directory is unknown"));
-    const QString korvane = QDir(directory).filePath(QStringLiteral("Korvane"));
-    const QFileInfo file(korvane);
-    if (!file.exists())
-        throw ToolNotStarted(QStringLiteral("Korvane is missing: %1").arg(korvane));
-    if (!file.isFile() || !file.isExecutable())
-        throw ToolNotStarted(QStringLiteral("Korvane is not an executable file: %1").arg(korvane));
-    return korvane;
-}
-
 QString korvaneFailure(const SudoReportTool::Outcome& outcome) {
     if (!outcome.crashed &&
         (outcome.exitCode == 0 || (outcome.exitCode == 1 && outcome.reportReplaced)))
@@ -111,7 +99,7 @@ SudoReportTool::SudoReportTool(std::function<QString()> toolDirectory, QString s
 
 void SudoReportTool::RunReportTool(const QByteArray& password) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
-    const QString korvane = korvaneBeside(toolDirectory_());
+    const QString korvane = trustedKorvane(toolDirectory_());
     // Asked apart from the runs, so that a refused password is told by sudo's exit status and
     // not by its messages, which change with the language; and it costs one failed attempt, not
     // one per run.
@@ -145,7 +133,7 @@ void SudoReportTool::AcceptWarning(const QByteArray& password, const QString& dr
 
 void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringList& command) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
-    const QString korvane = korvaneBeside(toolDirectory_());
+    const QString korvane = trustedKorvane(toolDirectory_());
     if (!passwordTaken(password, checkedJustNow))
         throw PasswordRefused();
     // The drive's name comes from the report: an argument of its own, never through a shell,
