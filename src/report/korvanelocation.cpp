@@ -34,12 +34,14 @@ QString trustedKorvane(const QString& directory) {
     if (!QDir::isAbsolutePath(directory))
         throw ToolNotStarted(
             QStringLiteral("Korvane is missing: the program's own directory is unknown"));
-    const QString beside = QDir(directory).filePath(KorvaneName);
-    // A link beside the program is followed here, once; from then on only the file it led to
-    // counts.
-    const QString korvane = QFileInfo(beside).canonicalFilePath();
-    if (korvane.isEmpty())
-        throw ToolNotStarted(QStringLiteral("Korvane is missing: %1").arg(beside));
+    // The folder's path is taken with its links resolved, once; Korvane itself must be no link:
+    // a link could lead to any program of root's (a shell), which would then run as root with
+    // Korvane's arguments, among them a drive's name from a report its user can write.
+    const QString folderPath = QFileInfo(directory).canonicalFilePath();
+    const QString korvane =
+        QDir(folderPath.isEmpty() ? directory : folderPath).filePath(KorvaneName);
+    if (folderPath.isEmpty() || (!QFileInfo(korvane).isSymLink() && !QFileInfo::exists(korvane)))
+        throw ToolNotStarted(QStringLiteral("Korvane is missing: %1").arg(korvane));
 
     // sudo is handed a path and opens it again itself: a descriptor of ours cannot be passed
     // through it (it closes every descriptor but the first three before it runs a command, and
@@ -49,12 +51,11 @@ QString trustedKorvane(const QString& directory) {
     // above without following links and checked as opened, and Korvane is looked at through its
     // own descriptor, so the check is of the very file the path named; the same rule then keeps
     // the path naming it until sudo runs it, since a swap would need root.
-    const QString folderPath = QFileInfo(korvane).path();
     const RootOnlyFolder folder = openRootOnlyFolder(folderPath);
     if (!folder.distrust.isEmpty())
         refuse(korvane, folder.distrust);
     const FileDescriptor file(::openat(folder.folder.get(),
-                                       QFile::encodeName(QFileInfo(korvane).fileName()).constData(),
+                                       QFile::encodeName(KorvaneName).constData(),
                                        O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat entry {};
     if (!file.isOpen() || ::fstat(file.get(), &entry) != 0)

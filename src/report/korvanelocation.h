@@ -11,9 +11,9 @@ namespace korvanelight {
 inline const QString MachineKorvaneFolder = QStringLiteral("/usr/local/lib/korvane-light/");
 
 // The Korvane in directory that may be run as root, as the absolute path that sudo is then
-// given, with every link on the way resolved. Throws ToolNotStarted, in one line naming the file,
-// what is wrong with it and how to put it right, when there is none or it is not root's alone
-// (rootonly.h): then nothing may be run.
+// given, with every link in the folder's path resolved; Korvane itself may not be a link. Throws
+// ToolNotStarted, in one line naming the file, what is wrong with it and how to put it right, when
+// there is none or it is not root's alone (rootonly.h): then nothing may be run.
 QString trustedKorvane(const QString& directory);
 
 // Which folder's Korvane the window runs and reads the reports of, with its trailing "/": the

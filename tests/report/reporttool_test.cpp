@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -313,17 +314,20 @@ void ReportToolTest::missingKorvaneIsNamedAndNothingRuns() {
 
 // The reproduction of a swapped Korvane: what the window runs as root must be root's, in
 // folders up to / that are root's, none of them writable by anyone else; otherwise nothing runs
-// and the one line says which file, what is wrong, and how to put it right. A link beside the
-// program counts for the file it leads to.
+// and the one line says which file, what is wrong, and how to put it right. A link in Korvane's
+// place is not followed (it could lead to any program of root's); a link on the way to its
+// folder is, once.
 void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun_data() {
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("wrong");
     QTest::newRow("root's, in root's folder") << "trusted" << QString();
-    QTest::newRow("a link to root's") << "link to trusted" << QString();
+    QTest::newRow("in a folder reached through a link") << "folder link" << QString();
     QTest::newRow("the user's") << "user's Korvane"
                                 << "%1/Korvane is not root's";
     QTest::newRow("others may write it") << "Korvane 0757"
                                          << "%1/Korvane may be written by other users";
+    QTest::newRow("a link to root's Korvane") << "Korvane link"
+                                              << "%1/Korvane is a link";
     QTest::newRow("root's, in the user's folder") << "user's folder"
                                                   << "%1 is not root's, on the way to %1/Korvane";
     QTest::newRow("root's, in a folder others may write")
@@ -334,9 +338,7 @@ void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun_data() {
         << "%1 may be written by other users, on the way to %1/Korvane";
     QTest::newRow("root's, below a folder of the user's")
         << "user's folder above"
-        << "%1/.. is not root's, on the way to %1/Korvane";
-    QTest::newRow("a link to the user's") << "link to user's"
-                                          << "%1/Korvane is not root's";
+        << "%2 is not root's, on the way to %1/Korvane";
 }
 
 void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun() {
@@ -344,58 +346,50 @@ void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun() {
         QSKIP("needs root, to make files of root's and of another user");
     QFETCH(QString, layout);
     QFETCH(QString, wrong);
-    QTemporaryDir programDir;
-    QString korvaneDir = workDir_->path();
-    const QString korvane = workDir_->filePath("Korvane");
+    // workDir_ holds root's Korvane; `folder` is where the window is told to look, `above` the
+    // folder that holds workDir_ where that is the case.
+    QTemporaryDir other;
+    QString folder = workDir_->path();
+    QString above;
+    const QByteArray korvane = QFile::encodeName(workDir_->filePath("Korvane"));
+    const QByteArray work = QFile::encodeName(workDir_->path());
+    if (layout == "folder link") {
+        folder = other.filePath("linked");
+        QVERIFY(QFile::link(workDir_->path(), folder));
+    } else if (layout == "Korvane link") {
+        folder = other.path();
+        QVERIFY(QFile::link(workDir_->filePath("Korvane"), other.filePath("Korvane")));
+    } else if (layout == "user's Korvane") {
+        QCOMPARE(::chown(korvane.constData(), NotRoot, NotRoot), 0);
+    } else if (layout == "Korvane 0757") {
+        QCOMPARE(::chmod(korvane.constData(), 0757), 0);
+    } else if (layout == "user's folder") {
+        QCOMPARE(::chown(work.constData(), NotRoot, NotRoot), 0);
+    } else if (layout == "folder 0777") {
+        QCOMPARE(::chmod(work.constData(), 0777), 0);
+    } else if (layout == "folder 1777") {
+        QCOMPARE(::chmod(work.constData(), 01777), 0);
+    } else if (layout == "user's folder above") {
+        // Korvane and its folder are root's, but the folder above is not.
+        above = other.path();
+        QCOMPARE(::chown(QFile::encodeName(above).constData(), NotRoot, NotRoot), 0);
+        folder = QDir(above).filePath("korvane");
+        QVERIFY(QDir().rename(workDir_->path(), folder));
+    }
+    const QString path = folder + '/';
     const auto run = [&] {
         WorkingDirectory standingElsewhere(standingDir_->path());
-        toolIn(programDir).RunReportTool("secret");
+        SudoReportTool([path] { return path; }).RunReportTool("secret");
     };
-    if (layout.startsWith("link to")) {
-        QVERIFY(QFile::link(korvane, programDir.filePath("Korvane")));
-    } else {
-        // The program's own folder holds Korvane itself.
-        QVERIFY(QFile::rename(korvane, programDir.filePath("Korvane")));
-        korvaneDir = programDir.path();
-    }
-    const QByteArray file = QFile::encodeName(QDir(korvaneDir).filePath("Korvane"));
-    const QByteArray folder = QFile::encodeName(korvaneDir);
-    if (layout == "user's Korvane" || layout == "link to user's")
-        QCOMPARE(::chown(file.constData(), NotRoot, NotRoot), 0);
-    if (layout == "Korvane 0757")
-        QCOMPARE(::chmod(file.constData(), 0757), 0);
-    if (layout == "user's folder")
-        QCOMPARE(::chown(folder.constData(), NotRoot, NotRoot), 0);
-    if (layout == "folder 0777")
-        QCOMPARE(::chmod(folder.constData(), 0777), 0);
-    if (layout == "folder 1777")
-        QCOMPARE(::chmod(folder.constData(), 01777), 0);
-    QString shownDir = korvaneDir;
-    if (layout == "user's folder above") {
-        // Korvane and its folder are root's, but the folder above is not.
-        QTemporaryDir above;
-        QCOMPARE(::chown(QFile::encodeName(above.path()).constData(), NotRoot, NotRoot), 0);
-        const QString moved = QDir(above.path()).filePath("korvane");
-        QVERIFY(QDir().rename(programDir.path(), moved));
-        const QString path = moved + '/';
-        try {
-            WorkingDirectory standingElsewhere(standingDir_->path());
-            SudoReportTool([path] { return path; }).RunReportTool("secret");
-            QFAIL("a Korvane below a folder of the user's was run");
-        } catch (const ToolNotStarted& refused) {
-            QVERIFY2(
-                refused.message().contains(
-                    QString("%1 is not root's, on the way to %2/Korvane").arg(above.path(), moved)),
-                qPrintable(refused.message()));
-        }
-        QVERIFY(!QFile::exists(QDir(moved).filePath("runs.log")));
-        QVERIFY(QDir().rename(moved, programDir.path()));
-        return;
-    }
+    const QString runs = QDir(folder).filePath("runs.log");
+    const auto restore = qScopeGuard([&] {
+        if (!above.isEmpty())
+            QDir().rename(folder, workDir_->path());
+    });
 
     if (wrong.isEmpty()) {
         run();
-        QCOMPARE(contentOf(QDir(korvaneDir).filePath("runs.log")),
+        QCOMPARE(contentOf(runs),
                  QByteArray("start -xml -r\nend -xml -r\nstart -html -r\nend -html -r\n"));
         return;
     }
@@ -407,9 +401,10 @@ void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun() {
                  QStringLiteral("Korvane is not run as root: %1. Put Korvane where only root may "
                                 "change it: scripts/install.sh and scripts/run.sh do so, in "
                                 "/usr/local/lib/korvane-light/")
-                     .arg(wrong.arg(shownDir)));
+                     .arg(wrong.arg(folder, above)));
     }
-    QVERIFY(!QFile::exists(QDir(korvaneDir).filePath("runs.log")));
+    QVERIFY(!QFile::exists(runs));
+    QVERIFY(!QFile::exists(workDir_->filePath("runs.log")));
     QVERIFY(!QFile::exists(standingDir_->filePath("planted-ran")));
 }
 
