@@ -10,9 +10,11 @@ namespace korvanelight {
 // window's memory: a report is read whole at every refresh.
 inline constexpr qint64 MaxReportBytes = 64 * 1024 * 1024;
 // The most lines a report may hold. Each line is kept on its own, at a cost of tens of bytes
-// beside its text, so a file of the allowed size made of empty lines would still take gigabytes;
-// no line Korvane writes is shorter than a closing tag, so real reports stay far below this.
-inline constexpr qsizetype MaxReportLines = MaxReportBytes / 16;
+// beside its text, so a file of the allowed size made of short lines would still take far more
+// memory than its size: at this bound a report costs at most about three times the byte bound.
+// Korvane's lines average more than 20 bytes, so its report on 256 drives, well under 5 MiB,
+// holds well under a quarter of this.
+inline constexpr qsizetype MaxReportLines = MaxReportBytes / 64;
 
 // The bytes of the report file at path. Only a regular file is read (a link to one is followed),
 // never a FIFO, a device or a folder put in its place, and none above MaxReportBytes. Throws
