@@ -1,11 +1,13 @@
 // What one refresh costs the machine besides the tool run: reading and scanning both reports,
 // the display of the drive on screen, the All Drives page and the tray picture, with one drive,
-// eight, 64 and 256. The window does this every five minutes for as long as it runs; with 256
-// drives, against 8, it shows whether a large machine's refresh stays out of the user's way.
+// eight, 64 and 256, and the scan of a report made to hold it up. The window does this every five
+// minutes for as long as it runs; with 256 drives, against 8, it shows whether a large machine's
+// refresh stays out of the user's way.
 
 #include "alldrivesview.h"
 #include "formharness.h"
 #include "reportscanner.h"
+#include "testfiles.h"
 #include "traytemperatureicon.h"
 
 #include <QApplication>
@@ -98,6 +100,28 @@ private slots:
             list->viewport()->repaint();
         }
         QCOMPARE(list->topLevelItemCount(), drives);
+    }
+
+    // A report no refresh may be held up by: a model name of a mebibyte of "&", each of which
+    // could start an entity. The decoding looks no further for its ";" than the longest entity,
+    // so this costs about what a line of ordinary text of that length does.
+    void scanAmpersandFlood() {
+        FormHarness harness;
+        FixtureDrive drive;
+        drive.model = QStringLiteral("FLOOD");
+        harness.tool->drives = {drive};
+        FixtureReportTool(harness.tool).RunReportTool(harness.tool->sudoPassword);
+        const QString reportDirectory = harness.directory.path() + QLatin1Char('/');
+        // Put in unescaped, as no report Korvane writes would hold it.
+        const QString xml = reportDirectory + QStringLiteral("report.xml");
+        testfiles::writeFile(
+            xml, testfiles::contentOf(xml).replace("FLOOD", QByteArray(1 << 20, '&') + "amp;"));
+        ReportData data;
+        QBENCHMARK {
+            data.clearLists();
+            ScanReports(data, reportDirectory);
+        }
+        QCOMPARE(data.values.ModelIDBox.value(0), QString(1 << 20, u'&'));
     }
 
     void paintTrayPicture() {

@@ -18,6 +18,9 @@ build=$(realpath -m "${KORVANE_BUILD_DIR:-$root/build}")
 "$root/scripts/install-deps.sh"
 KORVANE_BUILD_DIR=$build "$root/scripts/build.sh" korvane-light Korvane
 cmake --install "$build" --prefix "$prefix"
+# The window runs as root only a Korvane that nobody but root can change: not the one above,
+# which becomes the user's.
+"$root/scripts/place-korvane.sh" "$program_dir/Korvane"
 
 # Keep the list of what was written in the install itself, for uninstall.sh. A new install
 # over an old one keeps the old list's entries too, so that nothing is forgotten.

@@ -1,11 +1,11 @@
 #include "reportscanner.h"
 
 #include "apperror.h"
+#include "reportfile.h"
 #include "scanrules.h"
 #include "xmltext.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace korvanelight {
 
@@ -72,10 +72,14 @@ QByteArrayList splitReportLines(const QByteArray& content) {
 }
 
 QByteArrayList loadReportLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Unable to open file \"%1\"").arg(path));
-    return splitReportLines(file.readAll());
+    const QByteArray content = readReportFile(path);
+    if (const qsizetype lines = reportLineCount(content); lines > MaxReportLines)
+        throw AppError(QStringLiteral("Unable to read file \"%1\": it holds %2 lines, more than "
+                                      "a report may (%3)")
+                           .arg(path)
+                           .arg(lines)
+                           .arg(MaxReportLines));
+    return splitReportLines(content);
 }
 
 void scanReportLines(ReportData& data) {

@@ -1,6 +1,7 @@
 #include "reporttool.h"
 
 #include "common/sharedfacts.h"
+#include "korvanelocation.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -61,20 +62,6 @@ void wipeBytes(QByteArray& bytes) {
         explicit_bzero(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
-QString korvaneBeside(const QString& directory) {
-    // Without the program's own directory, a bare name would be looked for where the user stands.
-    if (!QDir::isAbsolutePath(directory))
-        throw ToolNotStarted(
-            QStringLiteral("Korvane is missing: the program's own directory is unknown"));
-    const QString korvane = QDir(directory).filePath(QStringLiteral("Korvane"));
-    const QFileInfo file(korvane);
-    if (!file.exists())
-        throw ToolNotStarted(QStringLiteral("Korvane is missing: %1").arg(korvane));
-    if (!file.isFile() || !file.isExecutable())
-        throw ToolNotStarted(QStringLiteral("Korvane is not an executable file: %1").arg(korvane));
-    return korvane;
-}
-
 QString korvaneFailure(const SudoReportTool::Outcome& outcome) {
     // Readings not kept: the reports were written, and say so themselves.
     if (!outcome.crashed &&
@@ -92,7 +79,7 @@ SudoReportTool::SudoReportTool(std::function<QString()> toolDirectory, QString s
 
 void SudoReportTool::RunReportTool(const QByteArray& password) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
-    const QString korvane = korvaneBeside(toolDirectory_());
+    const QString korvane = trustedKorvane(toolDirectory_());
     // Asked apart from the runs, so that a refused password is told by sudo's exit status and
     // not by its messages, which change with the language; and it costs one failed attempt, not
     // one per run.
@@ -126,7 +113,7 @@ void SudoReportTool::AcceptWarning(const QByteArray& password, const QString& dr
 
 void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringList& command) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
-    const QString korvane = korvaneBeside(toolDirectory_());
+    const QString korvane = trustedKorvane(toolDirectory_());
     if (!passwordTaken(password, checkedJustNow))
         throw PasswordRefused();
     // The drive's name comes from the report: an argument of its own, never through a shell,
@@ -199,13 +186,12 @@ SudoReportTool::Outcome SudoReportTool::runSudo(const QStringList& arguments,
             QStringLiteral("Unable to run sudo (\"%1\"): %2").arg(sudoProgram_, run.errorString()));
     }
 
-    // Written from a raw pointer so that QProcess copies the bytes instead of sharing our
-    // buffer, which can then be wiped at once. QProcess's own copy, in its write buffer, is
-    // freed unwiped once written: Qt gives no way to reach it.
-    QByteArray line = password;
-    line.append('\n');
-    run.write(line.constData(), line.size());
-    wipeBytes(line);
+    // Written from a raw pointer so that QProcess copies the bytes instead of sharing the
+    // caller's, and with the line end apart, so that no copy of ours holds the password.
+    // QProcess's own copy, in its write buffer, is freed unwiped once written: Qt gives no way
+    // to reach it.
+    run.write(password.constData(), password.size());
+    run.write("\n", 1);
     run.closeWriteChannel();
 
     // Korvane may take long on a slow drive, so there is no time limit; the event loop goes on

@@ -70,9 +70,10 @@ public:
 };
 
 // Runs "<directory>/Korvane -xml -r" and then "<directory>/Korvane -html -r" through sudo, in
-// that directory, handing sudo the password on its standard input. The directory is the
-// program's own, where the window reads the reports: never the working directory, where anyone
-// could have left a file named Korvane to be run as root.
+// that directory, handing sudo the password on its standard input. The directory is the one
+// where the window reads the reports (korvanelocation.h): never the working directory, where
+// anyone could have left a file named Korvane to be run as root. Only a Korvane that nobody but
+// root can change is run (trustedKorvane), looked at anew before every run.
 //
 // Every wait keeps the event loop running, so the window repaints and answers meanwhile. When
 // the application is asked to exit during a wait, the run is ended (sudo passes the signal on to
@@ -116,10 +117,6 @@ private:
     // sudo took the password at the last call, a passwordAccepted with nothing since.
     bool acceptedJustNow_ = false;
 };
-
-// The Korvane that runs for a report directory; throws ToolNotStarted naming the path when
-// there is no executable file there.
-QString korvaneBeside(const QString& directory);
 
 // Whether a Korvane run failed, and why, in one short line; empty when it wrote its report.
 // Korvane ends with 0 once it has done its job (a drive it could not read is a finding in the

@@ -1,5 +1,6 @@
 #include "xmltext.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -73,17 +74,19 @@ QString decodeXmlText(const QString& value) {
     text.reserve(value.size());
     qsizetype copied = 0;
     while (amp >= 0) {
-        const qsizetype semicolon = value.indexOf(u';', amp + 1);
-        if (semicolon < 0)
-            break;
+        // The ";" is looked for only as far as the longest reference reaches: searching the
+        // whole rest from every "&" would make a value of many "&" take a time that grows with
+        // its length squared, and hold the window for seconds.
+        const QStringView after = QStringView(value).sliced(amp + 1);
+        const qsizetype semicolon =
+            after.first(std::min(after.size(), longestReference + 1)).indexOf(u';');
         qsizetype next = amp + 1;
-        if (semicolon - amp - 1 <= longestReference) {
-            const QStringView reference = QStringView(value).sliced(amp + 1, semicolon - amp - 1);
-            if (const std::optional<QString> replacement = referenceText(reference)) {
+        if (semicolon >= 0) {
+            if (const std::optional<QString> replacement = referenceText(after.first(semicolon))) {
                 text += QStringView(value).sliced(copied, amp - copied);
                 text += *replacement;
-                copied = semicolon + 1;
-                next = semicolon + 1;
+                copied = amp + 1 + semicolon + 1;
+                next = copied;
             }
         }
         amp = value.indexOf(u'&', next);

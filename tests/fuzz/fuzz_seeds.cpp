@@ -1,5 +1,7 @@
 // Writes the fuzzers' seed corpora from the ordinary tests' fixtures, one folder per target:
-//   fuzz_report_scanner   each fixture pair of reports, as report.xml, NUL, report.html
+//   fuzz_report_scanner   each fixture pair of reports, as report.xml, NUL, report.html, and a
+//                         model line of a mebibyte of "&", which a decoder that searches for
+//                         the ";" from every "&" takes tens of seconds over
 //   fuzz_display_step     the value lists the scanner cuts from those pairs
 //   fuzz_smartctl_report  Korvane's captured smartctl outputs
 //
@@ -71,6 +73,10 @@ int main(int argc, char* argv[]) {
                       encodeValueLists(reports));
         }
     }
+    writeSeed(QDir(out.filePath(QStringLiteral("fuzz_report_scanner"))),
+              QStringLiteral("ampersand-flood"),
+              "<Hard_Disk_Model_ID>" + QByteArray(1 << 20, '&') + "amp;</Hard_Disk_Model_ID>\n" +
+                  '\0');
     const QDir smartctl(QStringLiteral(KORVANE_SMARTCTL_FIXTURES));
     for (const QFileInfo& json : smartctl.entryInfoList({QStringLiteral("*.json")}, QDir::Files))
         writeSeed(QDir(out.filePath(QStringLiteral("fuzz_smartctl_report"))), json.fileName(),

@@ -6,8 +6,9 @@
 # next run from any checkout starts where this one left off (commit what it adds). A crash leaves
 # its input in WORK/crashes/ and fails the run.
 #
-# usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT
-# KEPT: the folder of kept corpora, one folder per target.
+# usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT [MAX_LEN]
+# KEPT: the folder of kept corpora, one folder per target. MAX_LEN: the longest input tried
+# (65536 unless given).
 set -euo pipefail
 target=${1:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT}
 seed_tool=${2:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT}
@@ -16,14 +17,17 @@ kept_root=${4:?usage: run-fuzzer.sh TARGET SEED_TOOL WORK KEPT}
 name=$(basename "$target")
 kept="$kept_root/$name"
 seconds=${FUZZ_SECONDS:-30}
+max_len=${5:-65536}
 
 "$seed_tool" "$work/seeds"
 mkdir -p "$work/corpus/$name" "$work/crashes" "$kept"
 echo "fuzzing $name for $seconds s from $(find "$kept" -type f | wc -l) kept inputs;" \
     "crashes go to $work/crashes/"
-# -timeout: one input taking 10 s is a hang. -max_len: reports and smartctl outputs far larger
-# than any real one add nothing but time. New inputs go to the first folder, this build's own.
-options=(-timeout=10 -rss_limit_mb=2048 -max_len=65536)
+# -timeout: one input taking 10 s is a hang. -max_len: inputs far larger than any real one add
+# nothing but time, except where size itself is what breaks a target (a cost that grows faster
+# than its input): those targets are given a larger one. New inputs go to the first folder, this
+# build's own.
+options=(-timeout=10 -rss_limit_mb=2048 -max_len="$max_len")
 "$target" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
     -artifact_prefix="$work/crashes/$name-" "$work/corpus/$name" "$kept" "$work/seeds/$name"
 

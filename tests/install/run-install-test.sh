@@ -54,7 +54,13 @@ done
 [ "$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/korvane-light.png" | tr -s ' ')" = \
     " 0 0 0 48 0 0 0 48" ] || fail "the icon is not 48 x 48"
 grep -qx "X-GNOME-Autostart-enabled=true" "$autostart" || fail "the login entry does not enable itself"
-step "layout and manifest as expected"
+# The Korvane a window of the user's may run as root: root's, in root's folders, writable by root
+# alone (the window's own check of it is reporttool_test's).
+machine_korvane=$("$root/scripts/place-korvane.sh" --folder)Korvane
+[ "$(stat -c '%U %a' "$machine_korvane" "$(dirname "$machine_korvane")")" = $'root 755\nroot 755' ] ||
+    fail "install.sh did not put Korvane, root's, in $(dirname "$machine_korvane")"
+cmp -s "$machine_korvane" "$program_dir/Korvane" || fail "$machine_korvane is not the Korvane just built"
+step "layout and manifest as expected; Korvane root's in $(dirname "$machine_korvane")"
 
 # --- validators (their output is part of the test log)
 for desktop_file in "$entry" "$autostart"; do

@@ -4,6 +4,7 @@
 #include "formcontrols.h"
 #include "formgeometry.h"
 #include "formharness.h"
+#include "showntext.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -68,6 +69,7 @@ private slots:
     void trayHintNamesDrivesNeedingAttention();
     void listsOutOfStepNeverMixDrives();
     void showDriveOutsideTheReport();
+    void absurdTextsAreCutWhereShown();
 };
 
 void DrivesTest::eachDriveShown_data() {
@@ -346,6 +348,45 @@ void DrivesTest::showDriveOutsideTheReport() {
         QCOMPARE(form->windowTitle(), title("2", "Fixture USB Stick"));
     }
     QVERIFY(harness.dialogs->errors.isEmpty());
+}
+
+// A report with absurd values (a model name of 10 MB, a description and tip far beyond any real
+// one) makes no title, caption, tab or tray hint longer than a few lines: each is cut, with an
+// ellipsis.
+void DrivesTest::absurdTextsAreCutWhereShown() {
+    const QString absurd(100 * 1000, u'M');
+    FixtureDrive drive;
+    drive.model = QString(10 * 1000 * 1000, u'M');
+    drive.description = absurd;
+    drive.tip = absurd;
+    drive.powerOn = absurd;
+    drive.colour = shared::warningColour;
+    FormHarness harness;
+    harness.tool->drives = {drive};
+    const auto form = harness.startShown();
+    QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
+
+    const QString cut = QStringLiteral("\u2026");
+    const QStringList shownTexts{
+        form->windowTitle(),
+        text(*form, "Label5"),
+        text(*form, "Label13"),
+        control<QTabWidget>(*form, "PageControl1")->tabText(0),
+        control<QWidget>(*form, "Memo1")->toolTip(),
+    };
+    for (const QString& shownText : shownTexts) {
+        QVERIFY2(shownText.size() <= MaxShownCharacters, qPrintable(shownText.left(80)));
+        QVERIFY(shownText.endsWith(cut));
+    }
+    QVERIFY(form->windowTitle().startsWith(QStringLiteral("Disk Information - Disk: 0, MMM")));
+    // The first drive's line and the line of the drive that needs attention.
+    const QStringList hint = trayHint(*form).split(u'\n');
+    QCOMPARE(hint.size(), 2);
+    for (const QString& line : hint) {
+        QVERIFY2(line.size() <= MaxShownCharacters, qPrintable(line.left(80)));
+        QVERIFY(line.endsWith(cut));
+    }
+    QVERIFY(control<QPlainTextEdit>(*form, "Memo1")->toPlainText().size() <= MaxShownCharacters);
 }
 
 QTEST_MAIN(DrivesTest)

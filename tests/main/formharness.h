@@ -112,8 +112,9 @@ private:
 };
 
 // Stands where Korvane's run would be: each run writes the reports queued for it (or leaves
-// the directory as it is), and records the password it was handed. Like sudo, it refuses
-// every password but one; like a slow drive, it can take its time.
+// the directory as it is), and records the password it was handed (a copy of its own: the
+// window's bytes are a view of its held secret, wiped when no longer needed). Like sudo, it
+// refuses every password but one; like a slow drive, it can take its time.
 struct ToolScript {
     QString directory;
     QByteArray sudoPassword = "secret";
@@ -142,16 +143,20 @@ struct ToolScript {
 };
 
 class FixtureReportTool : public ReportTool {
+    static QByteArray recorded(const QByteArray& password) {
+        return QByteArray(password.constData(), password.size());
+    }
+
 public:
     explicit FixtureReportTool(std::shared_ptr<ToolScript> script) : script_(std::move(script)) {}
     bool passwordAccepted(const QByteArray& password) override {
-        script_->passwordChecks << password;
+        script_->passwordChecks << recorded(password);
         return password == script_->sudoPassword;
     }
     void RunReportTool(const QByteArray& password) override {
         if (!passwordAccepted(password))
             throw PasswordRefused();
-        script_->passwords << password;
+        script_->passwords << recorded(password);
         ++script_->runs;
         if (script_->notStarted)
             throw ToolNotStarted(script_->failure);
@@ -176,7 +181,7 @@ public:
     void StartSelfTest(const QByteArray& password, const QString& drive) override {
         if (!passwordAccepted(password))
             throw PasswordRefused();
-        script_->passwords << password;
+        script_->passwords << recorded(password);
         script_->selfTests << drive;
         if (!spinEventLoop(script_->runTime))
             throw ToolRunAborted();
@@ -186,7 +191,7 @@ public:
     void AcceptWarning(const QByteArray& password, const QString& drive) override {
         if (!passwordAccepted(password))
             throw PasswordRefused();
-        script_->passwords << password;
+        script_->passwords << recorded(password);
         script_->accepts << drive;
         if (!spinEventLoop(script_->runTime))
             throw ToolRunAborted();

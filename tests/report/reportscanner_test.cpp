@@ -1,13 +1,18 @@
 #include "apperror.h"
 #include "common/executabledirectory.h"
+#include "reportfile.h"
 #include "reportscanner.h"
 #include "scanrules.h"
 #include "xmltext.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace korvanelight;
 using namespace shared;
@@ -53,6 +58,8 @@ private slots:
     void scansReportFiles();
     void missingReportThrows_data();
     void missingReportThrows();
+    void refusesWhatIsNoReport_data();
+    void refusesWhatIsNoReport();
     void clearListsKeepsLastUpdateText();
     void executableDirectoryEndsInSlash();
     void valueListTableMatchesScanTable();
@@ -237,6 +244,13 @@ void ReportScannerTest::decodesXmlText_data() {
                                                   << "&&";
     QTest::newRow("reference at the ends") << "&lt;x&gt;"
                                            << "<x>";
+    QTest::newRow("reference too long kept") << "&#0000000000233;"
+                                             << "&#0000000000233;";
+    // Each "&" looks no further for its ";" than the longest reference: a value made of a
+    // mebibyte of them is decoded at once, not in the seconds a search to the end from each
+    // would take.
+    const QString flood = QString(1 << 20, u'&') + QStringLiteral("amp;");
+    QTest::newRow("a flood of ampersands") << flood << flood.chopped(4);
 }
 
 void ReportScannerTest::decodesXmlText() {
@@ -309,6 +323,64 @@ void ReportScannerTest::missingReportThrows() {
     QCOMPARE(data.ReportHtmlBox, QByteArrayList{"old html"});
     QCOMPARE(filledValueLists(data), 0);
     QCOMPARE(data.LastUpdateText, QString("earlier"));
+}
+
+// Only a regular file up to the bound is read: a FIFO put in a report's place must not hold the
+// window in open(), a link to a device or a report past the bound must not fill its memory.
+// The error names the file and what is wrong with it.
+void ReportScannerTest::refusesWhatIsNoReport_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is a FIFO";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "it is a character device";
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder";
+    QTest::newRow("past the bound")
+        << "large"
+        << QStringLiteral("it holds %1 bytes, more than a report may (%2)")
+               .arg(MaxReportBytes + 1)
+               .arg(MaxReportBytes);
+    QTest::newRow("more lines than the bound")
+        << "lines"
+        << QStringLiteral("it holds %1 lines, more than a report may (%2)")
+               .arg(MaxReportLines + 1)
+               .arg(MaxReportLines);
+    QTest::newRow("at the bound") << "bound" << QString();
+}
+
+void ReportScannerTest::refusesWhatIsNoReport() {
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath("report.xml");
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0644), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(directory.path()).mkdir("report.xml"));
+    } else if (kind == "lines") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(MaxReportLines + 1, '\n')) == MaxReportLines + 1);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Sparse: no time spent writing it.
+        QVERIFY(file.resize(kind == "large" ? MaxReportBytes + 1 : MaxReportBytes));
+    }
+    try {
+        const QByteArrayList lines = loadReportLines(path);
+        QVERIFY2(error.isEmpty(), qPrintable(QString("read %1 lines").arg(lines.size())));
+        QCOMPARE(lines.size(), 1);
+    } catch (const AppError& refused) {
+        QCOMPARE(refused.message(),
+                 QStringLiteral("Unable to read file \"%1\": %2").arg(path, error));
+    }
 }
 
 void ReportScannerTest::clearListsKeepsLastUpdateText() {

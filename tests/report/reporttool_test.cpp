@@ -1,12 +1,15 @@
 #include "apperror.h"
+#include "korvanelocation.h"
 #include "reporttool.h"
 #include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace korvanelight;
@@ -15,6 +18,9 @@ namespace {
 
 using testfiles::contentOf;
 using testfiles::writeFile;
+
+// An owner that is not root: the user "nobody" on Debian.
+constexpr uid_t NotRoot = 65534;
 
 // The program may be started from any directory; the runner must not care.
 class WorkingDirectory {
@@ -45,6 +51,12 @@ private slots:
     void sudoUnableToRunKorvaneIsAFailure();
     void missingKorvaneIsNamedAndNothingRuns_data();
     void missingKorvaneIsNamedAndNothingRuns();
+    void onlyKorvaneNobodyElseCanChangeIsRun_data();
+    void onlyKorvaneNobodyElseCanChangeIsRun();
+    void swappedKorvaneIsNotRunAgain();
+    void machineCopyIsWhereTheScriptsPutIt();
+    void korvaneFolderPrefersTheProgramsOwnWhenItMayRun_data();
+    void korvaneFolderPrefersTheProgramsOwnWhenItMayRun();
     void wipeBytesZeroesInPlace();
 
 private:
@@ -129,6 +141,8 @@ void ReportToolTest::runsBothReportsThroughSudo() {
 }
 
 void ReportToolTest::failedStartThrowsBeforeTheHtmlRun() {
+    if (geteuid() != 0)
+        QSKIP("needs root: only a Korvane of root's is run, and only root can make one");
     const QString missingSudo = workDir_->filePath("no-such-sudo");
     try {
         toolIn(*workDir_, missingSudo).RunReportTool("secret");
@@ -166,6 +180,8 @@ void ReportToolTest::acceptedPasswordIsNotCheckedAgainBeforeTheRun_data() {
 }
 
 void ReportToolTest::acceptedPasswordIsNotCheckedAgainBeforeTheRun() {
+    if (geteuid() != 0)
+        QSKIP("needs root: only a Korvane of root's is run, and only root can make one");
     QFETCH(QStringList, calls);
     QFETCH(QStringList, sudoRuns);
     // A stand-in for sudo (we do not own it): it logs what it is asked to run, takes the
@@ -276,12 +292,17 @@ void ReportToolTest::missingKorvaneIsNamedAndNothingRuns_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("missing") << false << QString("Korvane is missing: %1/Korvane");
     QTest::newRow("a directory of that name")
-        << true << QString("Korvane is not an executable file: %1/Korvane");
+        << true
+        << QString("Korvane is not run as root: %1/Korvane is not a regular file. Put Korvane "
+                   "where only root may change it: scripts/install.sh and scripts/run.sh do so, "
+                   "in /usr/local/lib/korvane-light/");
 }
 
 void ReportToolTest::missingKorvaneIsNamedAndNothingRuns() {
     QFETCH(bool, directory);
     QFETCH(QString, expected);
+    if (directory && geteuid() != 0)
+        QSKIP("needs root: a folder of the user's is refused before what lies in it is looked at");
     QTemporaryDir programDir;
     if (directory)
         QVERIFY(QDir(programDir.path()).mkdir("Korvane"));
@@ -293,6 +314,162 @@ void ReportToolTest::missingKorvaneIsNamedAndNothingRuns() {
         QCOMPARE(error.message(), expected.arg(programDir.path()));
     }
     QVERIFY(!QFile::exists(standingDir_->filePath("planted-ran")));
+}
+
+// The reproduction of a swapped Korvane: what the window runs as root must be root's, in
+// folders up to / that are root's, none of them writable by anyone else; otherwise nothing runs
+// and the one line says which file, what is wrong, and how to put it right. A link in Korvane's
+// place is not followed (it could lead to any program of root's); a link on the way to its
+// folder is, once.
+void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("wrong");
+    QTest::newRow("root's, in root's folder") << "trusted" << QString();
+    QTest::newRow("in a folder reached through a link") << "folder link" << QString();
+    QTest::newRow("the user's") << "user's Korvane"
+                                << "%1/Korvane is not root's";
+    QTest::newRow("others may write it") << "Korvane 0757"
+                                         << "%1/Korvane may be written by other users";
+    QTest::newRow("a link to root's Korvane") << "Korvane link"
+                                              << "%1/Korvane is a link";
+    QTest::newRow("root's, in the user's folder") << "user's folder"
+                                                  << "%1 is not root's, on the way to %1/Korvane";
+    QTest::newRow("root's, in a folder others may write")
+        << "folder 0777"
+        << "%1 may be written by other users, on the way to %1/Korvane";
+    QTest::newRow("root's, in a sticky folder all may write")
+        << "folder 1777"
+        << "%1 may be written by other users, on the way to %1/Korvane";
+    QTest::newRow("root's, below a folder of the user's")
+        << "user's folder above"
+        << "%2 is not root's, on the way to %1/Korvane";
+}
+
+void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun() {
+    if (geteuid() != 0)
+        QSKIP("needs root, to make files of root's and of another user");
+    QFETCH(QString, layout);
+    QFETCH(QString, wrong);
+    // workDir_ holds root's Korvane; `folder` is where the window is told to look, `above` the
+    // folder that holds workDir_ where that is the case.
+    QTemporaryDir other;
+    QString folder = workDir_->path();
+    QString above;
+    const QByteArray korvane = QFile::encodeName(workDir_->filePath("Korvane"));
+    const QByteArray work = QFile::encodeName(workDir_->path());
+    if (layout == "folder link") {
+        folder = other.filePath("linked");
+        QVERIFY(QFile::link(workDir_->path(), folder));
+    } else if (layout == "Korvane link") {
+        folder = other.path();
+        QVERIFY(QFile::link(workDir_->filePath("Korvane"), other.filePath("Korvane")));
+    } else if (layout == "user's Korvane") {
+        QCOMPARE(::chown(korvane.constData(), NotRoot, NotRoot), 0);
+    } else if (layout == "Korvane 0757") {
+        QCOMPARE(::chmod(korvane.constData(), 0757), 0);
+    } else if (layout == "user's folder") {
+        QCOMPARE(::chown(work.constData(), NotRoot, NotRoot), 0);
+    } else if (layout == "folder 0777") {
+        QCOMPARE(::chmod(work.constData(), 0777), 0);
+    } else if (layout == "folder 1777") {
+        QCOMPARE(::chmod(work.constData(), 01777), 0);
+    } else if (layout == "user's folder above") {
+        // Korvane and its folder are root's, but the folder above is not.
+        above = other.path();
+        QCOMPARE(::chown(QFile::encodeName(above).constData(), NotRoot, NotRoot), 0);
+        folder = QDir(above).filePath("korvane");
+        QVERIFY(QDir().rename(workDir_->path(), folder));
+    }
+    const QString path = folder + '/';
+    const auto run = [&] {
+        WorkingDirectory standingElsewhere(standingDir_->path());
+        SudoReportTool([path] { return path; }).RunReportTool("secret");
+    };
+    const QString runs = QDir(folder).filePath("runs.log");
+    const auto restore = qScopeGuard([&] {
+        if (!above.isEmpty())
+            QDir().rename(folder, workDir_->path());
+    });
+
+    if (wrong.isEmpty()) {
+        run();
+        QCOMPARE(contentOf(runs),
+                 QByteArray("start -xml -r\nend -xml -r\nstart -html -r\nend -html -r\n"));
+        return;
+    }
+    try {
+        run();
+        QFAIL("a Korvane that another user could change was run as root");
+    } catch (const ToolNotStarted& refused) {
+        QCOMPARE(refused.message(),
+                 QStringLiteral("Korvane is not run as root: %1. Put Korvane where only root may "
+                                "change it: scripts/install.sh and scripts/run.sh do so, in "
+                                "/usr/local/lib/korvane-light/")
+                     .arg(wrong.arg(folder, above)));
+    }
+    QVERIFY(!QFile::exists(runs));
+    QVERIFY(!QFile::exists(workDir_->filePath("runs.log")));
+    QVERIFY(!QFile::exists(standingDir_->filePath("planted-ran")));
+}
+
+// The swap the check is for: after a first run, a process of the user puts its own program in
+// Korvane's place. The next refresh runs nothing as root.
+void ReportToolTest::swappedKorvaneIsNotRunAgain() {
+    if (geteuid() != 0)
+        QSKIP("needs root, to make files of root's and of another user");
+    SudoReportTool tool = toolIn(*workDir_);
+    tool.RunReportTool("secret");
+    QVERIFY(QFile::exists(workDir_->filePath("runs.log")));
+
+    const QString korvane = workDir_->filePath("Korvane");
+    const QString swapped = workDir_->filePath("swapped");
+    writeFile(swapped, "#!/bin/sh\nid -u > \"$(dirname \"$0\")/ran-as\"\n");
+    QVERIFY(QFile::setPermissions(swapped, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ExeOther));
+    QCOMPARE(::chown(QFile::encodeName(swapped).constData(), NotRoot, NotRoot), 0);
+    QVERIFY(QFile::remove(korvane));
+    QVERIFY(QFile::rename(swapped, korvane));
+
+    QVERIFY_THROWS_EXCEPTION(ToolNotStarted, tool.RunReportTool("secret"));
+    QVERIFY(!QFile::exists(workDir_->filePath("ran-as")));
+}
+
+// One folder for the window's fallback and the scripts that fill it.
+void ReportToolTest::machineCopyIsWhereTheScriptsPutIt() {
+    QProcess script;
+    script.start(QStringLiteral(SCRIPTS_DIR "/place-korvane.sh"), {"--folder"});
+    QVERIFY(script.waitForFinished());
+    QCOMPARE(script.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(script.readAllStandardOutput()).trimmed(), MachineKorvaneFolder);
+}
+
+// The package's Korvane lies beside the program in root's folder; a user's build or install
+// finds the machine's copy that the scripts put in place; with neither, the one beside the
+// program stays the one named when it is refused.
+void ReportToolTest::korvaneFolderPrefersTheProgramsOwnWhenItMayRun_data() {
+    QTest::addColumn<bool>("ownIsRoots");
+    QTest::addColumn<bool>("machineCopy");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the package's") << true << true << "own";
+    QTest::newRow("a user's build, with the machine's copy") << false << true << "machine";
+    QTest::newRow("a user's build alone") << false << false << "own";
+}
+
+void ReportToolTest::korvaneFolderPrefersTheProgramsOwnWhenItMayRun() {
+    if (geteuid() != 0)
+        QSKIP("needs root, to make files of root's and of another user");
+    QFETCH(bool, ownIsRoots);
+    QFETCH(bool, machineCopy);
+    QFETCH(QString, chosen);
+    if (!ownIsRoots)
+        QCOMPARE(
+            ::chown(QFile::encodeName(workDir_->filePath("Korvane")).constData(), NotRoot, NotRoot),
+            0);
+    QTemporaryDir machine;
+    if (machineCopy)
+        QVERIFY(QFile::copy(workDir_->filePath("Korvane"), machine.filePath("Korvane")));
+    const QString own = workDir_->path() + '/';
+    QCOMPARE(korvaneFolder(own, machine.path()), chosen == "own" ? own : machine.path() + '/');
 }
 
 void ReportToolTest::wipeBytesZeroesInPlace() {

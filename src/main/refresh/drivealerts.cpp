@@ -3,7 +3,7 @@
 #include "common/sharedfacts.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
-
+#include "showntext.h"
 #include <algorithm>
 #include <iterator>
 
@@ -32,7 +32,8 @@ bool cool(int temperature) {
 }
 
 QString driveName(const DriveReading& drive) {
-    return QStringLiteral("Disk %1, %2").arg(drive.identity.number, drive.identity.model);
+    return shownText(
+        QStringLiteral("Disk %1, %2").arg(drive.identity.number, drive.identity.model));
 }
 
 QString hotLine(const DriveReading& drive) {
@@ -48,7 +49,7 @@ Alert driveAlert(const DriveReading& drive, bool worse, bool becameHot) {
     alert.category = DriveCategory;
     alert.urgency =
         drive.verdict == Verdict::Critical ? Alert::Urgency::Critical : Alert::Urgency::Normal;
-    QStringList body{drive.description, drive.tip};
+    QStringList body{shownText(drive.description), shownText(drive.tip)};
     if (worse) {
         alert.summary = driveName(drive) + (drive.verdict == Verdict::Critical
                                                 ? QStringLiteral(": back it up, it may fail soon")

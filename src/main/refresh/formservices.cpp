@@ -3,6 +3,7 @@
 #include "common/executabledirectory.h"
 #include "common/sharedfacts.h"
 #include "desktopnotifier.h"
+#include "korvanelocation.h"
 
 #include <QDesktopServices>
 #include <QSystemTrayIcon>
@@ -12,8 +13,10 @@ namespace korvanelight {
 FormServices FormServices::real() {
     FormServices services;
     services.dialogs = std::make_unique<QtUserDialogs>();
-    services.reportTool = std::make_unique<SudoReportTool>(shared::executableDirectory);
-    services.reportDirectory = shared::executableDirectory;
+    // The Korvane run as root, and the reports it writes beside itself, lie in one folder.
+    const auto korvaneDirectory = [] { return korvaneFolder(shared::executableDirectory()); };
+    services.reportTool = std::make_unique<SudoReportTool>(korvaneDirectory);
+    services.reportDirectory = korvaneDirectory;
     services.systemReportsFolder = [] { return QString(shared::systemReportsFolder); };
     services.notifier = std::make_unique<DesktopNotifier>();
     services.openInBrowser = &QDesktopServices::openUrl;

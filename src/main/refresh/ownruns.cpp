@@ -17,11 +17,12 @@ OwnRuns::OwnRuns(FormServices& services) : services_(services) {}
 
 OwnRuns::~OwnRuns() {
     // The password lives in memory only as long as the program; leave no copy behind.
-    wipeBytes(SudoPassword);
+    SudoPassword.wipe();
 }
 
 ReportSource::Renewal OwnRuns::start() {
-    SudoPassword = askForAcceptedPassword();
+    QByteArray accepted = askForAcceptedPassword();
+    SudoPassword.hold(accepted);
     // Cancel, an empty password or three refused ones end the program once the window has been
     // shown. No tool runs then (sudo would only count one more failed attempt).
     if (SudoPassword.isEmpty()) {
@@ -55,7 +56,7 @@ QByteArray OwnRuns::askForAcceptedPassword() {
 // Has Korvane renew the reports.
 ReportSource::Renewal OwnRuns::renew() {
     try {
-        services_.reportTool->RunReportTool(SudoPassword);
+        services_.reportTool->RunReportTool(SudoPassword.bytes());
     } catch (const PasswordRefused&) {
         // The password may have been changed since start-up.
         forgetPassword();
@@ -79,7 +80,7 @@ QString OwnRuns::folder() const {
 ReportSource::RootRun OwnRuns::runAsRoot(const QString& reason, const RootWork& work) {
     static_cast<void>(reason); // the password given at start-up is used
     try {
-        work(SudoPassword);
+        work(SudoPassword.bytes());
         return RootRun::Ran;
     } catch (const PasswordRefused&) {
         forgetPassword();
@@ -88,8 +89,7 @@ ReportSource::RootRun OwnRuns::runAsRoot(const QString& reason, const RootWork& 
 }
 
 void OwnRuns::forgetPassword() {
-    wipeBytes(SudoPassword);
-    SudoPassword.clear();
+    SudoPassword.wipe();
 }
 
 } // namespace korvanelight

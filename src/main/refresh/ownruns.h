@@ -1,5 +1,6 @@
 #pragma once
 
+#include "heldsecret.h"
 #include "reportsource.h"
 
 namespace korvanelight {
@@ -32,7 +33,8 @@ private:
     void forgetPassword();
 
     FormServices& services_;
-    QByteArray SudoPassword;
+    // In locked pages kept out of dumps and children (heldsecret.h).
+    HeldSecret SudoPassword;
 };
 
 } // namespace korvanelight

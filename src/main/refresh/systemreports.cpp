@@ -1,6 +1,7 @@
 #include "systemreports.h"
 
 #include "common/sharedfacts.h"
+#include "rootonly.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +18,6 @@ namespace {
 const QString XmlReport = QStringLiteral("report.xml");
 const QString HtmlReport = QStringLiteral("report.html");
 
-constexpr mode_t GroupOrOthersWrite = S_IWGRP | S_IWOTH;
-
 // The path's own entry, never what a link at it points to; errno is kept for the caller.
 std::optional<struct stat> entryAt(const QString& path) {
     struct stat entry {};
@@ -30,46 +29,6 @@ std::optional<struct stat> entryAt(const QString& path) {
 
 QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Why a folder on the way cannot be trusted; empty when it can. Above the report folder a
-// folder that all may write is still safe with its sticky bit set: nobody can rename or remove
-// another user's entry in it, so nobody can swap root's folder below it.
-QString folderDistrust(const QString& path, bool reportFolder) {
-    const std::optional<struct stat> entry = entryAt(path);
-    if (!entry) {
-        return QStringLiteral("%1 cannot be read: %2").arg(path, systemError());
-    }
-    if (S_ISLNK(entry->st_mode)) {
-        return QStringLiteral("%1 is a link").arg(path);
-    }
-    if (!S_ISDIR(entry->st_mode)) {
-        return QStringLiteral("%1 is not a folder").arg(path);
-    }
-    if (entry->st_uid != 0) {
-        return QStringLiteral("%1 is not root's").arg(path);
-    }
-    const bool othersMayWrite = (entry->st_mode & GroupOrOthersWrite) != 0;
-    if (othersMayWrite && (reportFolder || (entry->st_mode & S_ISVTX) == 0)) {
-        return QStringLiteral("%1 may be written by other users").arg(path);
-    }
-    return {};
-}
-
-QString reportDistrust(const QString& path, const struct stat& entry) {
-    if (S_ISLNK(entry.st_mode)) {
-        return QStringLiteral("%1 is a link").arg(path);
-    }
-    if (!S_ISREG(entry.st_mode)) {
-        return QStringLiteral("%1 is not a regular file").arg(path);
-    }
-    if (entry.st_uid != 0) {
-        return QStringLiteral("%1 is not root's").arg(path);
-    }
-    if ((entry.st_mode & GroupOrOthersWrite) != 0) {
-        return QStringLiteral("%1 may be written by other users").arg(path);
-    }
-    return {};
 }
 
 SystemReports missing(const QString& reason) {
@@ -109,21 +68,13 @@ SystemReports checkSystemReports(const QString& folder, const QDateTime& now) {
         }
     }
 
-    // Every folder from the report folder up to /.
-    QString path = clean;
-    for (bool reportFolder = true;; reportFolder = false) {
-        if (const QString distrust = folderDistrust(path, reportFolder); !distrust.isEmpty()) {
-            return untrusted(distrust);
-        }
-        if (path == QDir::rootPath()) {
-            break;
-        }
-        const qsizetype slash = path.lastIndexOf(u'/');
-        path = slash == 0 ? QDir::rootPath() : path.left(slash);
+    // Every folder from / down to the report folder.
+    if (const RootOnlyFolder opened = openRootOnlyFolder(clean); !opened.distrust.isEmpty()) {
+        return untrusted(opened.distrust);
     }
 
     for (const auto& [path, entry] : {std::pair{&xmlPath, &xml}, std::pair{&htmlPath, &html}}) {
-        if (const QString distrust = reportDistrust(*path, **entry); !distrust.isEmpty()) {
+        if (const QString distrust = rootOnlyFileDistrust(*path, **entry); !distrust.isEmpty()) {
             return untrusted(distrust);
         }
     }

@@ -9,11 +9,8 @@ namespace korvanelight {
 // Whether the reports that the system's timer writes as root can stand in for our own runs
 // through sudo, and how old they are.
 //
-// They are trusted only where no other user can have put them: the folder and every folder
-// above it up to / are root's own directories that neither group nor others may write (a folder
-// above may be writable by all when its sticky bit is set, as /tmp is: nobody can then rename or
-// remove another's entry in it), none of them a link; the two reports are root's regular files,
-// not links, that neither group nor others may write.
+// They are trusted only where no other user can have put them: the folder, the folders above it
+// and the two reports follow the rule of rootonly.h.
 struct SystemReports {
     enum class State {
         // No report at all: the system-wide install is not there.

@@ -59,16 +59,14 @@ QString SystemReportSource::oldReadingsLine() const {
 ReportSource::RootRun SystemReportSource::runAsRoot(const QString& reason, const RootWork& work) {
     // No password is held: one is asked for now, for this run alone.
     QString answer = services_.dialogs->askPasswordFor(reason);
-    password_ = answer.toUtf8();
+    QByteArray given = answer.toUtf8();
     answer.fill(QChar(u'\0'));
-    const auto forget = qScopeGuard([this] {
-        wipeBytes(password_);
-        password_.clear();
-    });
+    password_.hold(given);
+    const auto forget = qScopeGuard([this] { password_.wipe(); });
     if (password_.isEmpty() || rules_.ending()) {
         return RootRun::NotRun;
     }
-    work(password_);
+    work(password_.bytes());
     return RootRun::Ran;
 }
 

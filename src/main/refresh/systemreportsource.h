@@ -1,5 +1,6 @@
 #pragma once
 
+#include "heldsecret.h"
 #include "reportsource.h"
 #include "systemreports.h"
 
@@ -47,7 +48,8 @@ private:
     // What the last look at them found usable.
     SystemReports reports_;
     // Only during a run as root.
-    QByteArray password_;
+    // In locked pages kept out of dumps and children (heldsecret.h).
+    HeldSecret password_;
 };
 
 } // namespace korvanelight

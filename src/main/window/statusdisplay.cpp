@@ -5,6 +5,7 @@
 #include "formgeometry.h"
 #include "lampshape.h"
 #include "reportvalues.h"
+#include "showntext.h"
 #include "systemreports.h"
 #include "traytemperatureicon.h"
 #include "ui_form1.h"
@@ -24,7 +25,7 @@ const QString UnknownReading = QStringLiteral("unknown");
 
 // Labels size themselves to their text, as the value captions are only as wide as their value.
 void setCaption(QLabel* label, const QString& text) {
-    label->setText(text);
+    label->setText(shownText(text));
     label->adjustSize();
 }
 
@@ -40,7 +41,7 @@ bool isUnknownDrive(const DiskValueLists& v, int drive) {
 
 // Appending scrolls to the end, but a long description is read from its beginning.
 void appendToMemo(QPlainTextEdit* memo, const QString& line) {
-    memo->appendPlainText(line);
+    memo->appendPlainText(shownText(line));
     memo->moveCursor(QTextCursor::Start);
     memo->ensureCursorVisible();
 }
@@ -62,7 +63,7 @@ const QStringList UnknownDriveLastLines = {
 } // namespace
 
 QString diskHint(const QString& number, const QString& model) {
-    return QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model;
+    return shownText(QStringLiteral("Disk: ") + number + QStringLiteral(", ") + model);
 }
 
 QString readingWords(const QString& title, const QString& words) {
@@ -105,10 +106,10 @@ QStringList attentionLines(const DiskValueLists& values) {
         }
         // The verdict's word first, as the description says it to a screen reader: the hint
         // has no colour to tell a warning from a drive about to fail.
-        lines << QStringLiteral("%1: Disk %2, %3: %4")
-                     .arg(verdictShownWord(verdict), values.DiskNumberBox.at(drive),
-                          values.ModelIDBox.at(drive),
-                          firstSentence(values.DescriptionBox.at(drive)));
+        lines << shownText(QStringLiteral("%1: Disk %2, %3: %4")
+                               .arg(verdictShownWord(verdict), values.DiskNumberBox.at(drive),
+                                    values.ModelIDBox.at(drive),
+                                    firstSentence(values.DescriptionBox.at(drive))));
     }
     return lines;
 }
@@ -164,15 +165,15 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     // error must name the first list that cannot give the value.
     const QString& diskNumber = entry(&DiskValueLists::DiskNumberBox);
     const QString& model = entry(&DiskValueLists::ModelIDBox);
-    c_.window.setWindowTitle(QStringLiteral("Disk Information - Disk: ") + diskNumber +
-                             QStringLiteral(", ") + model);
+    c_.window.setWindowTitle(shownText(QStringLiteral("Disk Information - Disk: ") + diskNumber +
+                                       QStringLiteral(", ") + model));
     describePictures(diskHint(diskNumber, model));
     const bool unreadable = isUnknownDrive(v, drive);
     QString status = scannedStatusLine(reports.LastUpdateText, drive, drives);
     if (unreadable) {
         status += QStringLiteral(" \u2013 ") + unreadableDrive(v, drive).inShort;
     }
-    c_.statusPanel.setText(status);
+    c_.statusPanel.setText(shownText(status));
     const QString& description = entry(&DiskValueLists::DescriptionBox);
     appendToMemo(ui.Memo1, description);
     setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
@@ -218,14 +219,14 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
 
     setCaption(ui.Label13, entry(&DiskValueLists::PowerOnTimeBox));
     setCaption(ui.Label14, entry(&DiskValueLists::EstimatedBox));
-    ui.PageControl1->setTabText(0,
-                                QStringLiteral("Overview - ") + entry(&DiskValueLists::ModelIDBox));
+    ui.PageControl1->setTabText(
+        0, shownText(QStringLiteral("Overview - ") + entry(&DiskValueLists::ModelIDBox)));
     // The tray stands for the first drive, whichever drive the window shows. The two wordings
     // differ on purpose, not by a typo: a capital T after a refresh, a small one at start-up.
     const QString hintPrefix = kind == CycleKind::StartUp
                                    ? QStringLiteral("Current temperature (\u00B0C) - ")
                                    : QStringLiteral("Current Temperature (\u00B0C) - ");
-    QStringList hint{hintPrefix + driveEntry(v, &DiskValueLists::ModelIDBox, 0)};
+    QStringList hint{shownText(hintPrefix + driveEntry(v, &DiskValueLists::ModelIDBox, 0))};
     if (isUnknownDrive(v, 0)) {
         hint << noHealthReadingLine(unreadableDrive(v, 0));
     }
@@ -303,9 +304,10 @@ void StatusDisplay::setMemoColour(const QColor& colour) {
 
 // The description's colour in words, first: "Warning: …". Nothing while no description is shown.
 void StatusDisplay::describeVerdict(Verdict verdict, const QString& description) {
-    const QString words = description.isNull()
-                              ? QString()
-                              : verdictShownWord(verdict) + QStringLiteral(": ") + description;
+    const QString words =
+        description.isNull()
+            ? QString()
+            : shownText(verdictShownWord(verdict) + QStringLiteral(": ") + description);
     c_.ui.Memo1->setAccessibleDescription(words);
     c_.ui.Memo1->setToolTip(words);
 }
