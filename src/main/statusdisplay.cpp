@@ -162,7 +162,7 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     c_.window.setWindowTitle(QStringLiteral("Disk Information - Disk: ") + diskNumber +
                              QStringLiteral(", ") + model);
     describePictures(diskHint(diskNumber, model));
-    c_.statusPanel.setText(scannedStatusLine(reports.LastUpdateText, drive, drives));
+    c_.statusPanel.setText(scannedStatusLine(reports.LastUpdateText, diskNumber, drive, drives));
     const QString& description = entry(&DiskValueLists::DescriptionBox);
     appendToMemo(ui.Memo1, description);
     setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
@@ -322,10 +322,12 @@ void StatusDisplay::showSsdHint(const ReportData& reports, int drive) {
     c_.ui.SSDImage->setToolTip(diskHint(number, model));
 }
 
-QString scannedStatusLine(const QString& lastUpdate, int drive, int drives) {
+QString scannedStatusLine(const QString& lastUpdate, const QString& diskNumber, int drive,
+                          int drives) {
     QString status = QStringLiteral("Status last updated: ") + lastUpdate;
     if (drives > 1) {
-        status += QStringLiteral(" (drive %1 of %2)").arg(drive + 1).arg(drives);
+        // The drive goes by the report's number, as everywhere; the count only says where it is.
+        status += QStringLiteral(", Disk %1 (%2 of %3)").arg(diskNumber).arg(drive + 1).arg(drives);
     }
     return status;
 }

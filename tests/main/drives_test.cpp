@@ -121,7 +121,8 @@ void DrivesTest::eachDriveShown() {
     QCOMPARE(control<QTabWidget>(*form, "PageControl1")->tabText(0),
              QStringLiteral("Overview - ") + drive.model);
     QCOMPARE(text(*form, "StatusPanel0"),
-             QStringLiteral("Status last updated: 2026-12-13 10:00:00 (drive %1 of 3)")
+             QStringLiteral("Status last updated: 2026-12-13 10:00:00, Disk %1 (%2 of 3)")
+                 .arg(drive.number)
                  .arg(nextClicks + 1));
     QCOMPARE(trayHint(*form), QStringLiteral("Current temperature (\u00B0C) - Fixture HDD 2TB"));
 
