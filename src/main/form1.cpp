@@ -4,6 +4,7 @@
 #include "form1.h"
 
 #include "apperror.h"
+#include "elidinglabel.h"
 #include "formgeometry.h"
 #include "pictures.h"
 #include "ui_form1.h"
@@ -89,9 +90,9 @@ void TForm1::setUpWindow() {
     ui->MenuItem4->setIcon(ImageList1[2]);
     ui->MenuItem5->setIcon(ImageList1[3]);
 
-    statusPanel_ = new QLabel(ui->StatusBar1);
+    // A long status line is cut to the window's width, and whole in its tooltip.
+    statusPanel_ = new ElidingLabel(ui->StatusBar1);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel0"));
-    statusPanel_->setTextFormat(Qt::PlainText);
     ui->StatusBar1->addWidget(statusPanel_, 1);
     ui->StatusBar1->setSizeGripEnabled(false);
 
@@ -182,7 +183,10 @@ void TForm1::FormCreate() {
 // is shown there by hand, over the status line, until the menu closes.
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
-        ui->StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        // Cut to the bar's width like the status line: the whole of it is the item's tooltip.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        ui->StatusBar1->showMessage(ui->StatusBar1->fontMetrics().elidedText(
+            tip, Qt::ElideRight, ui->StatusBar1->contentsRect().width() - 8));
         return true;
     }
     return QMainWindow::event(event);

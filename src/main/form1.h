@@ -93,7 +93,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     FormServices services_;
 
-    QLabel* statusPanel_ = nullptr;
+    QLabel* statusPanel_ = nullptr; // an ElidingLabel
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     // The tab, menu and tray menu pictures: eye, down, exit, up.

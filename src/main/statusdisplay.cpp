@@ -25,6 +25,15 @@ void setCaption(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+// The tip may run to a sentence or two: wrapped under the description, as wide as the page
+// allows (up to the window's right margin), never wider.
+void setTip(QLabel* label, const QString& text) {
+    label->setWordWrap(true);
+    const int width = FormGeometry::Width - FormGeometry::PageMargin - label->x();
+    label->setText(text);
+    label->resize(width, label->heightForWidth(width));
+}
+
 // Korvane writes "?" for a reading it does not have: a temperature the drive does not report,
 // or every reading of a drive that gives none.
 bool isUnknownReading(const QString& text) {
@@ -165,7 +174,7 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
     c_.statusPanel.setText(scannedStatusLine(reports.LastUpdateText, diskNumber, drive, drives));
     const QString& description = entry(&DiskValueLists::DescriptionBox);
     appendToMemo(ui.Memo1, description);
-    setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
+    setTip(ui.Label5, entry(&DiskValueLists::TipBox));
     const QString& colour = entry(&DiskValueLists::ColorBox);
     setMemoColour(memoColourFor(colour));
 
