@@ -1,6 +1,7 @@
 #include "acceptoffer.h"
 
 #include "selftestcontract.h"
+#include "userdialogs.h"
 
 namespace korvanelight {
 
@@ -50,8 +51,9 @@ AcceptOffer acceptOffer(const DiskValueLists& values, int drive) {
 }
 
 QString acceptPasswordReason() {
-    return QStringLiteral("Korvane keeps an accepted warning in root's own records, through sudo. "
-                          "The password is used for this once and then forgotten.");
+    return QStringLiteral("Korvane keeps an accepted warning in root's own records, through sudo, "
+                          "which needs an administrator's rights. ") +
+           sudoPasswordWords();
 }
 
 QString warningAcceptedLine(const QString& disk) {

@@ -60,10 +60,10 @@ bool DriveRefresh::runAccept(const QString& drive) {
         return runAsRoot(acceptPasswordReason(), [this, &drive](const QByteArray& password) {
             services_.reportTool->AcceptWarning(password, drive);
         });
-    } catch (const PasswordRefused&) {
-        services_.dialogs->tell(window_.dialogParent(),
-                                QStringLiteral("The warning was not accepted: sudo did not accept "
-                                               "the password, or does not let you run Korvane."));
+    } catch (const PasswordRefused& refused) {
+        services_.dialogs->tell(
+            window_.dialogParent(),
+            QStringLiteral("The warning was not accepted: %1.").arg(refused.message()));
     } catch (const ToolRunAborted&) {
     } catch (const ToolRunFailed& failure) {
         services_.dialogs->tell(

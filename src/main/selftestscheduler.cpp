@@ -14,13 +14,12 @@ namespace korvanelight {
 
 QString selfTestPasswordReason() {
     return QStringLiteral("A drive tests itself only when root asks it to: Korvane starts the "
-                          "test through sudo. The password is used for this once and then "
-                          "forgotten.");
+                          "test through sudo, which needs an administrator's rights. ") +
+           sudoPasswordWords();
 }
 
-QString selfTestRefusedMessage() {
-    return QStringLiteral("The self-test was not started: sudo did not accept the password, or "
-                          "does not let you run Korvane.");
+QString selfTestRefusedMessage(const PasswordRefused& refused) {
+    return QStringLiteral("The self-test was not started: %1.").arg(refused.message());
 }
 
 SelfTestScheduler::SelfTestScheduler(FormServices& services, RefreshDisplay& display,
@@ -126,9 +125,9 @@ bool SelfTestScheduler::run(const SelfTestOffer& offer) {
                                      [this, &offer](const QByteArray& password) {
                                          services_.reportTool->StartSelfTest(password, offer.drive);
                                      });
-    } catch (const PasswordRefused&) {
+    } catch (const PasswordRefused& refused) {
         // Only this test is refused: with the system's reports the refresh needs no password.
-        services_.dialogs->tell(window_.dialogParent(), selfTestRefusedMessage());
+        services_.dialogs->tell(window_.dialogParent(), selfTestRefusedMessage(refused));
     } catch (const ToolRunAborted&) {
         startingDisk_.clear();
         return false;

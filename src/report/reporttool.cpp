@@ -116,7 +116,7 @@ void SudoReportTool::RunReportTool(const QByteArray& password) {
     // not by its messages, which change with the language; and it costs one failed attempt, not
     // one per run.
     if (!passwordTaken(password, checkedJustNow))
-        throw PasswordRefused();
+        throw PasswordRefused(refusal_);
     // Each run is waited for, so the two never run side by side; a failed XML run leaves
     // nothing for the HTML run to add.
     runKorvane(korvane, QStringLiteral("-xml"), password);
@@ -147,7 +147,7 @@ void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringLi
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = korvaneBeside(toolDirectory_());
     if (!passwordTaken(password, checkedJustNow))
-        throw PasswordRefused();
+        throw PasswordRefused(refusal_);
     // The drive's name comes from the report: an argument of its own, never through a shell,
     // and Korvane checks it against the drives it finds.
     const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{korvane} + command,
@@ -159,10 +159,15 @@ void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringLi
 
 bool SudoReportTool::passwordAccepted(const QByteArray& password) {
     acceptedJustNow_ = false;
-    // -v: check the password and run nothing.
+    // -v: check the password and run nothing. A user sudo lets run nothing is told so before
+    // any password is read, in words of sudo's own (in English, asked so: the exit status is 1
+    // for a wrong password too).
     const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{QStringLiteral("-v")},
-                                    QDir::rootPath(), password);
+                                    QDir::rootPath(), password, true);
     acceptedJustNow_ = !outcome.crashed && outcome.exitCode == 0;
+    refusal_ = outcome.firstErrorLine.contains(QLatin1String("may not run sudo"))
+                   ? PasswordRefused::Why::NotAllowed
+                   : PasswordRefused::Why::WrongPassword;
     return acceptedJustNow_;
 }
 
@@ -196,9 +201,14 @@ void SudoReportTool::runKorvane(const QString& korvane, const QString& reportOpt
 
 SudoReportTool::Outcome SudoReportTool::runSudo(const QStringList& arguments,
                                                 const QString& workingDirectory,
-                                                const QByteArray& password) const {
+                                                const QByteArray& password, bool inEnglish) const {
     QProcess run;
     run.setProgram(sudoProgram_);
+    if (inEnglish) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        run.setProcessEnvironment(environment);
+    }
     run.setArguments(arguments);
     run.setWorkingDirectory(workingDirectory);
     // Standard output is not used; the null device keeps a talkative child from blocking on a

@@ -43,10 +43,21 @@ private:
     bool ending_ = false;
 };
 
-// sudo did not take the password: no tool run was made with it.
+// sudo did not take the password: no tool run was made with it. Either the password was wrong,
+// or the user may not use sudo at all (no administrator's rights), which no password mends.
 class PasswordRefused : public AppError {
 public:
-    PasswordRefused() : AppError(QStringLiteral("sudo did not accept the password")) {}
+    enum class Why { WrongPassword, NotAllowed };
+    explicit PasswordRefused(Why why = Why::WrongPassword)
+        : AppError(why == Why::NotAllowed
+                       ? QStringLiteral("your account may not use sudo, so it takes an "
+                                        "administrator to do this")
+                       : QStringLiteral("sudo did not accept the password")),
+          why_(why) {}
+    Why why() const { return why_; }
+
+private:
+    Why why_;
 };
 
 // A tool run that gave no reports. The message is one short line that says why.
@@ -105,7 +116,7 @@ public:
 private:
     void runDriveCommand(const QByteArray& password, const QStringList& command);
     Outcome runSudo(const QStringList& arguments, const QString& workingDirectory,
-                    const QByteArray& password) const;
+                    const QByteArray& password, bool inEnglish = false) const;
     void runKorvane(const QString& korvane, const QString& reportOption,
                     const QByteArray& password) const;
 
@@ -117,6 +128,8 @@ private:
     QString sudoProgram_;
     // sudo took the password at the last call, a passwordAccepted with nothing since.
     bool acceptedJustNow_ = false;
+    // Why sudo refused at the last check.
+    PasswordRefused::Why refusal_ = PasswordRefused::Why::WrongPassword;
 };
 
 // The Korvane that runs for a report directory; throws ToolNotStarted naming the path when

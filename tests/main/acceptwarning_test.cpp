@@ -203,19 +203,27 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("accepts");
         QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("mayUseSudo");
         QTest::newRow("accepted") << "secret" << QStringList{"/dev/sdb=FIXTURE0002"}
-                                  << QStringList{};
-        QTest::newRow("refused") << "wrong" << QStringList{}
-                                 << QStringList{"The warning was not accepted: sudo did not "
-                                                "accept the password, or does not let you run "
-                                                "Korvane."};
-        QTest::newRow("cancelled") << "" << QStringList{} << QStringList{};
+                                  << QStringList{} << true;
+        QTest::newRow("refused")
+            << "wrong" << QStringList{}
+            << QStringList{"The warning was not accepted: sudo did not accept the password."}
+            << true;
+        QTest::newRow("no sudo rights")
+            << "secret" << QStringList{}
+            << QStringList{"The warning was not accepted: your account may not use sudo, so it "
+                           "takes an administrator to do this."}
+            << false;
+        QTest::newRow("cancelled") << "" << QStringList{} << QStringList{} << true;
     }
     void systemReportsAskForThePasswordForItsOneRun() {
         QFETCH(QString, password);
         QFETCH(QStringList, accepts);
         QFETCH(QStringList, told);
+        QFETCH(bool, mayUseSudo);
         FormHarness harness;
+        harness.tool->mayUseSudo = mayUseSudo;
         QTemporaryDir systemRoot;
         harness.systemReportsFolder = systemReports(systemRoot, {greenDrive(), yellowDisk()});
         harness.dialogs->password = password;
@@ -235,6 +243,7 @@ private slots:
 
         QCOMPARE(harness.dialogs->questions.size(), 1);
         QCOMPARE(harness.dialogs->passwordReasons, QStringList{acceptPasswordReason()});
+        QVERIFY(acceptPasswordReason().contains(QLatin1String("administrator's rights")));
         QCOMPARE(harness.tool->accepts, accepts);
         QCOMPARE(harness.dialogs->told, told);
         QCOMPARE(heldDuringTheRun, !accepts.isEmpty());

@@ -123,6 +123,8 @@ struct ToolScript {
     QStringList accepts;
     QString acceptFailure;
     QList<FixtureDrive> drivesAfterAccept;
+    // sudo lets this user run nothing, whatever the password.
+    bool mayUseSudo = true;
 };
 
 class FixtureReportTool : public ReportTool {
@@ -130,11 +132,15 @@ public:
     explicit FixtureReportTool(std::shared_ptr<ToolScript> script) : script_(std::move(script)) {}
     bool passwordAccepted(const QByteArray& password) override {
         script_->passwordChecks << password;
-        return password == script_->sudoPassword;
+        return script_->mayUseSudo && password == script_->sudoPassword;
+    }
+    PasswordRefused refusal() const {
+        return PasswordRefused(script_->mayUseSudo ? PasswordRefused::Why::WrongPassword
+                                                   : PasswordRefused::Why::NotAllowed);
     }
     void RunReportTool(const QByteArray& password) override {
         if (!passwordAccepted(password))
-            throw PasswordRefused();
+            throw refusal();
         script_->passwords << password;
         ++script_->runs;
         if (script_->notStarted)
@@ -154,7 +160,7 @@ public:
     }
     void StartSelfTest(const QByteArray& password, const QString& drive) override {
         if (!passwordAccepted(password))
-            throw PasswordRefused();
+            throw refusal();
         script_->passwords << password;
         script_->selfTests << drive;
         if (!spinEventLoop(script_->runTime))
@@ -164,7 +170,7 @@ public:
     }
     void AcceptWarning(const QByteArray& password, const QString& drive) override {
         if (!passwordAccepted(password))
-            throw PasswordRefused();
+            throw refusal();
         script_->passwords << password;
         script_->accepts << drive;
         if (!spinEventLoop(script_->runTime))
