@@ -31,7 +31,7 @@ trap 'rm -f "$written"' EXIT
 
 if $autostart; then
     mkdir -p "$(dirname "$autostart_entry")"
-    { cat "$prefix/share/applications/korvane-light.desktop"; echo "X-GNOME-Autostart-enabled=true"; } \
+    "$root/scripts/autostart-entry.sh" "$prefix/share/applications/korvane-light.desktop" \
         >"$autostart_entry"
     grep -qxF "$autostart_entry" "$written" || echo "$autostart_entry" >>"$written"
 fi

@@ -125,9 +125,11 @@ int main(int argc, char* argv[]) {
 
     TForm1 Form1(FormServices::real());
     instance.setActivationHandler([&Form1] { Form1.MenuItem5Click(); });
-    // Started at login (--tray), the window waits in the tray; with no tray to wait in, it is
-    // shown, or nothing of the program could be reached.
-    if (!options.inTray || !QSystemTrayIcon::isSystemTrayAvailable()) {
+    // Started at login (--tray), the window waits in the tray as File > Minimize System Tray
+    // leaves it; with no tray to wait in, it is shown, or nothing of the program could be reached.
+    if (options.inTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        Form1.MenuItem2Click();
+    } else {
         Form1.show();
     }
     if (Form1.terminationRequested()) {

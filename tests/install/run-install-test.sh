@@ -54,6 +54,9 @@ done
 [ "$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/korvane-light.png" | tr -s ' ')" = \
     " 0 0 0 48 0 0 0 48" ] || fail "the icon is not 48 x 48"
 grep -qx "X-GNOME-Autostart-enabled=true" "$autostart" || fail "the login entry does not enable itself"
+# At login the program waits in the tray, its window hidden.
+[ "$(sed -n 's/^Exec=//p' "$autostart")" = "$prefix/bin/korvane-light --tray" ] ||
+    fail "the login entry does not start the program in the tray: $(grep '^Exec=' "$autostart")"
 step "layout and manifest as expected"
 
 # --- validators (their output is part of the test log)
