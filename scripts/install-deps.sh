@@ -37,6 +37,9 @@ tests=(
     libx11-dev
     # readelf, with which a test reads every executable's library search path
     binutils
+    # man, which renders the man pages as their readers see them for the test that holds
+    # korvane(8) to Korvane --help
+    man-db
 )
 
 package=(

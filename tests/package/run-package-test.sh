@@ -62,7 +62,8 @@ for path in ./usr/lib/korvane-light/korvane-light ./usr/lib/korvane-light/Korvan
     ./usr/share/applications/korvane-light.desktop ./usr/share/metainfo/korvane-light.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/korvane-light.svg \
     ./usr/share/icons/hicolor/48x48/apps/korvane-light.png \
-    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/doc/korvane-light/copyright \
+    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/man/man8/korvane.8.gz \
+    ./usr/share/doc/korvane-light/copyright \
     ./etc/xdg/autostart/korvane-light.desktop; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
