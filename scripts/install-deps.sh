@@ -40,6 +40,8 @@ tests=(
     # man, which renders the man pages as their readers see them for the test that holds
     # korvane(8) to Korvane --help
     man-db
+    # reuse lint checks that every file names its licence
+    reuse
 )
 
 package=(
