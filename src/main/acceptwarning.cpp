@@ -38,7 +38,7 @@ void DriveRefresh::acceptWarning() {
         }
         display_.showStatusLine(warningAcceptedLine(offer.number), false);
         // Read at once, after this handler: the drive's green verdict withdraws its notification
-        // and leaves the tray hint. With the system's reports, the system's next run shows it.
+        // and leaves the tray hint (with the system's reports, which the run wrote anew).
         QTimer::singleShot(0, this, &DriveRefresh::Timer1Timer);
     });
 }

@@ -344,6 +344,18 @@ bool DriveRefresh::runAsRoot(const QString& reason,
         return false;
     }
     run(SudoPassword);
+    // The system's reports written anew with the same password, as the system's timer writes
+    // them, so that what was done shows at the window's next read rather than at the timer's
+    // next run, up to five minutes later.
+    try {
+        services_.reportTool->WriteSystemReports(SudoPassword, QDir::cleanPath(systemFolder_));
+    } catch (const ToolRunFailed& failure) {
+        display_.showStatusLine(
+            QStringLiteral("The system's reports were not written anew (%1): the system's next "
+                           "run shows the change.")
+                .arg(failure.message()),
+            false);
+    }
     return true;
 }
 

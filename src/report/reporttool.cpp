@@ -143,6 +143,27 @@ void SudoReportTool::AcceptWarning(const QByteArray& password, const QString& dr
     runDriveCommand(password, {QStringLiteral("-accept"), drive});
 }
 
+void ReportTool::WriteSystemReports(const QByteArray& password, const QString& folder) {
+    Q_UNUSED(password);
+    Q_UNUSED(folder);
+    throw ToolNotStarted(QStringLiteral("this tool cannot write the system's reports"));
+}
+
+void SudoReportTool::WriteSystemReports(const QByteArray& password, const QString& folder) {
+    const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
+    const QString korvane = korvaneBeside(toolDirectory_());
+    if (!passwordTaken(password, checkedJustNow))
+        throw PasswordRefused(refusal_);
+    const QString report = QDir(folder).filePath(QStringLiteral("report.xml"));
+    const FileStamp before = stampOf(report);
+    Outcome outcome =
+        runSudo(SudoPasswordOptions + QStringList{korvane, QStringLiteral("--report-dir"), folder},
+                QFileInfo(korvane).path(), password);
+    outcome.reportReplaced = stampOf(report) != before;
+    if (const QString failure = korvaneFailure(outcome); !failure.isEmpty())
+        throw ToolRunFailed(failure);
+}
+
 void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringList& command) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = korvaneBeside(toolDirectory_());

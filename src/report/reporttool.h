@@ -26,6 +26,11 @@ public:
     // named as for StartSelfTest. Throws as StartSelfTest does; ToolRunFailed with Korvane's
     // reason when nothing was accepted (a critical finding, a swapped drive, no warning).
     virtual void AcceptWarning(const QByteArray& password, const QString& drive);
+    // Has Korvane write the system's reports anew into that folder (Korvane --report-dir), as
+    // the system's timer does: right after a self-test was started or a warning accepted, so
+    // the window shows it at once rather than at the timer's next run. Throws as
+    // StartSelfTest does.
+    virtual void WriteSystemReports(const QByteArray& password, const QString& folder);
     // Whether sudo takes the password, asked without running the tool. A tool that needs no
     // password takes any.
     virtual bool passwordAccepted(const QByteArray& password) {
@@ -99,6 +104,8 @@ public:
     void StartSelfTest(const QByteArray& password, const QString& drive) override;
     // "<directory>/Korvane -accept DRIVE" through sudo, the drive as one argument.
     void AcceptWarning(const QByteArray& password, const QString& drive) override;
+    // "<directory>/Korvane --report-dir FOLDER" through sudo.
+    void WriteSystemReports(const QByteArray& password, const QString& folder) override;
     // A check that sudo takes the password stands for the check of the one run (of both
     // reports, or a self-test) that comes next with that password, so that the run after the
     // prompt starts without a second check.

@@ -123,9 +123,24 @@ struct ToolScript {
     QStringList accepts;
     QString acceptFailure;
     QList<FixtureDrive> drivesAfterAccept;
+    // The folders the system's reports were written anew into.
+    QStringList systemWrites;
     // sudo lets this user run nothing, whatever the password.
     bool mayUseSudo = true;
 };
+
+// The system's reports as its timer leaves them in the folder: files of mode 0644, just written.
+inline void writeSystemReportFiles(const QString& folder, const QList<FixtureDrive>& drives) {
+    for (const auto& [name, content] :
+         {std::pair{QStringLiteral("report.xml"), fixtureXml(drives)},
+          std::pair{QStringLiteral("report.html"), fixtureHtml(drives)}}) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::ReadOther))
+            qFatal("cannot write the system's reports");
+    }
+}
 
 class FixtureReportTool : public ReportTool {
 public:
@@ -179,6 +194,13 @@ public:
             throw ToolRunFailed(script_->acceptFailure);
         if (!script_->drivesAfterAccept.isEmpty())
             script_->drives = script_->drivesAfterAccept;
+    }
+    // As Korvane --report-dir: the drives as they are now, into the system's folder.
+    void WriteSystemReports(const QByteArray& password, const QString& folder) override {
+        if (!passwordAccepted(password))
+            throw refusal();
+        script_->systemWrites << folder;
+        writeSystemReportFiles(folder, script_->drives);
     }
     void writeFile(const QString& name, const QByteArray& content) {
         testfiles::writeFile(QDir(script_->directory).filePath(name), content);

@@ -462,6 +462,7 @@ private slots:
         QFETCH(bool, mayUseSudo);
         SystemHarness harness;
         harness.tool->mayUseSudo = mayUseSudo;
+        harness.tool->drives = systemDrives; // what the run writes into the system's reports
         harness.dialogs->password = password;
         harness.dialogs->confirmAnswers = {true};
         StartedRefresh started(harness);
@@ -478,7 +479,10 @@ private slots:
         // Said before the password is asked for: it takes an administrator.
         QVERIFY(selfTestPasswordReason().contains(QLatin1String("administrator's rights")));
         QCOMPARE(harness.tool->selfTests, selfTests);
-        QCOMPARE(harness.tool->passwordChecks.size(), password.isEmpty() ? 0 : 1);
+        // A started test is in the system's reports at once: the same run writes them anew.
+        QCOMPARE(harness.tool->systemWrites.size(), selfTests.size());
+        QCOMPARE(harness.tool->passwordChecks.size(),
+                 password.isEmpty() ? 0 : 1 + harness.tool->systemWrites.size());
         QCOMPARE(harness.dialogs->told, told);
         QCOMPARE(heldDuringTheRun, !selfTests.isEmpty());
         QVERIFY(!refresh.holdsPassword());
