@@ -42,6 +42,8 @@ tests=(
     man-db
     # reuse lint checks that every file names its licence
     reuse
+    # the report's layout test lays Korvane's HTML report out in headless Chromium
+    chromium
 )
 
 package=(
