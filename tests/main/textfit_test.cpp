@@ -12,6 +12,7 @@
 #include "write/drivereport.h"
 
 #include <QHelpEvent>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolTip>
 
@@ -90,6 +91,16 @@ QStringList cutTexts(const TForm1& form) {
     return cut;
 }
 
+// KORVANE_TEXTFIT_SCREENSHOT=<folder>: each case's window as a picture there, for the docs.
+void savePicture(TForm1& form) {
+    const QString folder = qEnvironmentVariable("KORVANE_TEXTFIT_SCREENSHOT");
+    if (folder.isEmpty())
+        return;
+    QString name = QString::fromUtf8(QTest::currentDataTag()).toLower();
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
+    QVERIFY(form.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
 QString tooltipOf(QWidget& widget) {
     QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget.mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(&widget, &help);
@@ -128,6 +139,7 @@ private slots:
             const QStringList cut = cutTexts(*form);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         }
+        savePicture(*form);
     }
 
     // Every line the status bar can hold, at its longest: cut with a mark where it must be, and
@@ -156,6 +168,7 @@ private slots:
         const QStringList cut = cutTexts(*form);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         QCOMPARE(panel->text(), line); // what screen readers read
+        savePicture(*form);
         if (panel->shownText() != line) {
             QCOMPARE(tooltipOf(*panel), line);
         } else {
