@@ -185,8 +185,8 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         // Cut to the bar's width like the status line: the whole of it is the item's tooltip.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        ui->StatusBar1->showMessage(ui->StatusBar1->fontMetrics().elidedText(
-            tip, Qt::ElideRight, ui->StatusBar1->contentsRect().width() - 8));
+        ui->StatusBar1->showMessage(
+            statusPanel_->fontMetrics().elidedText(tip, Qt::ElideRight, statusPanel_->width()));
         return true;
     }
     return QMainWindow::event(event);

@@ -48,13 +48,17 @@ stop_program() {
     kill "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
 }
+# answer_prompt WHEN: types the password into the prompt, which must come.
+answer_prompt() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+        fail "no password prompt \"Korvane light\" $1"
+    xdotool type --delay 20 "$password"
+    xdotool key Return
+}
 
 # --- with a tray: the password prompt, then only the tray icon
 start_at_login
-timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
-    fail "no password prompt \"Korvane light\""
-xdotool type --delay 20 "$password"
-xdotool key Return
+answer_prompt "with a tray"
 timeout 30 sh -c "until grep -q -- '-html' '$work/calls.log' 2>/dev/null; do sleep 0.1; done" ||
     fail "Korvane did not run after the password"
 icon=$(tray_icon)
@@ -79,10 +83,7 @@ stop_program
 kill "$trayer_pid"
 wait "$trayer_pid" 2>/dev/null || true
 start_at_login
-timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
-    fail "no password prompt \"Korvane light\" without a tray"
-xdotool type --delay 20 "$password"
-xdotool key Return
+answer_prompt "without a tray"
 timeout 30 sh -c "until xdotool search --onlyvisible --name '^$title\$' >/dev/null 2>&1; do sleep 0.1; done" ||
     fail "started with --tray and no tray there, the window was not shown"
 step "without a tray: the window shown"
