@@ -44,6 +44,7 @@ private slots:
     void korvaneExitIsJudged_data();
     void korvaneExitIsJudged();
     void sudoUnableToRunKorvaneIsAFailure();
+    void systemReportsWrittenThroughSudo();
     void refusalsToldApart_data();
     void refusalsToldApart();
     void missingKorvaneIsNamedAndNothingRuns_data();
@@ -265,6 +266,24 @@ void ReportToolTest::sudoUnableToRunKorvaneIsAFailure() {
         QVERIFY2(error.message().contains(korvane), qPrintable(error.message()));
     }
     QCOMPARE(contentOf(workDir_->filePath("report.xml")), QByteArray("old xml report\n"));
+}
+
+// The system's reports written anew after a self-test or an accepted warning: Korvane beside the
+// program with --report-dir and the folder as one argument each, through real sudo; a status of
+// 1 counts only when the folder's report.xml was replaced, as for the window's own reports.
+void ReportToolTest::systemReportsWrittenThroughSudo() {
+    if (geteuid() != 0)
+        QSKIP("needs root, so that sudo runs the stand-in without a real password");
+    QTemporaryDir system;
+    const QString folder = system.path() + QStringLiteral("/re ports");
+    writeFile(workDir_->filePath("ends-with"), "0\n");
+    SudoReportTool tool = toolIn(*workDir_);
+    tool.WriteSystemReports("secret", folder);
+    QCOMPARE(contentOf(workDir_->filePath("runs.log")),
+             "start --report-dir " + folder.toUtf8() + '\n');
+
+    writeFile(workDir_->filePath("ends-with"), "1\n");
+    QVERIFY_THROWS_EXCEPTION(ToolRunFailed, tool.WriteSystemReports("secret", folder));
 }
 
 // A wrong password and a user who may not use sudo at all are two refusals: the second needs an
