@@ -113,7 +113,8 @@ void SudoReportTool::RunReportTool(const QByteArray& password) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = korvaneBeside(toolDirectory_());
     // Asked apart from the runs, so that a refused password is told by sudo's exit status and
-    // not by its messages, which change with the language; and it costs one failed attempt, not
+    // not by the run's messages, which change with the language (only the check is asked in
+    // English, for why sudo refused); and it costs one failed attempt, not
     // one per run.
     if (!passwordTaken(password, checkedJustNow))
         throw PasswordRefused(refusal_);
