@@ -10,8 +10,8 @@
 
 set(KORVANE_LIGHT_HOMEPAGE "https://korvane-light.example.org" CACHE STRING
     "Project home page; the AppStream screenshot is docs/screenshot.png under it")
-set(KORVANE_LIGHT_LICENSE "LicenseRef-proprietary" CACHE STRING
-    "SPDX license of the project, for AppStream")
+# The project's licence, by its SPDX name, for AppStream; LICENSE holds its text.
+set(KORVANE_LIGHT_LICENSE "GPL-3.0-or-later")
 
 # A folder of its own under lib/, whatever the platform's library folder is called: the scripts
 # find the program there.

@@ -41,6 +41,13 @@ tests=(
     # capabilities only: QEMU, Debian's kernel (/boot/vmlinuz-*, its drivers as modules), and a
     # busybox and cpio for its small initramfs
     qemu-system-x86 linux-image-amd64 busybox-static cpio kmod
+    # man, which renders the man pages as their readers see them for the test that holds
+    # korvane(8) to Korvane --help
+    man-db
+    # reuse lint checks that every file names its licence
+    reuse
+    # the report's layout test lays Korvane's HTML report out in headless Chromium
+    chromium
 )
 
 package=(

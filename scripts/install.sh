@@ -14,18 +14,30 @@ source "$root/scripts/install-target.sh"
 install_target "usage: scripts/install.sh [--prefix DIR] [--autostart]" "$@"
 autostart_entry=$config_home/autostart/korvane-light.desktop
 build=$(realpath -m "${KORVANE_BUILD_DIR:-$root/build}")
+# The build's and the install's own output (compiler warnings among it) is for developers: it
+# is kept in a log and shown only when a step fails.
+log=$(mktemp)
+written=$(mktemp)
+trap 'rm -f "$log" "$written"' EXIT
+quietly() {
+    "$@" >"$log" 2>&1 || {
+        cat "$log" >&2
+        echo "install.sh: failed: $*" >&2
+        exit 1
+    }
+}
 
 "$root/scripts/install-deps.sh"
-KORVANE_BUILD_DIR=$build "$root/scripts/build.sh" korvane-light Korvane
-cmake --install "$build" --prefix "$prefix"
+echo "Building korvane-light..."
+quietly env KORVANE_BUILD_DIR="$build" "$root/scripts/build.sh" korvane-light Korvane
+# Stripped, as the package installs them: the debugging information stays in the build folder.
+quietly cmake --install "$build" --prefix "$prefix" --strip
 # The window runs as root only a Korvane that nobody but root can change: not the one above,
 # which becomes the user's.
 "$root/scripts/place-korvane.sh" "$program_dir/Korvane"
 
 # Keep the list of what was written in the install itself, for uninstall.sh. A new install
 # over an old one keeps the old list's entries too, so that nothing is forgotten.
-written=$(mktemp)
-trap 'rm -f "$written"' EXIT
 {
     cat "$build/install_manifest.txt"
     echo
@@ -34,7 +46,7 @@ trap 'rm -f "$written"' EXIT
 
 if $autostart; then
     mkdir -p "$(dirname "$autostart_entry")"
-    { cat "$prefix/share/applications/korvane-light.desktop"; echo "X-GNOME-Autostart-enabled=true"; } \
+    "$root/scripts/autostart-entry.sh" "$prefix/share/applications/korvane-light.desktop" \
         >"$autostart_entry"
     grep -qxF "$autostart_entry" "$written" || echo "$autostart_entry" >>"$written"
 fi

@@ -156,6 +156,26 @@ private slots:
         QCOMPARE(words, (QStringList{"Warning", "Good", "Unknown", "Warning", "Good", "Unknown"}));
         QCOMPARE(html.count("<tr class=\"counts\">"),
                  html.count("<td>Counts towards the verdict</td>"));
+        // ... and says in one plain line what the value is.
+        const QRegularExpression countingRow("<tr class=\"counts\">(.*)</tr>");
+        int explained = 0;
+        for (auto it = countingRow.globalMatch(html); it.hasNext(); ++explained) {
+            const QString row = it.next().captured(1);
+            QVERIFY2(QRegularExpression("<td class=\"meaning\">[A-Z][^<]{15,}\\.</td>")
+                         .match(row)
+                         .hasMatch(),
+                     qPrintable(row));
+        }
+        QVERIFY(explained >= 2);
+        // The overview tells two drives of one model apart by their device and serial.
+        for (const HtmlDrive& page : pages) {
+            QVERIFY(!page.report.device.isEmpty() && !page.report.serial.isEmpty());
+            const QString device = page.report.serial.isEmpty()
+                                       ? page.report.device
+                                       : page.report.device + ", serial " + page.report.serial;
+            QVERIFY2(html.contains("</td><td>" + device.toHtmlEscaped() + "</td>"),
+                     qPrintable(device));
+        }
     }
 
     // The page reads at a phone's width without scrolling sideways, with no script: every table

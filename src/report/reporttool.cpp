@@ -81,10 +81,11 @@ void SudoReportTool::RunReportTool(const QByteArray& password) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = trustedKorvane(toolDirectory_());
     // Asked apart from the runs, so that a refused password is told by sudo's exit status and
-    // not by its messages, which change with the language; and it costs one failed attempt, not
+    // not by the run's messages, which change with the language (only the check is asked in
+    // English, for why sudo refused); and it costs one failed attempt, not
     // one per run.
     if (!passwordTaken(password, checkedJustNow))
-        throw PasswordRefused();
+        throw PasswordRefused(refusal_);
     // Each run is waited for, so the two never run side by side; a failed XML run leaves
     // nothing for the HTML run to add.
     runKorvane(korvane, QStringLiteral("-xml"), password);
@@ -111,11 +112,29 @@ void SudoReportTool::AcceptWarning(const QByteArray& password, const QString& dr
     runDriveCommand(password, {QStringLiteral("-accept"), drive});
 }
 
+void ReportTool::WriteSystemReports(const QByteArray& password, const QString& folder) {
+    Q_UNUSED(password);
+    Q_UNUSED(folder);
+    throw ToolNotStarted(QStringLiteral("this tool cannot write the system's reports"));
+}
+
+void SudoReportTool::WriteSystemReports(const QByteArray& password, const QString& folder) {
+    const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
+    const QString korvane = trustedKorvane(toolDirectory_());
+    if (!passwordTaken(password, checkedJustNow))
+        throw PasswordRefused(refusal_);
+    const Outcome outcome =
+        runSudo(SudoPasswordOptions + QStringList{korvane, QStringLiteral("--report-dir"), folder},
+                QFileInfo(korvane).path(), password);
+    if (const QString failure = korvaneFailure(outcome); !failure.isEmpty())
+        throw ToolRunFailed(failure);
+}
+
 void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringList& command) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = trustedKorvane(toolDirectory_());
     if (!passwordTaken(password, checkedJustNow))
-        throw PasswordRefused();
+        throw PasswordRefused(refusal_);
     // The drive's name comes from the report: an argument of its own, never through a shell,
     // and Korvane checks it against the drives it finds.
     const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{korvane} + command,
@@ -126,10 +145,15 @@ void SudoReportTool::runDriveCommand(const QByteArray& password, const QStringLi
 
 bool SudoReportTool::passwordAccepted(const QByteArray& password) {
     acceptedJustNow_ = false;
-    // -v: check the password and run nothing.
+    // -v: check the password and run nothing. A user sudo lets run nothing is told so before
+    // any password is read, in words of sudo's own (in English, asked so: the exit status is 1
+    // for a wrong password too).
     const Outcome outcome = runSudo(SudoPasswordOptions + QStringList{QStringLiteral("-v")},
-                                    QDir::rootPath(), password);
+                                    QDir::rootPath(), password, true);
     acceptedJustNow_ = !outcome.crashed && outcome.exitCode == 0;
+    refusal_ = outcome.firstErrorLine.contains(QLatin1String("may not run sudo"))
+                   ? PasswordRefused::Why::NotAllowed
+                   : PasswordRefused::Why::WrongPassword;
     return acceptedJustNow_;
 }
 
@@ -159,9 +183,14 @@ void SudoReportTool::runKorvane(const QString& korvane, const QString& reportOpt
 
 SudoReportTool::Outcome SudoReportTool::runSudo(const QStringList& arguments,
                                                 const QString& workingDirectory,
-                                                const QByteArray& password) const {
+                                                const QByteArray& password, bool inEnglish) const {
     QProcess run;
     run.setProgram(sudoProgram_);
+    if (inEnglish) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        run.setProcessEnvironment(environment);
+    }
     run.setArguments(arguments);
     run.setWorkingDirectory(workingDirectory);
     // Standard output is not used; the null device keeps a talkative child from blocking on a

@@ -26,6 +26,11 @@ public:
     // named as for StartSelfTest. Throws as StartSelfTest does; ToolRunFailed with Korvane's
     // reason when nothing was accepted (a critical finding, a swapped drive, no warning).
     virtual void AcceptWarning(const QByteArray& password, const QString& drive);
+    // Has Korvane write the system's reports anew into that folder (Korvane --report-dir), as
+    // the system's timer does: right after a self-test was started or a warning accepted, so
+    // the window shows it at once rather than at the timer's next run. Throws as
+    // StartSelfTest does.
+    virtual void WriteSystemReports(const QByteArray& password, const QString& folder);
     // Whether sudo takes the password, asked without running the tool. A tool that needs no
     // password takes any.
     virtual bool passwordAccepted(const QByteArray& password) {
@@ -43,10 +48,21 @@ private:
     bool ending_ = false;
 };
 
-// sudo did not take the password: no tool run was made with it.
+// sudo did not take the password: no tool run was made with it. Either the password was wrong,
+// or the user may not use sudo at all (no administrator's rights), which no password mends.
 class PasswordRefused : public AppError {
 public:
-    PasswordRefused() : AppError(QStringLiteral("sudo did not accept the password")) {}
+    enum class Why { WrongPassword, NotAllowed };
+    explicit PasswordRefused(Why why = Why::WrongPassword)
+        : AppError(why == Why::NotAllowed
+                       ? QStringLiteral("your account may not use sudo, so it takes an "
+                                        "administrator to do this")
+                       : QStringLiteral("sudo did not accept the password")),
+          why_(why) {}
+    Why why() const { return why_; }
+
+private:
+    Why why_;
 };
 
 // A tool run that gave no reports. The message is one short line that says why.
@@ -89,6 +105,8 @@ public:
     void StartSelfTest(const QByteArray& password, const QString& drive) override;
     // "<directory>/Korvane -accept DRIVE" through sudo, the drive as one argument.
     void AcceptWarning(const QByteArray& password, const QString& drive) override;
+    // "<directory>/Korvane --report-dir FOLDER" through sudo.
+    void WriteSystemReports(const QByteArray& password, const QString& folder) override;
     // A check that sudo takes the password stands for the check of the one run (of both
     // reports, or a self-test) that comes next with that password, so that the run after the
     // prompt starts without a second check.
@@ -104,7 +122,7 @@ public:
 private:
     void runDriveCommand(const QByteArray& password, const QStringList& command);
     Outcome runSudo(const QStringList& arguments, const QString& workingDirectory,
-                    const QByteArray& password) const;
+                    const QByteArray& password, bool inEnglish = false) const;
     void runKorvane(const QString& korvane, const QString& reportOption,
                     const QByteArray& password) const;
 
@@ -116,6 +134,8 @@ private:
     QString sudoProgram_;
     // sudo took the password at the last call, a passwordAccepted with nothing since.
     bool acceptedJustNow_ = false;
+    // Why sudo refused at the last check.
+    PasswordRefused::Why refusal_ = PasswordRefused::Why::WrongPassword;
 };
 
 // Whether a Korvane run failed, and why, in one short line; empty when it wrote its report.

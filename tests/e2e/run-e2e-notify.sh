@@ -5,7 +5,8 @@
 # well again and closed, another drive worse, then too hot, replacing its notification, then a
 # run of failed refreshes told once); clicking a notification shows the window on its drive; a
 # second start in the same session asks nothing and shows the first window; and without any
-# notification service the program works on without an error report.
+# notification service the program works on without an error report; File > Exit withdraws what
+# it still shows.
 #
 # usage: run-e2e-notify.sh <path to korvane-light>
 set -euo pipefail
@@ -155,6 +156,13 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 5 s after Yes to the exit question"
+# What it still showed (the hot drive, the readings not renewed) is withdrawn as it ends.
+closing=$(tail -n 2 "$work/bus/notifications.log" | sort)
+[ "$closing" = "CloseNotification id=2
+CloseNotification id=3" ] || fail "the notifications outlived the program; the service saw last:
+$closing"
+lines_at_exit=$(wc -l <"$work/bus/notifications.log")
+step "File > Exit withdrew the two notifications still shown"
 kill "$service_pid"
 wait "$service_pid" 2>/dev/null || true
 echo notify-4-red-hot-ssd >"$work/cycles"
@@ -164,7 +172,7 @@ log_in "Disk Information - Disk: 0, $ssd"
 wait_for_run 3
 error_report_shown && fail "an error report opened without a notification service"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended without a notification service"
-[ "$(wc -l <"$work/bus/notifications.log")" -eq "$(echo "$expected" | wc -l)" ] ||
+[ "$(wc -l <"$work/bus/notifications.log")" -eq "$lines_at_exit" ] ||
     fail "something answered for the notification service that was ended"
 step "no notification service: a red, hot drive and two refreshes, no error report, still running"
 echo "e2e-notify: PASS"

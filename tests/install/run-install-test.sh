@@ -35,6 +35,9 @@ autostart="$HOME/.config/autostart/korvane-light.desktop"
 KORVANE_BUILD_DIR="$build" "$root/scripts/install.sh" --autostart >"$work/install.log" 2>&1 ||
     fail "install.sh failed: $(cat "$work/install.log")"
 grep -q "is installed for" "$work/install.log" || fail "install.sh did not say what it did"
+# Quiet while it works: no compiler or build chatter, only what it did.
+! grep -qiE 'warning|\[ *[0-9]+%\]|^-- ' "$work/install.log" ||
+    fail "install.sh printed its build's output: $(grep -iE 'warning|\[ *[0-9]+%\]|^-- ' "$work/install.log" | head -n5)"
 step "installed into $prefix"
 
 expected=(
@@ -48,12 +51,20 @@ for path in "${expected[@]}"; do
     grep -qxF "$path" "$program_dir/install-manifest.txt" || fail "not in the manifest: $path"
 done
 [ -x "$program_dir/korvane-light" ] && [ -x "$program_dir/Korvane" ] || fail "programs not executable"
+# Stripped as the package's are: no symbol table, no debugging information.
+for program in "$program_dir/korvane-light" "$program_dir/Korvane"; do
+    ! readelf -S "$program" | grep -qE '\.(symtab|debug_info)' ||
+        fail "$program is not stripped ($(du -h "$program" | cut -f1))"
+done
 [ "$(readlink "$prefix/bin/korvane-light")" = "../lib/korvane-light/korvane-light" ] ||
     fail "bin/korvane-light is not a relative link to the program: $(ls -l "$prefix/bin")"
 # A PNG's width and height are the two 4-byte numbers from byte 16 on.
 [ "$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/korvane-light.png" | tr -s ' ')" = \
     " 0 0 0 48 0 0 0 48" ] || fail "the icon is not 48 x 48"
 grep -qx "X-GNOME-Autostart-enabled=true" "$autostart" || fail "the login entry does not enable itself"
+# At login the program waits in the tray, its window hidden.
+[ "$(sed -n 's/^Exec=//p' "$autostart")" = "$(sed -n 's/^Exec=//p' "$entry") --tray" ] ||
+    fail "the login entry does not start the program in the tray: $(grep '^Exec=' "$autostart")"
 # The Korvane a window of the user's may run as root: root's, in root's folders, writable by root
 # alone (the window's own check of it is reporttool_test's).
 machine_korvane=$("$root/scripts/place-korvane.sh" --folder)Korvane

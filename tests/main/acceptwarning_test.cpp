@@ -64,15 +64,7 @@ QString systemReports(const QTemporaryDir& root, const QList<FixtureDrive>& driv
     const QString folder = root.path() + QStringLiteral("/reports");
     if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
         qFatal("cannot make the system's folder");
-    for (const auto& [name, content] :
-         {std::pair{QStringLiteral("report.xml"), fixtureXml(drives)},
-          std::pair{QStringLiteral("report.html"), fixtureHtml(drives)}}) {
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 ||
-            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                 QFileDevice::ReadGroup | QFileDevice::ReadOther))
-            qFatal("cannot write the system's reports");
-    }
+    writeSystemReportFiles(folder, drives);
     return folder;
 }
 
@@ -232,19 +224,27 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("accepts");
         QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("mayUseSudo");
         QTest::newRow("accepted") << "secret" << QStringList{"/dev/sdb=FIXTURE0002"}
-                                  << QStringList{};
-        QTest::newRow("refused") << "wrong" << QStringList{}
-                                 << QStringList{"The warning was not accepted: sudo did not "
-                                                "accept the password, or does not let you run "
-                                                "Korvane."};
-        QTest::newRow("cancelled") << "" << QStringList{} << QStringList{};
+                                  << QStringList{} << true;
+        QTest::newRow("refused")
+            << "wrong" << QStringList{}
+            << QStringList{"The warning was not accepted: sudo did not accept the password."}
+            << true;
+        QTest::newRow("no sudo rights")
+            << "secret" << QStringList{}
+            << QStringList{"The warning was not accepted: your account may not use sudo, so it "
+                           "takes an administrator to do this."}
+            << false;
+        QTest::newRow("cancelled") << "" << QStringList{} << QStringList{} << true;
     }
     void systemReportsAskForThePasswordForItsOneRun() {
         QFETCH(QString, password);
         QFETCH(QStringList, accepts);
         QFETCH(QStringList, told);
+        QFETCH(bool, mayUseSudo);
         FormHarness harness;
+        harness.tool->mayUseSudo = mayUseSudo;
         QTemporaryDir systemRoot;
         harness.systemReportsFolder = systemReports(systemRoot, {greenDrive(), yellowDisk()});
         harness.dialogs->password = password;
@@ -265,6 +265,7 @@ private slots:
 
         QCOMPARE(harness.dialogs->questions.size(), 1);
         QCOMPARE(harness.dialogs->passwordReasons, QStringList{acceptPasswordReason()});
+        QVERIFY(acceptPasswordReason().contains(QLatin1String("administrator's rights")));
         QCOMPARE(harness.tool->accepts, accepts);
         QCOMPARE(harness.dialogs->told, told);
         QCOMPARE(heldDuringTheRun, !accepts.isEmpty());
@@ -272,6 +273,34 @@ private slots:
         QVERIFY(spinEventLoop(std::chrono::milliseconds(50)));
         QCOMPARE(harness.tool->runs, 0);
         QCOMPARE(harness.dialogs->passwordPrompts, 1);
+        QVERIFY(harness.dialogs->errors.isEmpty());
+    }
+
+    // With the system's reports the accepting run also writes them anew, and the window reads
+    // them at once: the drive is green right after, not at the system's next run.
+    void systemReportsShowTheAcceptAtOnce() {
+        FormHarness harness;
+        QTemporaryDir systemRoot;
+        harness.systemReportsFolder = systemReports(systemRoot, {greenDrive(), yellowDisk()});
+        harness.tool->drives = {greenDrive(), yellowDisk()};
+        harness.tool->drivesAfterAccept = {
+            greenDrive(), yellowDisk("8 sectors were remapped already, accepted on 2026-12-14; "
+                                     "a rise warns again.",
+                                     shared::goodColour)};
+        harness.dialogs->confirmAnswers = {true};
+        const auto form = harness.start();
+        form->show();
+        form->onScreen().ShowDrive(1);
+        QCOMPARE(driveAlerts(harness.desktop->alerts), QStringList{"show 1"});
+
+        acceptItem(*form)->trigger();
+        QVERIFY(spinEventLoop(std::chrono::milliseconds(50)));
+
+        QCOMPARE(harness.tool->accepts, QStringList{"/dev/sdb=FIXTURE0002"});
+        QCOMPARE(harness.tool->systemWrites, QStringList{harness.systemReportsFolder});
+        QCOMPARE(harness.tool->runs, 0); // no report of the window's own
+        QCOMPARE(driveAlerts(harness.desktop->alerts), (QStringList{"show 1", "withdraw 1"}));
+        QVERIFY(!acceptItem(*form)->isEnabled()); // green now: nothing left to accept
         QVERIFY(harness.dialogs->errors.isEmpty());
     }
 

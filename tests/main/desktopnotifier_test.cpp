@@ -97,6 +97,7 @@ private slots:
     void notifyAsTheProtocolAsks();
     void reportTextEscapedOnce();
     void laterChangeReplacesAndWithdrawCloses();
+    void notificationsEndWithTheProgram();
     void withdrawnWhileOnItsWayIsClosedOnArrival();
     void closedByTheUserIsNotReplaced();
     void clickedNotificationChoosesItsSlot();
@@ -252,6 +253,26 @@ void DesktopNotifierTest::laterChangeReplacesAndWithdrawCloses() {
     QTRY_COMPARE(service_->closed, (QList<uint>{2u, 1u}));
     QTest::qWait(100);
     QCOMPARE(service_->closed, (QList<uint>{2u, 1u}));
+}
+
+// The program ends: whatever it still shows is closed, the critical one too, and only that; the
+// calls reach the service although nothing is waited for after the notifier is gone.
+void DesktopNotifierTest::notificationsEndWithTheProgram() {
+    startService();
+    startNotifier();
+    notifier_->send(driveAlert(QStringLiteral("0\nA"), Alert::Urgency::Critical));
+    notifier_->send(driveAlert(QStringLiteral("1\nB"), Alert::Urgency::Normal));
+    notifier_->send(driveAlert(QStringLiteral("2\nC"), Alert::Urgency::Normal));
+    QTRY_COMPARE(service_->notifies.size(), 3);
+    QTest::qWait(50); // the ids come back
+    notifier_->send(Alert::withdrawal(QStringLiteral("1\nB")));
+    QTRY_COMPARE(service_->closed, QList<uint>{2u});
+
+    notifier_.reset();
+    QTRY_COMPARE(service_->closed.size(), 3);
+    QList<uint> closed = service_->closed;
+    std::sort(closed.begin(), closed.end());
+    QCOMPARE(closed, (QList<uint>{1u, 2u, 3u}));
 }
 
 void DesktopNotifierTest::withdrawnWhileOnItsWayIsClosedOnArrival() {

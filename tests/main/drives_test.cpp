@@ -122,7 +122,8 @@ void DrivesTest::eachDriveShown() {
     QVERIFY(control<QPlainTextEdit>(*form, "Memo1")->toPlainText().startsWith(memoStart));
     QCOMPARE(control<QTabWidget>(*form, "PageControl1")->tabText(0),
              QStringLiteral("Overview - ") + drive.model);
-    QString status = QStringLiteral("Status last updated: 2026-12-13 10:00:00 (drive %1 of 3)")
+    QString status = QStringLiteral("Status last updated: 2026-12-13 10:00:00, Disk %1 (%2 of 3)")
+                         .arg(drive.number)
                          .arg(nextClicks + 1);
     if (picture == QLatin1String("PDriveImage")) {
         status += QStringLiteral(" \u2013 a USB drive that passes no health data on");

@@ -140,7 +140,24 @@ struct ToolScript {
     QList<FixtureDrive> drivesAfterAccept;
     // Why Korvane did not keep its readings, as its report says (its state folder full).
     QString readingsNotKept;
+    // The folders the system's reports were written anew into.
+    QStringList systemWrites;
+    // sudo lets this user run nothing, whatever the password.
+    bool mayUseSudo = true;
 };
+
+// The system's reports as its timer leaves them in the folder: files of mode 0644, just written.
+inline void writeSystemReportFiles(const QString& folder, const QList<FixtureDrive>& drives) {
+    for (const auto& [name, content] :
+         {std::pair{QStringLiteral("report.xml"), fixtureXml(drives)},
+          std::pair{QStringLiteral("report.html"), fixtureHtml(drives)}}) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::ReadOther))
+            qFatal("cannot write the system's reports");
+    }
+}
 
 class FixtureReportTool : public ReportTool {
     static QByteArray recorded(const QByteArray& password) {
@@ -151,11 +168,15 @@ public:
     explicit FixtureReportTool(std::shared_ptr<ToolScript> script) : script_(std::move(script)) {}
     bool passwordAccepted(const QByteArray& password) override {
         script_->passwordChecks << recorded(password);
-        return password == script_->sudoPassword;
+        return script_->mayUseSudo && password == script_->sudoPassword;
+    }
+    PasswordRefused refusal() const {
+        return PasswordRefused(script_->mayUseSudo ? PasswordRefused::Why::WrongPassword
+                                                   : PasswordRefused::Why::NotAllowed);
     }
     void RunReportTool(const QByteArray& password) override {
         if (!passwordAccepted(password))
-            throw PasswordRefused();
+            throw refusal();
         script_->passwords << recorded(password);
         ++script_->runs;
         if (script_->notStarted)
@@ -180,7 +201,7 @@ public:
     }
     void StartSelfTest(const QByteArray& password, const QString& drive) override {
         if (!passwordAccepted(password))
-            throw PasswordRefused();
+            throw refusal();
         script_->passwords << recorded(password);
         script_->selfTests << drive;
         if (!spinEventLoop(script_->runTime))
@@ -190,7 +211,7 @@ public:
     }
     void AcceptWarning(const QByteArray& password, const QString& drive) override {
         if (!passwordAccepted(password))
-            throw PasswordRefused();
+            throw refusal();
         script_->passwords << recorded(password);
         script_->accepts << drive;
         if (!spinEventLoop(script_->runTime))
@@ -199,6 +220,13 @@ public:
             throw ToolRunFailed(script_->acceptFailure);
         if (!script_->drivesAfterAccept.isEmpty())
             script_->drives = script_->drivesAfterAccept;
+    }
+    // As Korvane --report-dir: the drives as they are now, into the system's folder.
+    void WriteSystemReports(const QByteArray& password, const QString& folder) override {
+        if (!passwordAccepted(password))
+            throw refusal();
+        script_->systemWrites << folder;
+        writeSystemReportFiles(folder, script_->drives);
     }
     void writeFile(const QString& name, const QByteArray& content) {
         testfiles::writeFile(QDir(script_->directory).filePath(name), content);

@@ -378,10 +378,10 @@ void LifetimeTest::failureStaysWhicheverDriveIsShown() {
         return;
     }
     QCOMPARE(statusPanel(*form),
-             QStringLiteral("Status last updated: %1 (drive 1 of 2)").arg(FixtureDate));
+             QStringLiteral("Status last updated: %1, Disk 0 (1 of 2)").arg(FixtureDate));
     QTest::keyClick(form.get(), Qt::Key_PageDown);
     QCOMPARE(statusPanel(*form),
-             QStringLiteral("Status last updated: %1 (drive 2 of 2)").arg(FixtureDate));
+             QStringLiteral("Status last updated: %1, Disk 1 (2 of 2)").arg(FixtureDate));
     QCOMPARE(trayHint(*form), QStringLiteral("Current Temperature (\u00B0C) - Fixture SSD 512GB"));
     QVERIFY(harness.dialogs->errors.isEmpty());
 }

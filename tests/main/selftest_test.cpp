@@ -169,8 +169,14 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Down);
         QCOMPARE(popup->activeAction(), selfTestItem(*form));
-        QCOMPARE(statusMessage(*form), selfTestItem(*form)->statusTip());
-        QVERIFY(statusMessage(*form).startsWith("Disk 0 cannot be asked"));
+        // The bar holds as much of the reason as fits, cut at the end; the whole is the tooltip.
+        const QString reason = selfTestItem(*form)->statusTip();
+        QVERIFY(reason.startsWith("Disk 0 cannot be asked"));
+        QCOMPARE(selfTestItem(*form)->toolTip(), reason);
+        const QString shown = statusMessage(*form);
+        QVERIFY2(shown == reason ||
+                     (shown.endsWith(QChar(0x2026)) && reason.startsWith(shown.chopped(1))),
+                 qPrintable(shown));
         QTest::keyClick(popup, Qt::Key_Return);
         QVERIFY(harness.dialogs->questions.isEmpty());
         if (QApplication::activePopupWidget()) {
@@ -181,7 +187,7 @@ private slots:
         popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(popup);
         QTest::mouseMove(popup, popup->actionGeometry(selfTestItem(*form)).center());
-        QTRY_COMPARE(statusMessage(*form), selfTestItem(*form)->statusTip());
+        QTRY_COMPARE(statusMessage(*form), shown);
         QTest::keyClick(popup, Qt::Key_Escape);
         // Closed, the menu leaves the status line as it was.
         QTRY_VERIFY(statusMessage(*form).isEmpty());

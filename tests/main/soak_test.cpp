@@ -104,7 +104,8 @@ QString displayMismatch(const TForm1& form, const FixtureDrive& drive, const QSt
     // A report of several drives says which of them is shown.
     const qsizetype drives = form.onScreen().reports().values.DiskNumberBox.size();
     const QString driveOfDrives =
-        drives > 1 ? QStringLiteral(" (drive 1 of %1)").arg(drives) : QString();
+        drives > 1 ? QStringLiteral(", Disk %1 (1 of %2)").arg(drive.number).arg(drives)
+                   : QString();
     if (label("StatusPanel0") != QStringLiteral("Status last updated: ") + date + driveOfDrives)
         wrong << QStringLiteral("status \"%1\"").arg(label("StatusPanel0"));
     const QString memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();

@@ -419,16 +419,29 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("selfTests");
         QTest::addColumn<QStringList>("told");
-        QTest::newRow("accepted") << "secret" << QStringList{"/dev/sda=SERIAL0"} << QStringList{};
-        QTest::newRow("refused") << "wrong" << QStringList{}
-                                 << QStringList{selfTestRefusedMessage()};
-        QTest::newRow("cancelled") << "" << QStringList{} << QStringList{};
+        QTest::addColumn<bool>("mayUseSudo");
+        QTest::newRow("accepted") << "secret" << QStringList{"/dev/sda=SERIAL0"} << QStringList{}
+                                  << true;
+        QTest::newRow("refused")
+            << "wrong" << QStringList{}
+            << QStringList{"The self-test was not started: sudo did not accept the password."}
+            << true;
+        // No password mends it: the user is told that an administrator is needed.
+        QTest::newRow("no sudo rights")
+            << "secret" << QStringList{}
+            << QStringList{"The self-test was not started: your account may not use sudo, so "
+                           "it takes an administrator to do this."}
+            << false;
+        QTest::newRow("cancelled") << "" << QStringList{} << QStringList{} << true;
     }
     void selfTestAsksForItsOneRun() {
         QFETCH(QString, password);
         QFETCH(QStringList, selfTests);
         QFETCH(QStringList, told);
+        QFETCH(bool, mayUseSudo);
         SystemHarness harness;
+        harness.tool->mayUseSudo = mayUseSudo;
+        harness.tool->drives = systemDrives; // what the run writes into the system's reports
         harness.dialogs->password = password;
         harness.dialogs->confirmAnswers = {true};
         StartedRefresh started(harness);
@@ -442,8 +455,13 @@ private slots:
 
         QCOMPARE(harness.dialogs->passwordPrompts, 1);
         QCOMPARE(harness.dialogs->passwordReasons, QStringList{selfTestPasswordReason()});
+        // Said before the password is asked for: it takes an administrator.
+        QVERIFY(selfTestPasswordReason().contains(QLatin1String("administrator's rights")));
         QCOMPARE(harness.tool->selfTests, selfTests);
-        QCOMPARE(harness.tool->passwordChecks.size(), password.isEmpty() ? 0 : 1);
+        // A started test is in the system's reports at once: the same run writes them anew.
+        QCOMPARE(harness.tool->systemWrites.size(), selfTests.size());
+        QCOMPARE(harness.tool->passwordChecks.size(),
+                 password.isEmpty() ? 0 : 1 + harness.tool->systemWrites.size());
         QCOMPARE(harness.dialogs->told, told);
         QCOMPARE(heldDuringTheRun, !selfTests.isEmpty());
         QVERIFY(!refresh.source().holdsPassword());

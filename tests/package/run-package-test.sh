@@ -26,7 +26,8 @@ units=(korvane.service korvane.timer korvane-selftest.service korvane-selftest.t
 
 source "$root/tests/x-session.sh"
 describe_test "package test"
-require_tools dpkg-buildpackage dh lintian systemd-analyze apt-get Xvfb trayer xdotool xwininfo \
+require_tools dpkg-buildpackage dh lintian systemd-analyze desktop-file-validate apt-get Xvfb trayer \
+    xdotool xwininfo \
     import convert useradd setpriv dbus-daemon /usr/bin/python3
 require_root "to install a package"
 
@@ -61,8 +62,9 @@ for path in ./usr/lib/korvane-light/korvane-light ./usr/lib/korvane-light/Korvan
     ./usr/share/applications/korvane-light.desktop ./usr/share/metainfo/korvane-light.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/korvane-light.svg \
     ./usr/share/icons/hicolor/48x48/apps/korvane-light.png \
-    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/doc/korvane-light/copyright \
-    ./usr/share/doc/korvane-light/README.md.gz; do
+    ./usr/share/man/man1/korvane-light.1.gz ./usr/share/man/man8/korvane.8.gz \
+    ./usr/share/doc/korvane-light/copyright ./usr/share/doc/korvane-light/README.md.gz \
+    ./etc/xdg/autostart/korvane-light.desktop; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 for unit in "${units[@]}"; do
@@ -125,6 +127,13 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$
     >"$work/install.log" 2>&1 </dev/null || fail "apt-get install failed: $(cat "$work/install.log")"
 dpkg -L "$package" | sort >"$work/files"
 step "installed with apt-get"
+
+# Started at every login in the tray, its window hidden, as the peers are; a valid entry.
+login_entry=/etc/xdg/autostart/korvane-light.desktop
+[ "$(sed -n 's/^Exec=//p' "$login_entry")" = "/usr/bin/korvane-light --tray" ] ||
+    fail "the login entry does not start the program in the tray: $(grep '^Exec=' "$login_entry")"
+desktop-file-validate "$login_entry" || fail "desktop-file-validate rejects $login_entry"
+step "the login entry starts korvane-light --tray"
 
 # The five-minute timer enabled, the weekly self-test not.
 [ -L /etc/systemd/system/timers.target.wants/korvane.timer ] ||

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -49,6 +50,9 @@ private slots:
     void korvaneExitIsJudged_data();
     void korvaneExitIsJudged();
     void sudoUnableToRunKorvaneIsAFailure();
+    void systemReportsWrittenThroughSudo();
+    void refusalsToldApart_data();
+    void refusalsToldApart();
     void missingKorvaneIsNamedAndNothingRuns_data();
     void missingKorvaneIsNamedAndNothingRuns();
     void onlyKorvaneNobodyElseCanChangeIsRun_data();
@@ -282,6 +286,73 @@ void ReportToolTest::sudoUnableToRunKorvaneIsAFailure() {
         QVERIFY2(error.message().contains(korvane), qPrintable(error.message()));
     }
     QCOMPARE(contentOf(workDir_->filePath("report.xml")), QByteArray("old xml report\n"));
+}
+
+// The system's reports written anew after a self-test or an accepted warning: Korvane beside the
+// program with --report-dir and the folder as one argument each, through real sudo; a status of
+// 1 counts only when the folder's report.xml was replaced, as for the window's own reports.
+void ReportToolTest::systemReportsWrittenThroughSudo() {
+    if (geteuid() != 0)
+        QSKIP("needs root, so that sudo runs the stand-in without a real password");
+    QTemporaryDir system;
+    const QString folder = system.path() + QStringLiteral("/re ports");
+    writeFile(workDir_->filePath("ends-with"), "0\n");
+    SudoReportTool tool = toolIn(*workDir_);
+    tool.WriteSystemReports("secret", folder);
+    QCOMPARE(contentOf(workDir_->filePath("runs.log")),
+             "start --report-dir " + folder.toUtf8() + '\n');
+
+    writeFile(workDir_->filePath("ends-with"), "1\n");
+    QVERIFY_THROWS_EXCEPTION(ToolRunFailed, tool.WriteSystemReports("secret", folder));
+}
+
+// A wrong password and a user who may not use sudo at all are two refusals: the second needs an
+// administrator, not another try. sudo tells them apart only in words, asked for in English.
+void ReportToolTest::refusalsToldApart_data() {
+    QTest::addColumn<QByteArray>("sudo");
+    QTest::addColumn<bool>("realSudo");
+    QTest::addColumn<int>("why");
+    // Stand-ins for sudo, speaking German unless asked for English.
+    const QByteArray inGerman = "#!/bin/sh\nIFS= read -r password\n"
+                                "[ \"$LC_ALL\" = C ] && english=yes\n";
+    QTest::newRow("a wrong password")
+        << inGerman + "[ -n \"$english\" ] && echo 'Sorry, try again.' >&2 ||"
+                      " echo 'Das hat nicht funktioniert.' >&2\nexit 1\n"
+        << false << int(PasswordRefused::Why::WrongPassword);
+    QTest::newRow("no sudo rights")
+        << inGerman +
+               "[ -n \"$english\" ] && echo 'Sorry, user kim may not run sudo on pc.' >&2 ||"
+               " echo 'Leider darf der Benutzer kim sudo auf pc nicht ausf\xc3\xbchren.' >&2\n"
+               "exit 1\n"
+        << false << int(PasswordRefused::Why::NotAllowed);
+    // The real sudo, run by a user it lets run nothing.
+    QTest::newRow("real sudo, no sudo rights")
+        << QByteArray("#!/bin/sh\nexec runuser -u nobody -- sudo \"$@\"\n") << true
+        << int(PasswordRefused::Why::NotAllowed);
+}
+
+void ReportToolTest::refusalsToldApart() {
+    QFETCH(QByteArray, sudo);
+    QFETCH(bool, realSudo);
+    QFETCH(int, why);
+    if (realSudo && (geteuid() != 0 || QStandardPaths::findExecutable("runuser").isEmpty()))
+        QSKIP("needs root and runuser, to run sudo as a user without sudo rights");
+    const QString sudoPath = workDir_->filePath("stand-in-sudo");
+    writeFile(sudoPath, sudo);
+    QVERIFY(
+        QFile::setPermissions(sudoPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("LANG", "de_DE.UTF-8");
+    SudoReportTool tool = toolIn(*workDir_, sudoPath);
+    try {
+        tool.RunReportTool("secret");
+        QFAIL("the run went on after sudo refused");
+    } catch (const PasswordRefused& refused) {
+        QCOMPARE(int(refused.why()), why);
+        QCOMPARE(refused.message().contains(QLatin1String("administrator")),
+                 why == int(PasswordRefused::Why::NotAllowed));
+    }
+    qunsetenv("LANG");
+    QVERIFY(!QFile::exists(workDir_->filePath("runs.log"))); // Korvane never ran
 }
 
 // No Korvane beside the program: the error names where it was looked for, even when the

@@ -14,34 +14,48 @@ struct CounterRow {
     const char* many;     // "%1 reallocated sectors"
     const char* solidOne; // the wording on a solid-state drive, where it differs
     const char* solidMany;
+    const char* meaning; // one line in plain words, for the report's tables
 };
 
 // In the enum's order.
 constexpr CounterRow rows[failureCounterCount] = {
     {FailureCounter::Reallocated, 5, "%1 reallocated sector", "%1 reallocated sectors",
-     "%1 retired block", "%1 retired blocks"},
+     "%1 retired block", "%1 retired blocks",
+     "Bad sectors the drive has replaced with spare ones; a rising count means the surface or the "
+     "memory is wearing out."},
     {FailureCounter::RemapEvents, 196, "%1 reallocation event", "%1 reallocation events", nullptr,
-     nullptr},
+     nullptr, "Times the drive moved data from a bad sector to a spare one."},
     {FailureCounter::Pending, 197, "%1 sector waiting to be remapped",
-     "%1 sectors waiting to be remapped", nullptr, nullptr},
+     "%1 sectors waiting to be remapped", nullptr, nullptr,
+     "Sectors the drive could not read and will replace when they are next written; what they held "
+     "may be lost."},
     {FailureCounter::Offline, 198, "%1 sector unreadable in the drive's own scan",
-     "%1 sectors unreadable in the drive's own scan", nullptr, nullptr},
+     "%1 sectors unreadable in the drive's own scan", nullptr, nullptr,
+     "Sectors the drive's own background scan could not read."},
     {FailureCounter::Uncorrectable, 187, "%1 uncorrectable read error",
-     "%1 uncorrectable read errors", nullptr, nullptr},
-    {FailureCounter::Timeouts, 188, "%1 command timeout", "%1 command timeouts", nullptr, nullptr},
+     "%1 uncorrectable read errors", nullptr, nullptr,
+     "Reads the drive could not put right with its error correction: data was lost."},
+    {FailureCounter::Timeouts, 188, "%1 command timeout", "%1 command timeouts", nullptr, nullptr,
+     "Commands the drive did not finish in time, often a cable or power problem."},
     {FailureCounter::Crc, 199, "%1 transfer error (CRC)", "%1 transfer errors (CRC)", nullptr,
-     nullptr},
-    {FailureCounter::SpinRetries, 10, "%1 spin-up retry", "%1 spin-up retries", nullptr, nullptr},
+     nullptr,
+     "Data garbled on the way between drive and computer: the cable or the port, not the disk."},
+    {FailureCounter::SpinRetries, 10, "%1 spin-up retry", "%1 spin-up retries", nullptr, nullptr,
+     "Times the disk needed more than one try to spin up: a weak motor or power supply."},
     {FailureCounter::MediaErrors, 0, "%1 media and data integrity error",
-     "%1 media and data integrity errors", nullptr, nullptr},
-    {FailureCounter::GrownDefects, 0, "%1 grown defect", "%1 grown defects", nullptr, nullptr},
+     "%1 media and data integrity errors", nullptr, nullptr,
+     "Errors in stored data the drive could not put right."},
+    {FailureCounter::GrownDefects, 0, "%1 grown defect", "%1 grown defects", nullptr, nullptr,
+     "Blocks found bad since the drive left the factory."},
     {FailureCounter::ScsiUncorrected, 0, "%1 uncorrected error", "%1 uncorrected errors", nullptr,
-     nullptr},
+     nullptr, "Reads, writes or checks the drive could not put right."},
     {FailureCounter::UsedEndurance, 0, "%1 % of its rated endurance used",
-     "%1 % of its rated endurance used", nullptr, nullptr},
+     "%1 % of its rated endurance used", nullptr, nullptr,
+     "How much of the writing the maker rates the drive for has been used."},
     {FailureCounter::SpareLeft, 0, "%1 % of its spare left", "%1 % of its spare left", nullptr,
-     nullptr},
-    {FailureCounter::ErrorLog, 0, "%1 error logged", "%1 errors logged", nullptr, nullptr},
+     nullptr, "How much is left of the spare blocks that stand in for worn ones."},
+    {FailureCounter::ErrorLog, 0, "%1 error logged", "%1 errors logged", nullptr, nullptr,
+     "Errors the drive itself logged while it worked."},
 };
 
 const CounterRow& rowOf(FailureCounter counter) {
@@ -111,6 +125,18 @@ QString counterName(FailureCounter counter, DriveKind kind) {
     const CounterRow& row = rowOf(counter);
     const bool solid = kind == DriveKind::SolidState && row.solidMany;
     return QString::fromUtf8(solid ? row.solidMany : row.many).mid(3); // without "%1 "
+}
+
+QString counterMeaning(FailureCounter counter) {
+    return QString::fromUtf8(rowOf(counter).meaning);
+}
+
+QString ataAttributeMeaning(int id) {
+    for (const CounterRow& row : rows) {
+        if (row.attribute == id)
+            return QString::fromUtf8(row.meaning);
+    }
+    return {};
 }
 
 int counterAttribute(FailureCounter counter) {

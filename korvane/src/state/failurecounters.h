@@ -42,6 +42,11 @@ QString counterText(FailureCounter counter, double value, DriveKind kind);
 // "reallocated sectors", "rated endurance used": the counter without a value.
 QString counterName(FailureCounter counter, DriveKind kind);
 
+// What the counter is, in one line of plain words.
+QString counterMeaning(FailureCounter counter);
+// The same for the ATA attribute of this id; empty for an attribute no counter comes from.
+QString ataAttributeMeaning(int id);
+
 // The ATA attribute a counter comes from; 0 for the counters of other sources.
 int counterAttribute(FailureCounter counter);
 

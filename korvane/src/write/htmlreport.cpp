@@ -1,6 +1,7 @@
 #include "write/htmlreport.h"
 
 #include "judge/verdict.h"
+#include "state/failurecounters.h"
 #include "write/acceptancesection.h"
 #include "write/driveexplanation.h"
 #include "write/historycharts.h"
@@ -29,11 +30,13 @@ th, td { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left; vertic
 th { background: #f2f2f2; font-weight: 600; }
 table.details th { width: 15em; font-weight: normal; color: #444; background: none; }
 td.number { text-align: right; font-variant-numeric: tabular-nums; }
-table.smart th, table.smart td { white-space: nowrap; }
+table.smart td.number { white-space: nowrap; }
+table.smart td.meaning { min-width: 10em; color: #444; }
 tr.counts td { background: #fff6d0; font-weight: 600; }
 .verdict { padding: 0.5em 0.8em; border: 1px solid #aaa; border-radius: 4px; }
 ul { margin: 0.3em 0 0.8em; padding-left: 1.4em; }
-li, p, table.overview td, table.details td { overflow-wrap: anywhere; }
+li, p, table.details td { overflow-wrap: anywhere; }
+table.overview td { overflow-wrap: break-word; }
 .none { color: #666; font-style: italic; }
 .charts { display: flex; flex-wrap: wrap; gap: 0.5em 2em; }
 .chart { max-width: 100%; height: auto; }
@@ -57,10 +60,11 @@ li, p, table.overview td, table.details td { overflow-wrap: anywhere; }
   table.overview td::before { font-weight: 600; color: #444; }
   table.overview td:nth-child(1)::before { content: "Disk "; }
   table.overview td:nth-child(2)::before { content: "Model: "; }
-  table.overview td:nth-child(3)::before { content: "Kind: "; }
-  table.overview td:nth-child(4)::before { content: "Temperature: "; }
-  table.overview td:nth-child(5)::before { content: "Health: "; }
-  table.overview td:nth-child(6)::before { content: "Verdict: "; }
+  table.overview td:nth-child(3)::before { content: "Device: "; }
+  table.overview td:nth-child(4)::before { content: "Kind: "; }
+  table.overview td:nth-child(5)::before { content: "Temperature: "; }
+  table.overview td:nth-child(6)::before { content: "Health: "; }
+  table.overview td:nth-child(7)::before { content: "Verdict: "; }
   table.details th { width: auto; }
 }
 @media print {
@@ -126,6 +130,25 @@ QString cell(const QJsonValue& value) {
     return QStringLiteral("<td>%1</td>").arg(esc(value.toString()));
 }
 
+// What a value the verdict can rest on is, in one line; an empty cell for the others.
+QString meaningCell(const QString& meaning) {
+    return QStringLiteral("<td class=\"meaning\">%1</td>").arg(esc(meaning));
+}
+
+// An ATA attribute's line: the counter it feeds, the temperature, or the drive's own threshold.
+QString ataMeaning(const QJsonObject& row) {
+    const int id = row.value(QLatin1String("id")).toInt();
+    if (const QString meaning = ataAttributeMeaning(id); !meaning.isEmpty())
+        return meaning;
+    if (id == 190 || id == 194)
+        return QStringLiteral("The drive's temperature now, in \u00B0C; too hot, it wears faster.");
+    const int threshold = row.value(QLatin1String("thresh")).toInt();
+    if (threshold > 0)
+        return QStringLiteral("The drive's own score for this value; at or below its threshold "
+                              "the drive expects to fail.");
+    return {};
+}
+
 QString markRow(bool counts) {
     return counts ? QStringLiteral("<tr class=\"counts\">") : QStringLiteral("<tr>");
 }
@@ -144,17 +167,39 @@ QString ataTable(const JudgedDrive& drive) {
         return {};
     const QSet<int> counting = countingAttributes(drive);
     QString html = QStringLiteral("<table class=\"smart\">\n") +
-                   headerRow({"ID", "Name", "Normalized", "Worst", "Threshold", "Raw", "Verdict"});
+                   headerRow({"ID", "Name", "What it is", "Normalized", "Worst", "Threshold", "Raw",
+                              "Verdict"});
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const bool counts = counting.contains(row.value(QLatin1String("id")).toInt());
         html += markRow(counts) + cell(row.value(QLatin1String("id"))) +
-                cell(row.value(QLatin1String("name"))) + cell(row.value(QLatin1String("value"))) +
-                cell(row.value(QLatin1String("worst"))) + cell(row.value(QLatin1String("thresh"))) +
+                cell(row.value(QLatin1String("name"))) + meaningCell(ataMeaning(row)) +
+                cell(row.value(QLatin1String("value"))) + cell(row.value(QLatin1String("worst"))) +
+                cell(row.value(QLatin1String("thresh"))) +
                 cell(row.value(QLatin1String("raw")).toObject().value(QLatin1String("string"))) +
                 countsCell(counts) + QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>\n");
+}
+
+// What an NVMe health log field the verdict can rest on is; empty for the others.
+QString nvmeMeaning(const QString& key) {
+    if (key == QLatin1String("available_spare"))
+        return counterMeaning(FailureCounter::SpareLeft);
+    if (key == QLatin1String("percentage_used"))
+        return counterMeaning(FailureCounter::UsedEndurance);
+    if (key == QLatin1String("media_errors"))
+        return counterMeaning(FailureCounter::MediaErrors);
+    if (key == QLatin1String("critical_warning"))
+        return QStringLiteral("Warnings the drive raises itself (spare low, too hot, read-only); "
+                              "0 is none.");
+    if (key == QLatin1String("warning_temp_time"))
+        return QStringLiteral("Minutes the drive spent above its warning temperature.");
+    if (key == QLatin1String("critical_comp_time"))
+        return QStringLiteral("Minutes the drive spent above its critical temperature.");
+    if (key == QLatin1String("temperature"))
+        return QStringLiteral("The drive's temperature now; too hot, it wears faster.");
+    return {};
 }
 
 // The NVMe health log's fields that count towards the verdict when not at their best.
@@ -181,12 +226,13 @@ QString nvmeTable(const JudgedDrive& drive) {
     if (log.isEmpty())
         return {};
     QString html = QStringLiteral("<table class=\"smart\">\n") +
-                   headerRow({"NVMe health log", "Value", "Verdict"});
+                   headerRow({"NVMe health log", "What it is", "Value", "Verdict"});
     for (auto it = log.constBegin(); it != log.constEnd(); ++it) {
         const bool counts = nvmeFieldCounts(it.key(), it.value(), drive);
         html += markRow(counts) +
                 QStringLiteral("<td>%1</td>").arg(esc(QString(it.key()).replace('_', ' '))) +
-                cell(it.value()) + countsCell(counts) + QStringLiteral("</tr>\n");
+                meaningCell(nvmeMeaning(it.key())) + cell(it.value()) + countsCell(counts) +
+                QStringLiteral("</tr>\n");
     }
     return html + QStringLiteral("</table>\n");
 }
@@ -198,7 +244,7 @@ QString scsiTable(const JudgedDrive& drive) {
     if (log.isEmpty() && defects.isUndefined())
         return {};
     QString html = QStringLiteral("<table class=\"smart\">\n") +
-                   headerRow({"Error counter log", "Corrected", "Uncorrected",
+                   headerRow({"Error counter log", "What it is", "Corrected", "Uncorrected",
                               "Gigabytes processed", "Verdict"});
     for (const char* page : {"read", "write", "verify"}) {
         const QJsonObject row = log.value(QLatin1String(page)).toObject();
@@ -207,6 +253,7 @@ QString scsiTable(const JudgedDrive& drive) {
         const QJsonValue uncorrected = row.value(QLatin1String("total_uncorrected_errors"));
         const bool counts = uncorrected.toDouble() > 0;
         html += markRow(counts) + QStringLiteral("<td>%1</td>").arg(QLatin1String(page)) +
+                meaningCell(counterMeaning(FailureCounter::ScsiUncorrected)) +
                 cell(row.value(QLatin1String("total_errors_corrected"))) + cell(uncorrected) +
                 cell(row.value(QLatin1String("gigabytes_processed"))) + countsCell(counts) +
                 QStringLiteral("</tr>\n");
@@ -215,6 +262,7 @@ QString scsiTable(const JudgedDrive& drive) {
         const std::optional<double> count = drive.data.scsiGrownDefects;
         const bool counts = count && *count > 0;
         html += markRow(counts) + QStringLiteral("<td>grown defects</td>") +
+                meaningCell(counterMeaning(FailureCounter::GrownDefects)) +
                 QStringLiteral("<td></td>") +
                 cell(count ? QJsonValue(*count) : QJsonValue(QStringLiteral("?"))) +
                 QStringLiteral("<td></td>") + countsCell(counts) + QStringLiteral("</tr>\n");
@@ -226,12 +274,15 @@ QString overviewRow(const HtmlDrive& drive) {
     const DriveReport& r = drive.report;
     // The window takes each drive's colour from this line's health cell: one per drive, in
     // report order.
+    // The device and serial tell two drives of one model apart.
+    const QString device =
+        r.serial.isEmpty() ? r.device : QStringLiteral("%1, serial %2").arg(r.device, r.serial);
     return QStringLiteral("<tr><td><a href=\"#disk%1\">%1</a></td><td>%2</td><td>%3</td>"
-                          "<td>%4</td><td bgcolor=#%5>%6</td><td style=\"background: #%5\">%7"
-                          "</td></tr>\n")
+                          "<td>%4</td><td>%5</td><td bgcolor=#%6>%7</td>"
+                          "<td style=\"background: #%6\">%8</td></tr>\n")
         .arg(r.number)
-        .arg(esc(r.model), esc(r.kind), esc(r.currentTemperature), r.colour, esc(r.health),
-             esc(verdictText(drive)));
+        .arg(esc(r.model), esc(device), esc(r.kind), esc(r.currentTemperature), r.colour,
+             esc(r.health), esc(verdictText(drive)));
 }
 
 QString detailsTable(const DriveReport& r) {
@@ -330,7 +381,7 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
     else {
         html += QStringLiteral("<h2>All drives</h2>\n<div class=\"wide\">\n"
                                "<table class=\"overview\">\n") +
-                headerRow({"Disk", "Model", "Kind", "Temperature", "Health", "Verdict"});
+                headerRow({"Disk", "Model", "Device", "Kind", "Temperature", "Health", "Verdict"});
         for (const HtmlDrive& drive : drives)
             html += overviewRow(drive);
         html += QStringLiteral("</table>\n</div>\n");

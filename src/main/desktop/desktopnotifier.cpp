@@ -50,6 +50,29 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
     }
 }
 
+// A notification left behind would go on saying what the program no longer watches, and its Show
+// would reach nobody. (The other way, its action starting the program through its desktop entry,
+// needs a notification service that activates programs and a program that D-Bus can start;
+// neither is there on every desktop, so the program withdraws what it showed instead.)
+DesktopNotifier::~DesktopNotifier() {
+    bool closed = false;
+    for (const Shown& slot : std::as_const(shown_)) {
+        if (slot.id != 0) {
+            closeNotification(slot.id);
+            closed = true;
+        }
+    }
+    // The calls above are only queued. A question the bus itself answers comes back after they
+    // have gone out, so they reach the service even though the program ends right after.
+    if (closed && bus_.isConnected()) {
+        bus_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                 QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                 QStringLiteral("Ping")),
+                  QDBus::Block, 2000);
+    }
+}
+
 bool DesktopNotifier::eventFilter(QObject* watched, QEvent* event) {
     if (!connected_ && event->type() == QEvent::Expose && watched->isWindowType() &&
         static_cast<QWindow*>(watched)->isExposed()) {

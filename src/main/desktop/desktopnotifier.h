@@ -21,6 +21,8 @@ class DesktopNotifier : public QObject, public Notifier {
 public:
     explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
                              QObject* parent = nullptr);
+    // Withdraws every notification still shown: none outlives the program that would answer it.
+    ~DesktopNotifier() override;
 
     void send(const Alert& alert) override;
     // Listens for the service's signals and asks what it can show; once, however often called.

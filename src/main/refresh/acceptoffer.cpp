@@ -1,6 +1,7 @@
 #include "acceptoffer.h"
 
 #include "common/selftestcontract.h"
+#include "userdialogs.h"
 
 namespace korvanelight {
 
@@ -40,8 +41,9 @@ QString AcceptOffer::question() const {
 }
 
 QString acceptPasswordReason() {
-    return QStringLiteral("Korvane keeps an accepted warning in root's own records, through sudo. "
-                          "The password is used for this once and then forgotten.");
+    return QStringLiteral("Korvane keeps an accepted warning in root's own records, through sudo, "
+                          "which needs an administrator's rights. ") +
+           sudoPasswordWords();
 }
 
 QString warningAcceptedLine(const QString& disk) {

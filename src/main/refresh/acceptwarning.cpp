@@ -57,7 +57,7 @@ void AcceptWarning::ask() {
 // Runs Korvane -accept as root (with the system's reports: with a password asked for now, for
 // this one run, and wiped); the event loop goes on meanwhile, and no refresh starts. Read again
 // at once afterwards: the drive's green verdict withdraws its notification and leaves the tray
-// hint (with the system's reports, the system's next run shows it). False when nothing was
+// hint (with the system's reports, which the run wrote anew). False when nothing was
 // accepted; the user is told why.
 bool AcceptWarning::run(const AcceptOffer& offer) {
     seams_.window.enableAcceptWarning(false, QStringLiteral("Korvane is accepting the warning."));

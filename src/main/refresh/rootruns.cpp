@@ -7,9 +7,8 @@
 
 namespace korvanelight {
 
-QString passwordRefusedLine(const QString& notDone) {
-    return notDone +
-           QStringLiteral(": sudo did not accept the password, or does not let you run Korvane.");
+QString passwordRefusedLine(const QString& notDone, const PasswordRefused& refused) {
+    return notDone + QStringLiteral(": ") + refused.message() + QLatin1Char('.');
 }
 
 bool runAsRootThenRefresh(RootRuns& runs, UserDialogs& dialogs, QWidget* parent,
@@ -18,9 +17,9 @@ bool runAsRootThenRefresh(RootRuns& runs, UserDialogs& dialogs, QWidget* parent,
         if (!runs.runAsRoot(command.reason, command.run)) {
             return false;
         }
-    } catch (const PasswordRefused&) {
+    } catch (const PasswordRefused& refused) {
         // Only this command is refused: with the system's reports the refresh needs no password.
-        dialogs.tell(parent, passwordRefusedLine(command.notDone));
+        dialogs.tell(parent, passwordRefusedLine(command.notDone, refused));
         return false;
     } catch (const ToolRunAborted&) {
         return false; // the program is ending

@@ -9,6 +9,10 @@ class QTimer;
 class QWidget;
 
 namespace korvanelight {
+class PasswordRefused;
+}
+
+namespace korvanelight {
 
 struct FormServices;
 class RefreshDisplay;
@@ -58,9 +62,9 @@ struct RootCommand {
     std::function<std::chrono::milliseconds()> readAgainAfter;
 };
 
-// What the user is told when sudo refused the password for a command: "<notDone>: sudo did not
-// accept the password, or does not let you run Korvane."
-QString passwordRefusedLine(const QString& notDone);
+// What the user is told when sudo refused the password for a command: "<notDone>: " and sudo's
+// refusal in words (a wrong password, or a user who may not use sudo).
+QString passwordRefusedLine(const QString& notDone, const PasswordRefused& refused);
 
 // Runs Korvane as root once for the command (the event loop goes on meanwhile), then has the
 // drives read again on `readAgain`, a single-shot timer whose timeout refreshes. False when

@@ -8,7 +8,9 @@
 #include "formservices.h"
 #include "refreshwindow.h"
 #include "rootruns.h"
+#include "reporttool.h"
 #include "statusdisplay.h"
+#include "userdialogs.h"
 
 #include <QTimer>
 
@@ -16,16 +18,16 @@ namespace korvanelight {
 
 QString selfTestPasswordReason() {
     return QStringLiteral("A drive tests itself only when root asks it to: Korvane starts the "
-                          "test through sudo. The password is used for this once and then "
-                          "forgotten.");
+                          "test through sudo, which needs an administrator's rights. ") +
+           sudoPasswordWords();
 }
 
 namespace {
 const QString NotStarted = QStringLiteral("The self-test was not started");
 } // namespace
 
-QString selfTestRefusedMessage() {
-    return passwordRefusedLine(NotStarted);
+QString selfTestRefusedMessage(const PasswordRefused& refused) {
+    return passwordRefusedLine(NotStarted, refused);
 }
 
 SelfTestScheduler::SelfTestScheduler(const CommandSeams& seams, QObject* parent)

@@ -19,7 +19,7 @@ namespace korvanelight {
 // With the system's reports, File > Start Self-Test asks for the password with this reason, and
 // says this in one line when sudo refuses it.
 QString selfTestPasswordReason();
-QString selfTestRefusedMessage();
+QString selfTestRefusedMessage(const PasswordRefused& refused);
 
 // The self-tests started from the window: File > Start Self-Test asks, has the drive on screen
 // test itself through a run as root, and reads the drives again once its test should have ended.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <cstdio>
 #include <QTextStream>
 
 namespace korvanelight {
@@ -67,6 +68,16 @@ ReportSource::RootRun SystemReportSource::runAsRoot(const QString& reason, const
         return RootRun::NotRun;
     }
     work(password_.bytes());
+    // The system's reports written anew with the same password, as the system's timer writes
+    // them, so that what was done shows at the window's next read rather than at the timer's
+    // next run, up to five minutes later. Should that fail, the timer's next run shows it.
+    try {
+        services_.reportTool->WriteSystemReports(password_.bytes(), QDir::cleanPath(folder_));
+    } catch (const ToolRunFailed& failure) {
+        std::fprintf(stderr, "korvane-light: the system's reports were not written anew (%s): the "
+                             "system's next run shows the change.\n",
+                     qPrintable(failure.message()));
+    }
     return RootRun::Ran;
 }
 

@@ -5,6 +5,7 @@
 
 #include "alldrivesview.h"
 #include "apperror.h"
+#include "elidinglabel.h"
 #include "formgeometry.h"
 #include "pictures.h"
 #include "ui_form1.h"
@@ -142,9 +143,9 @@ QLabel& TForm1::setUpWindow() {
     ui->MenuItem4->setIcon(ImageList1[2]);
     ui->MenuItem5->setIcon(ImageList1[3]);
 
-    auto* statusPanel = new QLabel(ui->StatusBar1);
+    // A long status line is cut to the window's width, and whole in its tooltip.
+    auto* statusPanel = new ElidingLabel(ui->StatusBar1);
     statusPanel->setObjectName(QStringLiteral("StatusPanel0"));
-    statusPanel->setTextFormat(Qt::PlainText);
     ui->StatusBar1->addWidget(statusPanel, 1);
     ui->StatusBar1->setSizeGripEnabled(false);
 
@@ -232,7 +233,11 @@ void TForm1::FormCreate() {
 // is shown there by hand, over the status line, until the menu closes.
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
-        ui->StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        // Cut to the bar's width like the status line: the whole of it is the item's tooltip.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        QStatusBar& bar = *ui->StatusBar1;
+        bar.showMessage(
+            bar.fontMetrics().elidedText(tip, Qt::ElideRight, bar.contentsRect().width()));
         return true;
     }
     return QMainWindow::event(event);

@@ -9,6 +9,8 @@ constexpr int Width = 639;
 constexpr int Height = 492;
 constexpr int MenuBarHeight = 29;
 constexpr int StatusBarTop = 442;
+// Between the page's text and the window's right edge.
+constexpr int PageMargin = 16;
 // With two drives or more, Previous and Next stand in a strip of this height between the page
 // and the status bar: the status bar moves down by as much, and the window grows.
 constexpr int ButtonStripHeight = 25;

@@ -29,6 +29,15 @@ void setCaption(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+// The tip may run to a sentence or two: wrapped under the description, as wide as the page
+// allows (up to the window's right margin), never wider.
+void setTip(QLabel* label, const QString& text) {
+    label->setWordWrap(true);
+    const int width = FormGeometry::Width - FormGeometry::PageMargin - label->x();
+    label->setText(shownText(text));
+    label->resize(width, label->heightForWidth(width));
+}
+
 // Korvane writes "?" for a reading it does not have: a temperature the drive does not report,
 // or every reading of a drive that gives none.
 bool isUnknownReading(const QString& text) {
@@ -169,14 +178,14 @@ void StatusDisplay::UpdateStatusDisplay(const ReportData& reports, int drive, Cy
                                        QStringLiteral(", ") + model));
     describePictures(diskHint(diskNumber, model));
     const bool unreadable = isUnknownDrive(v, drive);
-    QString status = scannedStatusLine(reports.LastUpdateText, drive, drives);
+    QString status = scannedStatusLine(reports.LastUpdateText, diskNumber, drive, drives);
     if (unreadable) {
         status += QStringLiteral(" \u2013 ") + unreadableDrive(v, drive).inShort;
     }
     c_.statusPanel.setText(shownText(status));
     const QString& description = entry(&DiskValueLists::DescriptionBox);
     appendToMemo(ui.Memo1, description);
-    setCaption(ui.Label5, entry(&DiskValueLists::TipBox));
+    setTip(ui.Label5, entry(&DiskValueLists::TipBox));
     const QString& colour = entry(&DiskValueLists::ColorBox);
     setMemoColour(memoColourFor(colour));
 
@@ -343,10 +352,12 @@ void StatusDisplay::showSsdHint(const ReportData& reports, int drive) {
     c_.ui.SSDImage->setToolTip(diskHint(number, model));
 }
 
-QString scannedStatusLine(const QString& lastUpdate, int drive, int drives) {
+QString scannedStatusLine(const QString& lastUpdate, const QString& diskNumber, int drive,
+                          int drives) {
     QString status = QStringLiteral("Status last updated: ") + lastUpdate;
     if (drives > 1) {
-        status += QStringLiteral(" (drive %1 of %2)").arg(drive + 1).arg(drives);
+        // The drive goes by the report's number, as everywhere; the count only says where it is.
+        status += QStringLiteral(", Disk %1 (%2 of %3)").arg(diskNumber).arg(drive + 1).arg(drives);
     }
     return status;
 }

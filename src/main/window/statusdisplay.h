@@ -98,7 +98,8 @@ private:
 // which drive is shown when there are several), after a refresh that failed, once refreshing
 // has stopped because sudo refused the password, once the drive of this number began a
 // self-test, and while the system's reports are old or cannot be used.
-QString scannedStatusLine(const QString& lastUpdate, int drive, int drives);
+QString scannedStatusLine(const QString& lastUpdate, const QString& diskNumber, int drive,
+                          int drives);
 QString refreshFailedLine(const QString& reason);
 QString refreshStoppedLine();
 QString selfTestStartedLine(const QString& disk);

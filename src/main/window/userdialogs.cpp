@@ -17,6 +17,11 @@ QString promptForPassword(const QString& prompt) {
 }
 } // namespace
 
+QString sudoPasswordWords() {
+    return QStringLiteral("sudo asks for your own password, the one you log in with; it is "
+                          "used for this once and then forgotten.");
+}
+
 QString QtUserDialogs::askPassword() {
     return promptForPassword(PasswordPrompt);
 }

@@ -6,6 +6,9 @@ class QWidget;
 
 namespace korvanelight {
 
+// What a password prompt for one command says of the password itself, after its reason.
+QString sudoPasswordWords();
+
 // The questions the window asks the user. A seam: tests answer them without a real dialog.
 class UserDialogs {
 public:
