@@ -87,24 +87,28 @@ private slots:
         QTest::addColumn<QString>("temperature");
         QTest::addColumn<QString>("health");
         QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("kind");
         QTest::newRow("good") << 0 << "good"
                               << "36 °C"
                               << "97 %"
-                              << "Disk 0, Sample HDD 0, good, 36 degrees, health 97 percent";
+                              << "Disk 0, Sample HDD 0, good, 36 degrees, health 97 percent"
+                              << "hard disk";
         QTest::newRow("warning") << 1 << "warning"
                                  << "52 °C"
                                  << "71 %"
-                                 << "Disk 1, Sample HDD 1, warning, 52 degrees, health 71 percent";
-        QTest::newRow("critical")
-            << 2 << "critical"
-            << "61 °C"
-            << "10 %"
-            << "Disk 2, Sample HDD 2, critical, 61 degrees, health 10 percent";
+                                 << "Disk 1, Sample HDD 1, warning, 52 degrees, health 71 percent"
+                                 << "hard disk";
+        QTest::newRow("critical") << 2 << "critical"
+                                  << "61 °C"
+                                  << "10 %"
+                                  << "Disk 2, Sample HDD 2, critical, 61 degrees, health 10 percent"
+                                  << "hard disk";
         QTest::newRow("no health data")
             << 3 << "unknown"
             << "?"
             << "?"
-            << "Disk 3, Fixture USB Stick, unknown, temperature unknown, health unknown";
+            << "Disk 3, Fixture USB Stick, unknown, temperature unknown, health unknown"
+            << "USB drive";
     }
     void rowsOfEachDrive() {
         QFETCH(int, index);
@@ -116,6 +120,7 @@ private slots:
         QTEST(row.text(AllDrivesColumn::Verdict), "verdict");
         QTEST(row.text(AllDrivesColumn::Temperature), "temperature");
         QTEST(row.text(AllDrivesColumn::Health), "health");
+        QTEST(row.text(AllDrivesColumn::Kind), "kind");
         QTEST(row.sentence(), "sentence");
     }
 

@@ -51,6 +51,8 @@ ScannedDrive scanned(const DiskValueLists& values, int index) {
     } else {
         drive.temperatureLimit = shared::temperatureLimit(std::nullopt, !drive.solidState);
     }
+    drive.deviceClass =
+        shared::deviceClassOfMarker(entry(&DiskValueLists::DeviceClassBox).value_or(QString()));
     drive.health = health.value_or(QString());
     drive.powerOn = entry(&DiskValueLists::PowerOnTimeBox).value_or(QString());
     drive.selfTest = entry(&DiskValueLists::SelfTestBox).value_or(QString());

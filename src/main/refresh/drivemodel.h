@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/deviceclass.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
 #include "reportvalues.h"
@@ -38,6 +39,8 @@ struct ScannedDrive {
     // The limit Korvane judged the drive's heat by, as the report gives it: the drive's own, else
     // its kind's. Nothing when there is none (an NVMe drive that names none warns by itself).
     std::optional<int> temperatureLimit;
+    // What the drive is, as Korvane found out (unknown in an older Korvane's report).
+    shared::DeviceClass deviceClass = shared::DeviceClass::Unknown;
     // As the report gives them: health in percent ("?" without health data), power-on time.
     QString health;
     QString powerOn;

@@ -51,6 +51,25 @@ std::optional<double> leadingNumber(const QString& text) {
 
 constexpr double none = -std::numeric_limits<double>::infinity();
 
+// A drive that gives its health: solid-state or hard disk, and where it hangs on USB; one that
+// gives none: what Korvane found it to be ("virtual disk", "memory card"), or unknown.
+QString kindWords(const ScannedDrive& drive) {
+    if (drive.readable && drive.verdict != Verdict::Unknown) {
+        QString kind =
+            drive.solidState ? QStringLiteral("solid-state") : QStringLiteral("hard disk");
+        if (drive.deviceClass == shared::DeviceClass::Usb) {
+            kind += QStringLiteral(", USB");
+        }
+        return kind;
+    }
+    if (drive.deviceClass == shared::DeviceClass::Unknown) {
+        return QStringLiteral("unknown");
+    }
+    const QString words = shared::deviceClassRow(drive.deviceClass).words;
+    // "USB drive", "RAID volume" and "NVMe drive" keep their capitals.
+    return words.at(1).isUpper() ? words : words.at(0).toLower() + words.mid(1);
+}
+
 QString orUnknown(const QString& text) {
     return text.isEmpty() ? QStringLiteral("?") : text;
 }
@@ -122,9 +141,7 @@ QList<AllDrivesRow> allDrivesRows(const DriveModel& model) {
         if (drive.identified) {
             row.disk = QStringLiteral("Disk ") + drive.identity.number;
             row.model = drive.identity.model;
-            row.kind = !drive.readable    ? QStringLiteral("unknown")
-                       : drive.solidState ? QStringLiteral("solid-state")
-                                          : QStringLiteral("hard disk");
+            row.kind = kindWords(drive);
             row.temperature = drive.temperature;
             if (drive.temperature) {
                 row.temperatureColour = LevelColour(*drive.temperature, LevelSense::Temperature);

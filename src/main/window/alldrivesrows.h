@@ -25,6 +25,8 @@ struct AllDrivesRow {
     // another drive's and are shown as "?" too.
     QString disk;
     QString model;
+    // "solid-state", "hard disk", "hard disk, USB"; for a drive without health data what it is
+    // ("virtual disk", "USB drive") or "unknown".
     QString kind;
     std::optional<int> temperature;
     QColor temperatureColour;
