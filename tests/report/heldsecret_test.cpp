@@ -51,7 +51,21 @@ qint64 lockedKilobytes() {
     return -1;
 }
 
+// AddressSanitizer answers mlock() without locking anything (its interceptor only says that it
+// ignores the call), so the stress build cannot see a page locked: the ordinary build checks it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_MLOCK_IGNORED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_MLOCK_IGNORED 1
+#endif
+
 bool mayLockAPage() {
+#ifdef KORVANE_MLOCK_IGNORED
+    return false;
+#endif
     rlimit limit{};
     return ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
            (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(::sysconf(_SC_PAGESIZE)));

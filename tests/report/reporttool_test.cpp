@@ -92,7 +92,7 @@ void ReportToolTest::init() {
 
 void ReportToolTest::runsBothReportsThroughSudo_data() {
     QTest::addColumn<QByteArray>("password");
-    QTest::newRow("plain") << QByteArray("secret");
+    QTest::newRow("plain") << QByteArray("a password nobody names a program after");
     QTest::newRow("shell characters") << QByteArray("a b'c;touch x");
     QTest::newRow("expansions") << QByteArray("$(touch y)`touch z`|touch w&\\ #");
     QTest::newRow("empty") << QByteArray();
