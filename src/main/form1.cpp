@@ -5,6 +5,7 @@
 
 #include "apperror.h"
 #include "formgeometry.h"
+#include "paintingthread.h"
 #include "pictures.h"
 #include "ui_form1.h"
 
@@ -179,8 +180,12 @@ void TForm1::FormCreate() {
 }
 
 // The status bar is the form's own, not the main window's: a highlighted menu item's status tip
-// is shown there by hand, over the status line, until the menu closes.
+// is shown there by hand, over the status line, until the menu closes. Painting's threads are
+// settled as the window is first shown.
 bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        settlePaintingThreads();
+    }
     if (event->type() == QEvent::StatusTip) {
         ui->StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
         return true;

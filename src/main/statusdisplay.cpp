@@ -4,7 +4,6 @@
 #include "lampshape.h"
 #include "reportvalues.h"
 #include "systemreports.h"
-#include "traytemperatureicon.h"
 #include "ui_form1.h"
 
 #include <QSystemTrayIcon>
@@ -304,14 +303,18 @@ void StatusDisplay::describePictures(const QString& hint) {
 
 void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports) {
     const DiskValueLists& v = reports.values;
-    QImage picture;
+    TrayPictureContent content;
     if (isUnknownDrive(v, 0) || isUnknownReading(firstEntry(v.CurrentTempBox, "CurrentTempBox"))) {
-        picture = paintTrayTemperature(QStringLiteral("?"), Colours::grayText());
+        content = {QStringLiteral("?"), Colours::grayText()};
     } else {
         const int t = StrToInt(firstEntry(v.CurrentTempBox, "CurrentTempBox"));
-        picture = paintTrayTemperature(QString::number(t), LevelColour(t, LevelSense::Temperature));
+        content = {QString::number(t), LevelColour(t, LevelSense::Temperature)};
     }
-    c_.trayIcon.setIcon(QIcon(QPixmap::fromImage(picture)));
+    if (content != trayShown_) {
+        c_.trayIcon.setIcon(
+            QIcon(QPixmap::fromImage(paintTrayTemperature(content.text, content.fill))));
+        trayShown_ = std::move(content);
+    }
     c_.trayIcon.show();
 }
 
