@@ -9,6 +9,10 @@
 
 namespace korvane {
 
+int readsAtOnce(qsizetype drives) {
+    return int(std::clamp<qsizetype>(drives, 1, mostReadsAtOnce));
+}
+
 QList<DriveReading> readSideBySide(const QList<DriveTarget>& targets,
                                    const std::function<DriveReading(const DriveTarget&)>& read,
                                    int mostAtOnce) {
