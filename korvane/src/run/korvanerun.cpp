@@ -109,38 +109,68 @@ QString historyKeyOf(const JudgedDrive& drive) {
     return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
-// The histories read while judging or added to, by key, so that adding the new readings and
-// the HTML report's charts read none twice: a long history is the largest thing a run reads.
-using ReadHistories = QHash<QString, DriveHistory>;
+// One drive's history, read from the state when first asked for, and its warning given then.
+class HistoryOnDemand {
+public:
+    HistoryOnDemand(StateStore& state, QString key, QStringList& messages)
+        : state_(state), key_(std::move(key)), messages_(messages) {}
+    const QString& key() const { return key_; }
+    DriveHistory& get() {
+        if (!history_) {
+            QString warning;
+            history_ = state_.history(key_, warning);
+            if (!warning.isEmpty())
+                messages_.append(warning);
+        }
+        return *history_;
+    }
+
+private:
+    StateStore& state_;
+    const QString key_;
+    QStringList& messages_;
+    std::optional<DriveHistory> history_;
+};
 
 // The error log count a rise is measured from; only a drive that keeps an error log needs its
 // history read here.
-std::optional<ErrorLogBefore> errorsBefore(const JudgedDrive& drive, StateStore& state,
-                                           ReadHistories& histories, QStringList& messages) {
+std::optional<ErrorLogBefore> errorsBefore(const JudgedDrive& drive, HistoryOnDemand& history) {
     if (!drive.data.selfTests.errorLogCount)
         return std::nullopt;
-    const QString key = historyKeyOf(drive);
-    QString warning;
-    const DriveHistory& history = histories[key] = state.history(key, warning);
-    if (!warning.isEmpty())
-        messages.append(warning);
-    return errorLogBefore(history, drive.reading.takenAt);
+    return errorLogBefore(history.get(), drive.reading.takenAt);
 }
 
-// Judges every reading; notes each drive that could not be read.
+// Adds the drive's new reading to its history, and keeps the history. A drive without health
+// data has none; a reading used again (a sleeping or idle drive's) is in the history already.
+void addToHistory(const JudgedDrive& drive, HistoryOnDemand& history, StateStore& state,
+                  qint64 now) {
+    const Assessment& a = drive.assessment;
+    if (!a.health || drive.reading.asleep || drive.reading.idle)
+        return;
+    const HistoryPoint point =
+        HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health, a.performance,
+                              a.bytesWritten, failureCounters(drive.data, a));
+    if (history.get().append(point, now))
+        state.saveHistory(history.key(), history.get());
+}
+
+// Judges every reading, notes each drive that could not be read and, unless the readings are
+// in the histories already, adds each to its drive's history. One drive after another, each
+// history read once for both and let go before the next: a long history is the largest thing
+// a run reads, and a machine of hundreds of drives should not hold them all at once.
 QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
-                               ReadHistories& histories, QStringList& unread,
+                               bool addToHistories, qint64 now, QStringList& unread,
                                QStringList& messages) {
     QList<JudgedDrive> drives;
     const QHash<QString, AcceptedWarnings> accepted = acceptedWarningsByDrive(state);
     for (const DriveReading& reading : readings) {
         JudgedDrive drive{reading, parseSmartData(reading.smartctl), {}};
+        HistoryOnDemand history(state, historyKeyOf(drive), messages);
         const auto acceptedHere =
             drive.data.serial.isEmpty() ? accepted.end() : accepted.constFind(drive.data.serial);
-        drive.assessment = assessDrive(drive.data, state.highestTemperature(drive.data.serial),
-                                       errorsBefore(drive, state, histories, messages),
-                                       acceptedHere == accepted.end()
-                                           ? std::nullopt
+        drive.assessment = assessDrive(
+            drive.data, state.highestTemperature(drive.data.serial), errorsBefore(drive, history),
+            acceptedHere == accepted.end() ? std::nullopt
                                            : std::optional<AcceptedWarnings>(*acceptedHere));
         const Assessment& assessment = drive.assessment;
         if (assessment.highestTemperature && assessment.health)
@@ -150,37 +180,15 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
                               .arg(reading.target.device, reading.failure.isEmpty()
                                                               ? QStringLiteral("no SMART data")
                                                               : reading.failure));
+        if (addToHistories)
+            addToHistory(drive, history, state, now);
         drives.append(drive);
     }
     return drives;
 }
 
-// Adds each drive's new reading to its history, and keeps the history. A drive without health
-// data has none.
-void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHistories& histories,
-                     qint64 now, QStringList& messages) {
-    for (const JudgedDrive& drive : drives) {
-        const Assessment& a = drive.assessment;
-        // A reading used again (a sleeping or idle drive's) is in the history already.
-        if (!a.health || drive.reading.asleep || drive.reading.idle)
-            continue;
-        const QString key = historyKeyOf(drive);
-        QString warning;
-        DriveHistory history =
-            histories.contains(key) ? histories.take(key) : state.history(key, warning);
-        if (!warning.isEmpty())
-            messages.append(warning);
-        const HistoryPoint point =
-            HistoryPoint::reading(drive.reading.takenAt, a.currentTemperature, a.health,
-                                  a.performance, a.bytesWritten, failureCounters(drive.data, a));
-        if (history.append(point, now))
-            state.saveHistory(key, history);
-        histories.insert(key, std::move(history));
-    }
-}
-
 QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateStore& state,
-                  ReadHistories& histories, qint64 now) {
+                  qint64 now) {
     if (format == ReportFormat::Prometheus)
         return renderPrometheusMetrics(drives, now);
     QList<DriveReport> reports;
@@ -195,10 +203,9 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
         const JudgedDrive& drive = drives.at(i);
         std::function<DriveHistory()> history;
         if (drive.assessment.health)
-            history = [&state, &histories, key = historyKeyOf(drive), now] {
-                QString warning; // given once already, by updateHistories
-                DriveHistory kept =
-                    histories.contains(key) ? histories.take(key) : state.history(key, warning);
+            history = [&state, key = historyKeyOf(drive), now] {
+                QString warning; // given once already, while judging
+                DriveHistory kept = state.history(key, warning);
                 kept.compact(now);
                 return kept;
             };
@@ -234,15 +241,14 @@ struct OutputFile {
 // What a --report-dir run writes: both reports, and the metrics when node_exporter's folder is
 // there. Each is replaced on its own: a window reading between two sees one old, one new.
 QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>& drives,
-                                StateStore& state, ReadHistories& histories, qint64 now) {
+                                StateStore& state, qint64 now) {
     const QString& folder = options.reportFolder;
-    QList<OutputFile> files{{folder, QStringLiteral("report.xml"),
-                             render(ReportFormat::Xml, drives, state, histories, now)},
-                            {folder, QStringLiteral("report.html"),
-                             render(ReportFormat::Html, drives, state, histories, now)}};
+    QList<OutputFile> files{
+        {folder, QStringLiteral("report.xml"), render(ReportFormat::Xml, drives, state, now)},
+        {folder, QStringLiteral("report.html"), render(ReportFormat::Html, drives, state, now)}};
     if (!options.metricsFolder.isEmpty() && QFileInfo(options.metricsFolder).isDir())
         files.append({options.metricsFolder, QStringLiteral("korvane.prom"),
-                      render(ReportFormat::Prometheus, drives, state, histories, now)});
+                      render(ReportFormat::Prometheus, drives, state, now)});
     return files;
 }
 
@@ -274,17 +280,14 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     noteTestsSinceReadings(*readings, state, context.now);
     QStringList unread;
     QStringList historyWarnings;
-    ReadHistories histories;
     const QList<JudgedDrive> drives =
-        judgeDrives(*readings, state, histories, unread, historyWarnings);
+        judgeDrives(*readings, state, !reused, context.now, unread, historyWarnings);
     outcome.messages += unread + historyWarnings;
     if (drives.isEmpty())
         outcome.messages.append(
             QStringLiteral("no drives found: smartctl's scan listed none and %1/block "
                            "holds no disk")
                 .arg(options.sysfs));
-    if (!reused)
-        updateHistories(drives, state, histories, context.now, outcome.messages);
     if (!state.problem().isEmpty() && state.usable())
         outcome.messages.append(
             QStringLiteral("earlier readings may not be kept: %1").arg(state.problem()));
@@ -294,10 +297,10 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     // them for that.
     std::optional<FileOwner> owner = context.owner;
     if (!options.reportFolder.isEmpty()) {
-        files = systemReports(options, drives, state, histories, context.now);
+        files = systemReports(options, drives, state, context.now);
         owner.reset();
     } else {
-        outcome.report = render(options.format, drives, state, histories, context.now);
+        outcome.report = render(options.format, drives, state, context.now);
         if (options.toFile || !options.promFile.isEmpty()) {
             const auto [directory, fileName] = outputFile(options, context.reportDirectory);
             files.append({directory, fileName, outcome.report});
