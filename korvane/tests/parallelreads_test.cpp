@@ -106,7 +106,7 @@ private slots:
         QTest::addColumn<int>("mostAtOnce");
         QTest::newRow("a desktop's") << 3 << 3;
         QTest::newRow("a server's") << 40 << 40;
-        QTest::newRow("past the cap") << 200 << mostReadsAtOnce;
+        QTest::newRow("past the cap") << mostReadsAtOnce + 40 << mostReadsAtOnce;
     }
     // The bound a run reads with: every drive at once, each device in its own call, so that a
     // run takes the time of its slowest drive, up to the machine's cap.
