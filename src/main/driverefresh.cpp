@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
+#include <QWidget>
 
 namespace korvanelight {
 
@@ -265,7 +266,13 @@ void DriveRefresh::runCycleBody(CycleKind kind) {
     if (readingsOld()) {
         tell(alerts_.reportsStale(staleReportsLine(systemReports_.ageSeconds)));
     }
-    returnFreedMemorySoon();
+    // A window in the tray paints nothing: the cycle ends here.
+    const QWidget* window = window_.dialogParent();
+    if (window && window->isVisible()) {
+        returnFreedMemorySoon();
+    } else {
+        returnFreedMemory();
+    }
 }
 
 void DriveRefresh::displayDrive(CycleKind kind) {
