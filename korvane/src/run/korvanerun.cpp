@@ -109,6 +109,35 @@ QString historyKeyOf(const JudgedDrive& drive) {
     return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
+// The histories judging has read, kept for the HTML report's charts so that they are not read
+// twice, as long as they fit in a few megabytes: every history of a desktop or a small server,
+// while a machine of hundreds of drives holds a few and reads the others again, one at a time.
+class KeptHistories {
+public:
+    static constexpr qsizetype mostBytes = 3 * 1024 * 1024;
+
+    void offer(const QString& key, DriveHistory&& history) {
+        const qsizetype bytes = history.points().size() * qsizetype(sizeof(HistoryPoint));
+        if (bytes_ + bytes > mostBytes)
+            return;
+        bytes_ += bytes;
+        kept_.insert(key, std::move(history));
+    }
+    // Handed over once: a history taken is no longer kept here.
+    std::optional<DriveHistory> take(const QString& key) {
+        const auto found = kept_.find(key);
+        if (found == kept_.end())
+            return std::nullopt;
+        DriveHistory history = std::move(*found);
+        kept_.erase(found);
+        return history;
+    }
+
+private:
+    QHash<QString, DriveHistory> kept_;
+    qsizetype bytes_ = 0;
+};
+
 // One drive's history, read from the state when first asked for, and its warning given then.
 class HistoryOnDemand {
 public:
@@ -123,6 +152,12 @@ public:
                 messages_.append(warning);
         }
         return *history_;
+    }
+    // What was read, for the report's charts.
+    void keepIn(KeptHistories& kept) {
+        if (history_)
+            kept.offer(key_, std::move(*history_));
+        history_.reset();
     }
 
 private:
@@ -156,11 +191,11 @@ void addToHistory(const JudgedDrive& drive, HistoryOnDemand& history, StateStore
 
 // Judges every reading, notes each drive that could not be read and, unless the readings are
 // in the histories already, adds each to its drive's history. One drive after another, each
-// history read once for both and let go before the next: a long history is the largest thing
+// history read once for both and offered to `kept` when given: a long history is the largest thing
 // a run reads, and a machine of hundreds of drives should not hold them all at once.
 QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
-                               bool addToHistories, qint64 now, QStringList& unread,
-                               QStringList& messages) {
+                               bool addToHistories, qint64 now, KeptHistories* kept,
+                               QStringList& unread, QStringList& messages) {
     QList<JudgedDrive> drives;
     const QHash<QString, AcceptedWarnings> accepted = acceptedWarningsByDrive(state);
     for (const DriveReading& reading : readings) {
@@ -182,13 +217,15 @@ QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& 
                                                               : reading.failure));
         if (addToHistories)
             addToHistory(drive, history, state, now);
+        if (assessment.health && kept)
+            history.keepIn(*kept);
         drives.append(drive);
     }
     return drives;
 }
 
 QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateStore& state,
-                  qint64 now) {
+                  KeptHistories& kept, qint64 now) {
     if (format == ReportFormat::Prometheus)
         return renderPrometheusMetrics(drives, now);
     QList<DriveReport> reports;
@@ -203,11 +240,13 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
         const JudgedDrive& drive = drives.at(i);
         std::function<DriveHistory()> history;
         if (drive.assessment.health)
-            history = [&state, key = historyKeyOf(drive), now] {
+            history = [&state, &kept, key = historyKeyOf(drive), now] {
                 QString warning; // given once already, while judging
-                DriveHistory kept = state.history(key, warning);
-                kept.compact(now);
-                return kept;
+                std::optional<DriveHistory> history = kept.take(key);
+                if (!history)
+                    history = state.history(key, warning);
+                history->compact(now);
+                return *std::move(history);
             };
         pages.append({reports.at(i), drive, history});
     }
@@ -241,14 +280,15 @@ struct OutputFile {
 // What a --report-dir run writes: both reports, and the metrics when node_exporter's folder is
 // there. Each is replaced on its own: a window reading between two sees one old, one new.
 QList<OutputFile> systemReports(const Options& options, const QList<JudgedDrive>& drives,
-                                StateStore& state, qint64 now) {
+                                StateStore& state, KeptHistories& kept, qint64 now) {
     const QString& folder = options.reportFolder;
     QList<OutputFile> files{
-        {folder, QStringLiteral("report.xml"), render(ReportFormat::Xml, drives, state, now)},
-        {folder, QStringLiteral("report.html"), render(ReportFormat::Html, drives, state, now)}};
+        {folder, QStringLiteral("report.xml"), render(ReportFormat::Xml, drives, state, kept, now)},
+        {folder, QStringLiteral("report.html"),
+         render(ReportFormat::Html, drives, state, kept, now)}};
     if (!options.metricsFolder.isEmpty() && QFileInfo(options.metricsFolder).isDir())
         files.append({options.metricsFolder, QStringLiteral("korvane.prom"),
-                      render(ReportFormat::Prometheus, drives, state, now)});
+                      render(ReportFormat::Prometheus, drives, state, kept, now)});
     return files;
 }
 
@@ -280,8 +320,11 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     noteTestsSinceReadings(*readings, state, context.now);
     QStringList unread;
     QStringList historyWarnings;
-    const QList<JudgedDrive> drives =
-        judgeDrives(*readings, state, !reused, context.now, unread, historyWarnings);
+    // Kept for the HTML report's charts, when there is one to write.
+    KeptHistories kept;
+    const bool html = !options.reportFolder.isEmpty() || options.format == ReportFormat::Html;
+    const QList<JudgedDrive> drives = judgeDrives(*readings, state, !reused, context.now,
+                                                  html ? &kept : nullptr, unread, historyWarnings);
     outcome.messages += unread + historyWarnings;
     if (drives.isEmpty())
         outcome.messages.append(
@@ -297,10 +340,10 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     // them for that.
     std::optional<FileOwner> owner = context.owner;
     if (!options.reportFolder.isEmpty()) {
-        files = systemReports(options, drives, state, context.now);
+        files = systemReports(options, drives, state, kept, context.now);
         owner.reset();
     } else {
-        outcome.report = render(options.format, drives, state, context.now);
+        outcome.report = render(options.format, drives, state, kept, context.now);
         if (options.toFile || !options.promFile.isEmpty()) {
             const auto [directory, fileName] = outputFile(options, context.reportDirectory);
             files.append({directory, fileName, outcome.report});
