@@ -37,6 +37,9 @@ tests=(
     libx11-dev
     # readelf, with which a test reads every executable's library search path
     binutils
+    # the benchmarks: instructions counted under valgrind, system calls under strace, and the
+    # icon theme every GNOME desktop has, with which the start-up is measured too
+    valgrind strace adwaita-icon-theme
 )
 
 package=(
