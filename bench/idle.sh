@@ -4,9 +4,10 @@
 # Qt's own program with a tray icon and nothing else (bench/floor_prompt.cpp --tray-only): both
 # run side by side for IDLE_SECONDS (default 600, two refreshes) in the session of
 # bench/startup.sh (Xvfb, a tray host, a session bus of its own), each under `strace -f -c`
-# from the moment it waits (35 s after the window went into the tray). The system's reports are those of three drives, renewed every five
-# minutes as the timer renews them, in a folder mounted over /var/lib/korvane for the window
-# alone (a mount namespace of its own: nothing on the machine changes).
+# from the moment it waits (35 s after the window went into the tray). The system's reports are
+# those of three drives, renewed every five minutes as the timer renews them, in a folder
+# mounted over /var/lib/korvane for the window alone (a mount namespace of its own: nothing on
+# the machine changes).
 # Printed for each, over all its threads: system calls, wake-ups (the calls a thread sleeps in
 # and returns from: poll, ppoll, select, epoll_wait, futex, nanosleep, clock_nanosleep), context
 # switches (from /proc/PID/task/*/status; strace's stops add to them), threads at the end, and
@@ -24,7 +25,8 @@ program=$(realpath "${2:-$build/korvane-light}")
 seconds=${IDLE_SECONDS:-600}
 refresh_seconds=300 # the window's refresh, and the system timer's
 
-[ "$(id -u)" -eq 0 ] || { echo "run as root: the system's reports are mounted for the window" >&2; exit 2; }
+[ "$(id -u)" -eq 0 ] ||
+    { echo "run as root: the system's reports are mounted for the window" >&2; exit 2; }
 tools=(Xvfb trayer xdotool xwininfo dbus-daemon strace unshare)
 built=("$build/bench/floor-prompt" "$program")
 source "$root/bench/startup-session.sh"
@@ -56,7 +58,8 @@ ours=$!
 pids+=("$ours")
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Disk Information - Disk') ||
     { echo "the window did not come in system mode:" >&2; cat "$work/ours.log" >&2; exit 1; }
-# File > Minimize System Tray, from the keyboard, as bench/startup.sh's session has no window manager.
+# File > Minimize System Tray, from the keyboard: bench/startup.sh's session has no window
+# manager.
 xdotool windowfocus --sync "$window"
 xdotool key alt+f
 sleep 0.3
@@ -107,4 +110,5 @@ awk '$0 ~ /^ *[0-9.]/ && $NF != "total" { printf "  %-18s %6d\n", $NF, $4 }' "$w
     sort -k2 -nr | head -n 12
 awk -v w="$o_wakes" -v r="$refreshes" 'BEGIN {
     per = r > 0 ? w / r : w
-    printf "wake-ups per refresh: %.1f\ngoal: at most 3 wake-ups per refresh: %s\n", per, per <= 3 ? "met" : "missed" }'
+    printf "wake-ups per refresh: %.1f\n", per
+    printf "goal: at most 3 wake-ups per refresh: %s\n", per <= 3 ? "met" : "missed" }'

@@ -12,9 +12,10 @@
 #   ratio               XML run / all at once (goal: within 2x at 64 drives, 3x at 256)
 #   instructions        Korvane's own in that run (valgrind's callgrind, which follows Korvane
 #                       and its threads, not the smartctl calls)
-#   peak resident       of that run, from /usr/bin/time, with the size on disk of the history
-#                       (DAYS, default 90, days of five-minute readings for every drive, from
-#                       bench/seed_history) (goal: below 40 MB at 256 drives)
+#   peak resident       of that run and of the same run as --report-dir (both reports), from
+#                       /usr/bin/time, with the size on disk of the history (DAYS, default 90,
+#                       days of five-minute readings for every drive, from bench/seed_history)
+#                       (goal: below 40 MB at 256 drives)
 # Wall times are medians of RUNS runs (default 5). BEFORE=path measures that build of Korvane
 # the same way in the same run, and compares what the two write for the same answers with the
 # clock held still (faketime): the reports and every file of the state directory.
@@ -82,15 +83,22 @@ instructions() {
     run_in "$1" "$work/state" valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out"
     awk '/^(summary|totals):/ { print $2; exit }' "$work/callgrind.out"
 }
-peak_resident_kib() {
+peak_resident_kib() { # BUILD [-xml|--report-dir]
     earlier_state
-    run_in "$1" "$work/state" /usr/bin/time -f %M -o "$work/peak"
+    if [ "${2:--xml}" = -xml ]; then
+        run_in "$1" "$work/state" /usr/bin/time -f %M -o "$work/peak"
+    else
+        rm -rf "$work/system" && mkdir -m 0755 "$work/system"
+        /usr/bin/time -f %M -o "$work/peak" "$work/$1/Korvane" --report-dir "$work/system" \
+            --smartctl "$standin" --state-dir "$work/state" --sysfs "$work/sys" \
+            --mountinfo "$work/mountinfo" >/dev/null 2>&1 || true
+    fi
     cat "$work/peak"
 }
 # What a Korvane writes for these answers at a clock held still, into folder $2.
 written() {
     earlier_state
-    run_in "$1" "$work/state" env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime '2027-01-01 12:00:00'
+    run_in "$1" "$work/state" env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2027-01-01 12:00:00'
     rm -rf "$2" && mkdir -p "$2/state"
     cp "$work/$1"/report.* "$2/" 2>/dev/null || true
     cp "$work/state"/* "$2/state/" 2>/dev/null || true
@@ -121,16 +129,17 @@ for count in "${counts[@]}"; do
         run=$(median_ms <<<"${samples[$count $build XML run]}")
         count_instructions=$(instructions "$build")
         peak=$(peak_resident_kib "$build")
+        system_peak=$(peak_resident_kib "$build" --report-dir)
         awk -v b="$build" -v r="$run" -v f="$floor" -v i="$count_instructions" -v p="$peak" \
-            -v n="$count" -v h="$history_mb" -v d="$days" 'BEGIN {
+            -v n="$count" -v h="$history_mb" -v d="$days" -v sp="$system_peak" 'BEGIN {
             goal = n <= 64 ? 2 : 3
             printf "  %-6s XML run %8.1f ms  ratio %5.2fx (goal %dx: %s)  instructions %7.1f M\n",
                 b, r, r / f, goal, r / f <= goal ? "met" : "missed", i / 1e6
             goal_memory = ""
             if (n >= 256)
-                goal_memory = p / 1024 < 40 ? " (goal below 40 MB: met)" : " (goal below 40 MB: missed)"
-            printf "  %-6s peak resident with %d days of history (%s MB on disk): %.1f MB%s\n",
-                b, d, h, p / 1024, goal_memory
+                goal_memory = (p < 40 * 1024 && sp < 40 * 1024) ? " (goal below 40 MB: met)" : " (goal below 40 MB: missed)"
+            printf "  %-6s peak resident with %d days of history (%s MB on disk): -xml %.1f MB, --report-dir %.1f MB%s\n",
+                b, d, h, p / 1024, sp / 1024, goal_memory
         }'
     done
     if [ -n "${BEFORE:-}" ]; then

@@ -50,9 +50,9 @@ public:
 };
 
 // Moves one drive of the latest reports into the window's controls. Holds no state of its own
-// but what the tray picture shows: what it writes stays until it is cleared or written again. Every
-// value and level it shows also goes out in words, as accessible names and descriptions for screen
-// readers and as tooltips for those who cannot tell the lamps' colours apart.
+// but what the tray picture shows: what it writes stays until it is cleared or written again.
+// Every value and level it shows also goes out in words, as accessible names and descriptions
+// for screen readers and as tooltips for those who cannot tell the lamps' colours apart.
 class StatusDisplay : public RefreshDisplay {
 public:
     explicit StatusDisplay(DisplayControls controls) : c_(controls) {}

@@ -3,13 +3,13 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib> // says which C library this is
+#include <thread>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace korvane {
 

@@ -191,8 +191,8 @@ void addToHistory(const JudgedDrive& drive, HistoryOnDemand& history, StateStore
 
 // Judges every reading, notes each drive that could not be read and, unless the readings are
 // in the histories already, adds each to its drive's history. One drive after another, each
-// history read once for both and offered to `kept` when given: a long history is the largest thing
-// a run reads, and a machine of hundreds of drives should not hold them all at once.
+// history read once for both and offered to `kept` when given: a long history is the largest
+// thing a run reads, and a machine of hundreds of drives should not hold them all at once.
 QList<JudgedDrive> judgeDrives(const QList<DriveReading>& readings, StateStore& state,
                                bool addToHistories, qint64 now, KeptHistories* kept,
                                QStringList& unread, QStringList& messages) {
