@@ -9,7 +9,8 @@
 # mounted over /var/lib/korvane for the window alone (a mount namespace of its own: nothing on
 # the machine changes).
 # Printed for each, over all its threads: system calls, wake-ups (the calls a thread sleeps in
-# and returns from: poll, ppoll, select, epoll_wait, futex, nanosleep, clock_nanosleep), context
+# and returns from: poll, ppoll, select, epoll_wait, futex, nanosleep, clock_nanosleep, and
+# restart_syscall, as strace names the sleep it found the thread in and saw return), context
 # switches (from /proc/PID/task/*/status; strace's stops add to them), threads at the end, and
 # for ours the wake-ups per refresh.
 # Goal: at most 3 wake-ups per refresh.
@@ -89,7 +90,7 @@ for which in ours floor; do
 done
 wait "${tracers[@]}" || true
 
-wake_calls='^(poll|ppoll|select|pselect6|epoll_wait|epoll_pwait|futex|nanosleep|clock_nanosleep)$'
+wake_calls='^(poll|ppoll|select|pselect6|epoll_wait|epoll_pwait|futex|nanosleep|clock_nanosleep|restart_syscall)$'
 figures() { # WHICH: "<system calls> <wake-ups> <context switches> <threads>"
     local pid=${!1}
     awk -v pattern="$wake_calls" '
