@@ -90,7 +90,8 @@ for which in ours floor; do
 done
 wait "${tracers[@]}" || true
 
-wake_calls='^(poll|ppoll|select|pselect6|epoll_wait|epoll_pwait|futex|nanosleep|clock_nanosleep|restart_syscall)$'
+wake_calls='^(poll|ppoll|select|pselect6|epoll_wait|epoll_pwait|futex|nanosleep|clock_nanosleep'
+wake_calls+='|restart_syscall)$'
 figures() { # WHICH: "<system calls> <wake-ups> <context switches> <threads>"
     local pid=${!1}
     awk -v pattern="$wake_calls" '
