@@ -52,12 +52,14 @@ counted() {
     awk '/^totals:/ { print $2 }' "$dumps"/out.*.1
 }
 
-# painted <window title> <program>: the instructions the program runs until the end of its first
-# paint of a window (the dump callgrind takes then, marked by first-paint-marker.so).
+# painted <window title> <program> [VARIABLE=value...]: the instructions the program runs until
+# the end of its first paint of a window (the dump callgrind takes then, marked by
+# first-paint-marker.so), with no desktop named but by the variables given.
 painted() {
     local title=$1 program=$2 pid dumps
     dumps=$(mktemp -d "$work/callgrind.XXXXXX")
-    (cd "$work/app" && LD_PRELOAD="$build/bench/first-paint-marker.so" exec valgrind \
+    (cd "$work/app" && LD_PRELOAD="$build/bench/first-paint-marker.so" exec env \
+        -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u QT_QPA_PLATFORMTHEME "${@:3}" valgrind \
         --tool=callgrind --dump-before=korvane_bench_first_paint \
         --callgrind-out-file="$dumps/out.%p" "$program" 2>"$dumps/log") &
     pid=$!
@@ -72,12 +74,20 @@ painted() {
     awk '/^totals:/ { print $2 }' "$dumps"/out.*.1
 }
 
-ours=$(painted "Korvane light" ./korvane-light)
-floor=$(painted "Korvane light" "$build/bench/floor-prompt")
-awk -v o="$ours" -v f="$floor" 'BEGIN {
-    printf "instructions to the first paint: korvane-light %d, Qt'"'"'s password prompt %d, ratio %.2fx\n",
-        o, f, o / f
-}'
+# Twice over: on a machine without an icon theme (no desktop named, so Qt's fallback theme) and
+# in a desktop that sets one (XDG_CURRENT_DESKTOP=GNOME: Qt then takes GNOME's Adwaita icon
+# theme, Debian's adwaita-icon-theme, and puts icons on dialog buttons).
+[ -d /usr/share/icons/Adwaita ] || { echo "the Adwaita icon theme is missing (scripts/install-deps.sh --tests)" >&2; exit 2; }
+for theme in none desktop; do
+    desktop=()
+    [ "$theme" = desktop ] && desktop=(XDG_CURRENT_DESKTOP=GNOME)
+    ours=$(painted "Korvane light" ./korvane-light "${desktop[@]}")
+    floor=$(painted "Korvane light" "$build/bench/floor-prompt" "${desktop[@]}")
+    awk -v t="$theme" -v o="$ours" -v f="$floor" 'BEGIN {
+        printf "icon theme %-7s instructions to the first paint: korvane-light %d, Qt'"'"'s password prompt %d, ratio %.3fx\n",
+            t, o, f, o / f
+    }'
+done
 ours_map=$(counted "Korvane light" ./korvane-light)
 bare_map=$(counted "Bare window" "$build/bench/bare-window")
 bare_paint=$(painted "Bare window" "$build/bench/bare-window")

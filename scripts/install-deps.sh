@@ -48,6 +48,9 @@ tests=(
     reuse
     # the report's layout test lays Korvane's HTML report out in headless Chromium
     chromium
+    # the benchmarks: instructions counted under valgrind, system calls under strace, and the
+    # icon theme every GNOME desktop has, with which the start-up is measured too
+    valgrind strace adwaita-icon-theme
 )
 
 package=(

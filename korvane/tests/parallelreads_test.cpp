@@ -101,9 +101,36 @@ private slots:
         QCOMPARE(log.mostOnOneDevice(), 1);
     }
 
+    void machineBound_data() {
+        QTest::addColumn<int>("drives");
+        QTest::addColumn<int>("mostAtOnce");
+        QTest::newRow("a desktop's") << 3 << 3;
+        QTest::newRow("a server's") << 40 << 40;
+        QTest::newRow("past the cap") << mostReadsAtOnce + 40 << mostReadsAtOnce;
+    }
+    // The bound a run reads with: every drive at once, each device in its own call, so that a
+    // run takes the time of its slowest drive, up to the machine's cap.
+    void machineBound() {
+        QFETCH(int, drives);
+        QFETCH(int, mostAtOnce);
+        QList<DriveTarget> targets;
+        for (int i = 0; i < drives; ++i)
+            targets << target(QStringLiteral("/dev/sd%1").arg(i));
+        ReadLog log(mostAtOnce);
+
+        const QList<DriveReading> readings = readSideBySide(
+            targets, [&log](const DriveTarget& t) { return log.read(t); }, readsAtOnce(drives));
+
+        QCOMPARE(readings.size(), drives);
+        QCOMPARE(readings.last().target.device, targets.last().device);
+        QCOMPARE(log.mostAtOnce(), mostAtOnce);
+    }
+
     void noDrives() {
         ReadLog log(1);
-        QVERIFY(readSideBySide({}, [&log](const DriveTarget& t) { return log.read(t); }).isEmpty());
+        QVERIFY(readSideBySide(
+                    {}, [&log](const DriveTarget& t) { return log.read(t); }, readsAtOnce(0))
+                    .isEmpty());
         QCOMPARE(log.mostAtOnce(), 0);
     }
 };

@@ -667,6 +667,10 @@ void Form1Test::refreshShowsNewReports() {
     FormHarness harness;
     const auto form = harness.start();
     QCOMPARE(trayColour(*form), Colours::Lime);
+    // The same temperature again leaves the tray's picture as it was.
+    const qint64 picture = control<QSystemTrayIcon>(*form, "TrayIcon1")->icon().cacheKey();
+    form->Timer1Timer();
+    QCOMPARE(control<QSystemTrayIcon>(*form, "TrayIcon1")->icon().cacheKey(), picture);
 
     FixtureDrive hot = FixtureDrive::hardDisk();
     hot.current = QStringLiteral("61");
@@ -675,7 +679,7 @@ void Form1Test::refreshShowsNewReports() {
     form->Timer1Timer();
 
     QVERIFY2(harness.dialogs->errors.isEmpty(), qPrintable(harness.dialogs->errors.join('\n')));
-    QCOMPARE(harness.tool->passwords, (QList<QByteArray>{"secret", "secret"}));
+    QCOMPARE(harness.tool->passwords, (QList<QByteArray>{"secret", "secret", "secret"}));
     QCOMPARE(text(*form, "Label6"), "61" + Degrees);
     QCOMPARE(memoText(*form), QStringLiteral("No problems found."));
     QCOMPARE(form->onScreen().reports().values.CurrentTempBox, QStringList{"61"});

@@ -4,11 +4,13 @@
 #include "freedmemory.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace korvanelight;
 
@@ -44,6 +46,23 @@ QByteArray leaveFreedPages() {
         blocks.append(QByteArray(Block, char('a' + i % 26)));
     return blocks.takeLast();
 }
+
+// Stands for a widget: paints, that is runs `paint`, when its update request arrives.
+class PaintingStandIn : public QObject {
+public:
+    explicit PaintingStandIn(std::function<void()> paint) : paint_(std::move(paint)) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::event(event);
+        paint_();
+        return true;
+    }
+
+private:
+    std::function<void()> paint_;
+};
 } // namespace
 
 class FreedMemoryTest : public QObject {
@@ -52,7 +71,7 @@ class FreedMemoryTest : public QObject {
 private slots:
     void init();
     void freedPagesGoBack();
-    void freedPagesGoBackSoonAfterACycle();
+    void freedPagesGoBackAfterThePainting();
 };
 
 void FreedMemoryTest::init() {
@@ -72,15 +91,22 @@ void FreedMemoryTest::freedPagesGoBack() {
     QCOMPARE(kept.size(), Block);
 }
 
-// Asked after each cycle, done by the event loop a moment later, once the window is painted.
-void FreedMemoryTest::freedPagesGoBackSoonAfterACycle() {
-    const QByteArray kept = leaveFreedPages();
+// Asked after each cycle, done once the event loop has painted what the cycle showed: the
+// painting, asked for during the cycle at the priority widgets ask with, frees as much again.
+void FreedMemoryTest::freedPagesGoBackAfterThePainting() {
     const qint64 before = residentAnonymousKib();
+    QByteArray kept;
+    PaintingStandIn painting([&kept] { kept = leaveFreedPages(); });
+    QCoreApplication::postEvent(&painting, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     returnFreedMemorySoon();
     returnFreedMemorySoon();
-    QVERIFY(residentAnonymousKib() > before - 48 * 1024);
-    QTRY_VERIFY_WITH_TIMEOUT(residentAnonymousKib() < before - 48 * 1024, 5000);
+    QVERIFY(kept.isEmpty());
+
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(kept.size(), Block);
+    const qint64 after = residentAnonymousKib();
+    QVERIFY2(after < before + 16 * 1024,
+             qPrintable(QStringLiteral("%1 KiB resident before, %2 after").arg(before).arg(after)));
 }
 
 QTEST_GUILESS_MAIN(FreedMemoryTest)

@@ -106,13 +106,19 @@ QString displayMismatch(const TForm1& form, const FixtureDrive& drive, const QSt
     const QString driveOfDrives =
         drives > 1 ? QStringLiteral(", Disk %1 (1 of %2)").arg(drive.number).arg(drives)
                    : QString();
-    if (label("StatusPanel0") != QStringLiteral("Status last updated: ") + date + driveOfDrives)
+    // A drive without health data says what it is (a USB stick here), in short.
+    const QString unread = drive.health == QLatin1String("?")
+                               ? QStringLiteral(" \u2013 a USB drive that passes no health data on")
+                               : QString();
+    if (label("StatusPanel0") !=
+        QStringLiteral("Status last updated: ") + date + driveOfDrives + unread)
         wrong << QStringLiteral("status \"%1\"").arg(label("StatusPanel0"));
     const QString memo = form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText();
     if (!memo.startsWith(drive.description))
         wrong << QStringLiteral("description \"%1\"").arg(memo.left(40));
     const QString hint = form.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))->toolTip();
-    if (!hint.endsWith(QStringLiteral(" - ") + drive.model))
+    // The first line names the drive; one without health data has a line of its own after it.
+    if (!hint.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(" - ") + drive.model))
         wrong << QStringLiteral("tray hint \"%1\"").arg(hint);
     return wrong.join(QStringLiteral(", "));
 }

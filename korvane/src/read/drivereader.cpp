@@ -11,6 +11,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <thread>
 
 namespace korvane {
 
@@ -33,9 +37,19 @@ bool idleSince(const DriveReading& earlier, const std::optional<IoCounters>& io,
 } // namespace
 
 DriveReader::DriveReader(const SmartctlRunner& runner, StateStore& state, qint64 now, QString sysfs)
-    : runner_(runner), state_(state), now_(now), sysfs_(std::move(sysfs)) {}
+    : runner_(runner), state_(state), now_(now), sysfs_(std::move(sysfs)),
+      workingSlots_(std::max(1, int(std::thread::hardware_concurrency()))) {}
+
+SmartctlResult DriveReader::callAway(const QStringList& arguments) {
+    workingSlots_.release();
+    SmartctlResult result = runner_.run(arguments);
+    workingSlots_.acquire();
+    return result;
+}
 
 DriveReading DriveReader::read(const DriveTarget& target) {
+    workingSlots_.acquire();
+    const auto releaseSlot = qScopeGuard([this] { workingSlots_.release(); });
     DriveReading reading;
     reading.target = target;
     reading.takenAt = now_;
@@ -59,8 +73,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
 
     const QStringList arguments =
         QStringList{QStringLiteral("-x"), QStringLiteral("--json=c")} + typeArguments(target);
-    SmartctlResult result =
-        runner_.run(arguments + notWakingArguments() + QStringList{target.device});
+    SmartctlResult result = callAway(arguments + notWakingArguments() + QStringList{target.device});
 
     if (result.outcome == SmartctlResult::Outcome::Finished &&
         result.exitStatus == StandbyExitStatus) {
@@ -72,7 +85,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
         }
         // Never read before (or another drive sits at this name now): wake it this once, so
         // that there is a reading to fall back on from now on.
-        result = runner_.run(arguments + QStringList{target.device});
+        result = callAway(arguments + QStringList{target.device});
     }
 
     // A drive read before that gives nothing now keeps the name it was read under, so that the

@@ -2,14 +2,16 @@
 
 #include "state/drivereading.h"
 
+#include "read/smartctlrunner.h"
+
 #include <QList>
 
 #include <chrono>
 #include <optional>
+#include <semaphore>
 
 namespace korvane {
 
-class SmartctlRunner;
 class StateStore;
 
 // Readings younger than this are used again: the window asks for the XML and then the HTML
@@ -30,10 +32,18 @@ public:
     DriveReading read(const DriveTarget& target);
 
 private:
+    // Runs a smartctl call without holding a working slot.
+    SmartctlResult callAway(const QStringList& arguments);
+
     const SmartctlRunner& runner_;
     StateStore& state_;
     qint64 now_;
     QString sysfs_;
+    // Reads run side by side, many more than the machine has cores, since a read is nearly all
+    // waiting for its drive. What a read does besides (its earlier reading loaded, the answer
+    // parsed and kept) is held to a core each: more at once would not be done sooner, and each
+    // holds a parsed answer several times the size of its text.
+    std::counting_semaphore<> workingSlots_;
 };
 
 // The readings of the last run when it is younger than reuseWindow, else nothing.

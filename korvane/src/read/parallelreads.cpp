@@ -4,10 +4,33 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib> // says which C library this is
 #include <thread>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace korvane {
+
+namespace {
+// The GNU C library gives a thread that allocates while others hold the heap an arena of its own,
+// up to eight a core, and memory freed in one arena serves that arena alone: threads that each
+// parse a drive's answer at once would leave the run holding the peak of every arena. Reading
+// threads spend nearly all their time waiting for their drive, so a few arenas serve them
+// without waiting on each other.
+constexpr int mostArenas = 4;
+void shareFewArenas() {
+#if defined(__GLIBC__)
+    static const bool once = ::mallopt(M_ARENA_MAX, mostArenas) != 0;
+    (void)once;
+#endif
+}
+} // namespace
+
+int readsAtOnce(qsizetype drives) {
+    return int(std::clamp<qsizetype>(drives, 1, mostReadsAtOnce));
+}
 
 QList<DriveReading> readSideBySide(const QList<DriveTarget>& targets,
                                    const std::function<DriveReading(const DriveTarget&)>& read,
@@ -37,6 +60,8 @@ QList<DriveReading> readSideBySide(const QList<DriveTarget>& targets,
         }
     };
     const size_t threadCount = std::min(groups.size(), size_t(std::max(mostAtOnce, 1)));
+    if (threadCount > 1)
+        shareFewArenas();
     if (threadCount <= 1) {
         readGroups();
     } else {

@@ -75,7 +75,8 @@ std::optional<QList<DriveReading>> cycleReadings(const Options& options, const Q
     DriveReader reader(runner, state, now, options.sysfs);
     // With several disks the calls are nearly all of a run's time: read them side by side.
     const QList<DriveReading> readings = readSideBySide(
-        *targets, [&reader](const DriveTarget& target) { return reader.read(target); });
+        *targets, [&reader](const DriveTarget& target) { return reader.read(target); },
+        readsAtOnce(targets->size()));
     if (askedToEnd(problem))
         return std::nullopt;
     // The next run's 30 s count from the end of this one: a drive that took its full minute to

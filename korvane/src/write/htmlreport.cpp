@@ -367,11 +367,6 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
                                   "<meta charset=\"utf-8\">\n"
                                   "<meta name=\"viewport\" content=\"width=device-width\">\n"
                                   "<title>Korvane drive report</title>\n");
-    // Room for the whole page at once: a page grown append by append is copied again each time
-    // it outgrows its room, and a drive's section with 90 days of history is about 23,000
-    // characters (its charts and counter changes most of it).
-    constexpr qsizetype sectionRoom = 24 * 1024;
-    html.reserve(qsizetype(sizeof style) + (drives.size() + 1) * sectionRoom);
     html += QLatin1String(style);
     html += QStringLiteral("</head>\n<body>\n<h1>Drive report</h1>\n"
                            "<p class=\"made\">Made %1 by Korvane %2.</p>\n")
@@ -386,10 +381,23 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
             html += overviewRow(drive);
         html += QStringLiteral("</table>\n</div>\n");
     }
-    for (const HtmlDrive& drive : drives)
-        appendDriveSection(html, drive, now);
-    html += QStringLiteral("</body>\n</html>\n");
-    return html.toUtf8();
+    // Room for the whole page at once: a page grown append by append is copied again each time
+    // it outgrows its room, and a drive's section with 90 days of history is about 23,000
+    // characters (its charts and counter changes most of it). The page is held in UTF-8 and each
+    // section built apart in its own room: the text of hundreds of drives' sections would hold
+    // twice its size again as one QString.
+    constexpr qsizetype sectionRoom = 24 * 1024;
+    QByteArray page = html.toUtf8();
+    page.reserve(page.size() + drives.size() * sectionRoom + 64);
+    QString section;
+    section.reserve(sectionRoom);
+    for (const HtmlDrive& drive : drives) {
+        section.resize(0); // keeps its room
+        appendDriveSection(section, drive, now);
+        page += section.toUtf8();
+    }
+    page += "</body>\n</html>\n";
+    return page;
 }
 
 } // namespace korvane

@@ -9,9 +9,9 @@ namespace korvanelight {
 // Does nothing where the C library offers no way to.
 void returnFreedMemory();
 
-// The same a second from now, once however often asked until then: after a refresh cycle, whose
-// window is painted with what it read only once the event loop runs again, and painting frees
-// as much as reading does.
+// The same once the event loop has painted what is waiting to be painted, once however often
+// asked until then: after a refresh cycle of a window on screen, which is painted with what it
+// read only once the event loop runs again, and painting frees as much as reading does.
 void returnFreedMemorySoon();
 
 } // namespace korvanelight

@@ -1,10 +1,17 @@
 #include "driveonscreen.h"
 
+#include <QWidget>
+
 #include "reentry.h"
 #include "refreshwindow.h"
 #include "selftestnews.h"
 
 namespace korvanelight {
+
+bool DriveOnScreen::windowShown() const {
+    const QWidget* window = window_.dialogParent();
+    return window && window->isVisible();
+}
 
 DriveOnScreen::DriveOnScreen(RefreshDisplay& display, RefreshWindow& window, Reentry& rules,
                              QObject* parent)

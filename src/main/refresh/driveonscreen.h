@@ -46,6 +46,8 @@ public:
     const ReportData& reports() const { return reports_; }
     const DriveModel& drives() const { return drives_; }
     int shownDrive() const { return shown_; }
+    // Whether the window is on screen (not hidden in the tray), so that what was read is painted.
+    bool windowShown() const;
 
 signals:
     // A drive was shown: the menu items that depend on it follow.

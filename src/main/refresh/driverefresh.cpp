@@ -155,7 +155,12 @@ void DriveRefresh::readAndShow(CycleKind kind) {
     if (const QString old = source_->oldReadingsLine(); !old.isEmpty()) {
         emit readings(ReadingsNews::Old, old);
     }
-    returnFreedMemorySoon();
+    // A window in the tray paints nothing: the cycle ends here.
+    if (screen_->windowShown()) {
+        returnFreedMemorySoon();
+    } else {
+        returnFreedMemory();
+    }
 }
 
 // --- Korvane's runs as root besides the refresh's own -------------------------------------

@@ -7,6 +7,7 @@
 #include "apperror.h"
 #include "elidinglabel.h"
 #include "formgeometry.h"
+#include "paintingthread.h"
 #include "pictures.h"
 #include "ui_form1.h"
 
@@ -230,8 +231,12 @@ void TForm1::FormCreate() {
 }
 
 // The status bar is the form's own, not the main window's: a highlighted menu item's status tip
-// is shown there by hand, over the status line, until the menu closes.
+// is shown there by hand, over the status line, until the menu closes. Painting's threads are
+// settled as the window is first shown.
 bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        settlePaintingThreads();
+    }
     if (event->type() == QEvent::StatusTip) {
         // Cut to the bar's width like the status line: the whole of it is the item's tooltip.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();

@@ -7,7 +7,6 @@
 #include "reportvalues.h"
 #include "showntext.h"
 #include "systemreports.h"
-#include "traytemperatureicon.h"
 #include "ui_form1.h"
 #include "unreadabledrive.h"
 
@@ -340,8 +339,10 @@ void StatusDisplay::RenderTrayTemperatureIcon(const ReportData& reports, const D
     }
     // The number is the first drive's; the mark says whether any drive needs attention.
     shown.mark = attentionMarkColour(drives);
-    const QImage picture = paintTrayPicture(shown);
-    c_.trayIcon.setIcon(QIcon(QPixmap::fromImage(picture)));
+    if (shown != trayShown_) {
+        c_.trayIcon.setIcon(QIcon(QPixmap::fromImage(paintTrayPicture(shown))));
+        trayShown_ = std::move(shown);
+    }
     c_.trayIcon.show();
 }
 

@@ -3,9 +3,11 @@
 #include "drivemodel.h"
 #include "levelcolour.h"
 #include "reportscanner.h"
+#include "traytemperatureicon.h"
 
 #include <QStringList>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -50,10 +52,10 @@ public:
     virtual void showStatusLine(const QString& line, bool trayHintToo) = 0;
 };
 
-// Moves one drive of the latest reports into the window's controls. Holds no state of its own:
-// what it writes stays until it is cleared or written again. Every value and level it shows
-// also goes out in words, as accessible names and descriptions for screen readers and as
-// tooltips for those who cannot tell the lamps' colours apart.
+// Moves one drive of the latest reports into the window's controls. Holds no state of its own
+// but what the tray picture shows: what it writes stays until it is cleared or written again.
+// Every value and level it shows also goes out in words, as accessible names and descriptions
+// for screen readers and as tooltips for those who cannot tell the lamps' colours apart.
 class StatusDisplay : public RefreshDisplay {
 public:
     explicit StatusDisplay(DisplayControls controls) : c_(controls) {}
@@ -92,6 +94,7 @@ private:
     void describePictures(const QString& hint);
 
     DisplayControls c_;
+    std::optional<TrayPicture> trayShown_;
 };
 
 // The status bar's text, each form of it in one place: after a scan (the report's date, and

@@ -40,7 +40,12 @@ void drawMark(QPainter& painter, const QColor& colour) {
 } // namespace
 
 QImage paintTrayPicture(const TrayPicture& picture) {
-    QImage image(IconSize, IconSize, QImage::Format_ARGB32);
+    // Premultiplied, the raster engine's own format: it fills spans of it in this thread. Into
+    // any other format it converts each span, and a picture this large has enough spans that
+    // it hands them to the application's thread pool, which starts threads and keeps them for
+    // half a minute, for a picture drawn in well under a millisecond. The square is opaque, so
+    // its pixels are the same in either format.
+    QImage image(IconSize, IconSize, QImage::Format_ARGB32_Premultiplied);
     QColor opaque = picture.fill;
     opaque.setAlpha(255);
     image.fill(opaque);

@@ -7,7 +7,9 @@
 namespace korvanelight {
 
 // What the tray picture shows: the text on a square of one colour, and, while a drive needs
-// attention, a mark in the worst drive's verdict colour (invalid: no mark).
+// attention, a mark in the worst drive's verdict colour (invalid: no mark). A refresh paints the
+// picture again only when this changes: most refreshes find what they found before, and a
+// program waiting in the tray should not redo work nobody sees.
 struct TrayPicture {
     QString text;
     QColor fill;
