@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick for start-up: a bare Qt window with a tray icon and one line of text, the least
 // a tray program of this kind can start with.
 

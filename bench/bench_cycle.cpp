@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What one refresh costs the machine besides the tool run: reading and scanning both reports,
 // the display of the drive on screen, the All Drives page and the tray picture, with one drive,
 // eight, 64 and 256, and the scan of a report made to hold it up. The window does this every five

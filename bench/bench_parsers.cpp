@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the hand-written conversions save against the general ones they stand in for, on the
 // inputs each meets: the window's report values and the charts' coordinates; and reading a
 // kept history, for scale. Each row converts 1000 inputs per iteration, so instructions per

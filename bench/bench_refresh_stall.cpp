@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long the window stops answering during one refresh, with a stand-in Korvane that takes
 // 3 s per run (run through real sudo, so it needs root or passwordless sudo).
 //

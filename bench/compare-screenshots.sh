@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Photographs the password prompt and the main window of two builds of korvane-light in the same
 # way and prints, for each pair, ImageMagick's count of differing pixels (compare -metric AE; 0:
 # pixel-identical): so that a change meant to leave the pixels alone (a faster start-up, less

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What eight drives cost a refresh against one: the whole cycle with one drive and with eight
 # (instructions under callgrind), what reading the seven extra drives' report lines costs on its
 # own (the scan with eight drives less the scan with one), and what is left over. The window's

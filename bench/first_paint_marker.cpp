@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loaded into a program measured under callgrind (LD_PRELOAD): marks the end of its first paint
 // of a window, the first image it puts on the X server that is at least 100×60 (so never a tray
 // icon), by calling korvane_bench_first_paint, before which callgrind dumps its counts

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for start-up: the least a tray program that asks for a password can start with, as
 // Qt builds such a prompt by default. A tray icon, then QInputDialog's password prompt (a label,
 // a password line, OK and Cancel) with the same title and text as ours, so that the two prompts

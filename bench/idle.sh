@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What korvane-light does while it waits hidden in the tray in system mode (the system's timer
 # writes the reports as root; the window only reads them at each refresh), against the floor,
 # Qt's own program with a tray icon and nothing else (bench/floor_prompt.cpp --tray-only): both

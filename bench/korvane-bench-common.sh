@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by Korvane's benchmark scripts (bash) and scripts/report-screenshots.sh: a scratch
 # machine for Korvane and the timing helpers. Needs $root (the checkout) and $korvane (the
 # executable to measure); sets $work (removed on exit), $case_dir, and the samples table that

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by Korvane's benchmark scripts (bash), after korvane-bench-common.sh: eight recorded
 # drives of our fixtures (SATA disks and SSDs, NVMe, SAS) behind the stand-in smartctl that
 # replays them, as smartctl's scan lists them.

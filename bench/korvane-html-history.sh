@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What Korvane's HTML run costs with a long history: eight drives, each with a smartctl answer
 # of the size real "smartctl -x" gives (the fixtures padded with the logs Korvane does not read:
 # error and self-test logs, the SCT temperature table, the log directory), and 90 days of

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Korvane on a machine of many drives: 64 and 256 (or the counts given), each a recorded drive of
 # our fixtures (bench/korvane-eight-drives.sh, by turns) at the size real "smartctl -x" gives and
 # with a serial of its own, behind a stand-in smartctl that answers each drive after 0.2 s (the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What a Korvane run costs when smartctl is slow: seven drives behind a stand-in smartctl that
 # takes a fixed 100 ms for each drive (the scan answers at once), as a SATA disk's "-x" takes a
 # tenth of a second or more on real hardware. Run by hand, as root, after scripts/build.sh:

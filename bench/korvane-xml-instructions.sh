@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Korvane's own instructions per drive in a -xml run over eight recorded drives, before and
 # after: counted under valgrind's callgrind, which follows Korvane alone (all its threads), not
 # the smartctl calls it makes. Run by hand, as root, after scripts/build.sh Korvane:

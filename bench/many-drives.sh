@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window with many drives in the report, against eight: the longest event-loop stall of the
 # start, a refresh and Next (goal: under 50 ms at 64 and 256 drives), the memory each drive adds
 # after the start (goal: under 20 KB), and what one refresh and the All Drives page cost with 256

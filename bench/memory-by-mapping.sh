@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Where korvane-light's resident memory goes beside the floor's, mapping by mapping: reads the two
 # /proc/PID/smaps that bench/startup-memory.sh keeps (KEEP_SMAPS=<folder>) and prints, for each
 # file mapped (all its segments together), the heap, the stack, the anonymous regions, and each

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Gives every drive history in a Korvane state directory a past of DAYS days of five-minute
 // readings before its last point, as Korvane itself would have kept them: the temperature
 // follows the day, the counters of the last point grow towards it. For benchmarks and

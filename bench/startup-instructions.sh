@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Instructions from exec to the first paint of the first window (the end of the first image put
 # on the X server of at least 100x60, so never the tray icon), counted by valgrind's callgrind:
 # our password prompt against the floor, Qt's own password prompt with a tray icon (bench/

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Memory of korvane-light once settled after its first refresh cycle (password typed, both
 # reports read, the main window shown, the tray icon embedded) against the floor, Qt's own
 # password prompt with a tray icon (bench/floor_prompt.cpp) settled with its prompt shown and its

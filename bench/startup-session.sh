@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # root, build, program, tools and built come from the sourcing script
 # Sourced by the start-up benchmarks: checks that the tools and the built programs are there,

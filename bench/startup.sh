@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up cost of korvane-light against a bare Qt window with a tray icon and one line of text,
 # on a real X server (Xvfb, 96 dpi) with a tray host and a session bus of its own, as a desktop
 # session has one (both programs talk to it while starting):

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program and waits until it maps a top-level window with the given title, then prints
 // the program's process id and the milliseconds from its start to that moment. The program keeps
 // running. Exits 1 after 30 s without such a window.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The installed layout, for one user (scripts/install.sh installs into ~/.local):
 #   P/lib/korvane-light/korvane-light, Korvane  side by side: Korvane writes its reports beside
 #                                               itself and the window reads them from its own

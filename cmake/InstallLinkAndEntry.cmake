@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs while installing (see Install.cmake), where CMAKE_INSTALL_PREFIX is the prefix installed
 # to: writes P/bin/korvane-light, a relative link to the program, and the menu entry whose Exec=
 # is that link. Both are added to install_manifest.txt with the rest.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Pictures are drawn as SVG and shipped as PNG, rendered at build time by render-picture
 # (resources/render-picture.cpp, on Qt's own SVG renderer).
 

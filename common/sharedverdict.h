@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Korvane's verdict on a drive and the forms it takes: the colour of the report's cell, which the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders one of our SVG drawings into a square PNG at build time, so that the program carries
 // ready-made pictures and loads no SVG renderer when it starts.
 //

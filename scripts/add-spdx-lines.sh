@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Gives every file that has no licence information yet its SPDX lines (reuse annotate), as
 # `reuse lint` finds them: a new source file gets them by running this once. The files that
 # cannot hold a comment, or whose every byte is compared (pictures, JSON, report fixtures, the

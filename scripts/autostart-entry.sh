@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Prints the login (XDG autostart) entry made from the installed menu entry MENU_ENTRY: the same
 # program, started with --tray so that it waits in the tray with its window hidden (and shows the
 # window where there is no tray). The package installs it in /etc/xdg/autostart, scripts/install.sh

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package korvane-light_<version>_<arch>.deb with Debian's own tools
 # (dpkg-buildpackage -b -us -uc, debhelper with its CMake and systemd support) from this checkout
 # as it is, committed or not, checks it with lintian, and leaves it in dist/ (or --output DIR).

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Configures and builds into build/ (shared by run.sh, install.sh and test.sh): the targets
 # named, or everything.
 #

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when a linked program holds two different definitions of one name: the two programs'
 # code linked into one test, or two files that each define a type of the same name. The One
 # Definition Rule is not checked by an ordinary build: each file compiles alone, and the linker

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fails when one of Korvane's stages includes a stage above it. The order of the stages is
 # written once, in korvane/README.md, on its line "Stages, from the top: run → … → base.";
 # this reads it from there. Each stage may include its own folder and the stages after it,

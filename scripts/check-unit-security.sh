@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Holds Korvane's services to their lockdown: systemd-analyze security (which scores a unit file
 # without a running systemd) rates each at most 4.0, and the lines smartctl's reading depends on
 # are there as they must be: exactly the two capabilities its pass-through commands need, no

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs each fuzzer for SECONDS (default 30) in the stress build (build-sanitize/), the way
 # scripts/test.sh --sanitize runs them. Each starts from its corpus kept in the repository,
 # tests/fuzz/corpus/TARGET, and merges into it every input that adds coverage: commit what a run

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages a command needs, only those still missing: without options what
 # building and running the two programs needs (scripts/run.sh, scripts/install.sh); --tests adds
 # what the tests and benchmarks need (scripts/test.sh); --sanitize what the stress build needs

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by install.sh and uninstall.sh: their options, whose install it is, and where it lies.
 #
 # install_target USAGE ARG...: reads the options in ARG: --prefix DIR, and --autostart where

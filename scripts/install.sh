@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs korvane-light for one user: installs the Debian packages that are missing, builds the
 # two programs, and installs them with their menu entry, icon and AppStream metadata into
 # ~/.local (or --prefix DIR). With --autostart the program also starts at login.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Puts a built Korvane where the window may run it as root: /usr/local/lib/korvane-light/Korvane,
 # root's, in folders that are root's all the way up and that nobody else may write. The window
 # runs through sudo only a Korvane that nobody but root can change: the one a user's build or

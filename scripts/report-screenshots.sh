@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Draws docs/screenshots/report-400px.png and report-1280px.png: Korvane's full report of five
 # drives (the test fixtures, answered by a stand-in for smartctl) with 90 days of history
 # (bench/seed_history), as headless Chromium shows it at a phone's width and at a desktop's.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds the two programs, puts Korvane where the window may run it as
 # root, and starts korvane-light from build/.
 set -euo pipefail

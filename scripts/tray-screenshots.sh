@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Draws docs/screenshots/tray-*.png: the tray picture of a machine whose drives are all good, one
 # with a drive that needs watching, and one with a failing drive (the test fixtures, through the
 # stand-in Korvane), as an X tray host shows it at 16, 22, 24 and 32 px (trayer) and as a

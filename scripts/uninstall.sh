@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Removes what scripts/install.sh wrote into ~/.local (or --prefix DIR): every file on the list
 # it kept, the reports Korvane wrote beside the program, and the login entry if there is one.
 # Nothing else is touched: a path on the list outside the install is left alone. Run with sudo,

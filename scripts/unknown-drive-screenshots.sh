@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Draws docs/screenshots/window-unread-*.png: the window on a drive that gives no health reading,
 # one picture for each kind docs/unknown-drive.md names, on a real X server with a tray host as
 # the end-to-end tests run it. The virtual disk is the end-to-end test's own stand-in virtual

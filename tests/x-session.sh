@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by every script that drives the programs on a real X server: the end-to-end tests, the
 # install and package tests and the start-up benchmark. One X session, set up and torn down the
 # same way for all of them, and the tests' one way of telling what they found.

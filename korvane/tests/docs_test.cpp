@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The docs repeat the numbers both programs go by (sharedfacts.h) in their tables and lists;
 // each row here is a line the docs must hold, made from the numbers in the code, so that a
 // number changed in one place and not the other fails.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What Korvane calls each drive in its report: the kind found from a stand-in /sys laid out as
 // the kernel lays out each bus, and from smartctl's answers in the shapes smartctl gives them.
 

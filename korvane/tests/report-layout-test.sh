@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Korvane's HTML report of six drives (two yellow, a red one, one without SMART data among them)
 # as Debian's headless Chromium lays it out: at a desktop's 1280 px, and in a window of half a
 # screen, no word of the overview is broken in the middle

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Korvane run a thousand times, as the window runs it (an XML run, then an HTML run), against a
 // stand-in smartctl that now and then hangs, exits with an error or prints broken JSON. Every
 // run must end within its time limit, leave a complete report or the previous one untouched,

@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Prints every text korvane-light's window shows, as AT-SPI gives it to a screen reader: the
 # window's title, then each showing control's name, description and text, one per line, so that
 # a test can look for a word anywhere on screen.

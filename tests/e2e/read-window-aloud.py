@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Reads korvane-light's window through AT-SPI, as a screen reader does, on the three drives of
 # tests/main/fixtures/three-drives: every control that shows a value or a level must have a name
 # and a description in words, and they must follow the drive shown (Next and Previous, pressed

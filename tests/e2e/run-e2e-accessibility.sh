@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # korvane-light read by an accessibility client, as a screen reader reads it: on a real X server
 # with the session's own bus and accessibility bus, run by a user with a password and sudo rights
 # on the reports of three drives, read-window-aloud.py checks through AT-SPI that every control

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # korvane-light on a machine of 24 drives, one of them failing (Disk 16), on a real X server with
 # a tray host, as a user finds the failing drive: the tray's mark says one needs attention, the
 # All Drives page (Ctrl+Page Down) says how many, a click on its Verdict header (twice: most

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # korvane-light started as the login entry starts it (korvane-light --tray, see
 # scripts/autostart-entry.sh), on a real X server, run by a user with a password and sudo rights:
 # with a tray host it waits in the tray after the password, its window hidden, until the tray

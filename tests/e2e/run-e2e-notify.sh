@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # korvane-light tells the user what changed, on a real X server with its own session bus, run
 # by a user with a password and sudo rights: a stand-in notification service sees one
 # notification per change across refreshes whose reports change (a drive red at start-up, then

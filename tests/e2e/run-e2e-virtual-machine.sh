@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # korvane-light on a stand-in virtual machine whose one disk is a virtio disk, as a fresh clone's
 # scripts/run.sh starts it there: the window and the real Korvane side by side in one folder, the
 # window run by a user with a password and sudo rights, Korvane through sudo reading the

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # korvane-light on a real X server, run by a user with a password and sudo rights, as people
 # run it: the password prompt (a refused password first), the window built from the reports of
 # three drives (a solid-state drive first), Next and Previous, its icon embedded in a tray host,

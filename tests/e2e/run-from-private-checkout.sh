@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs an end-to-end test from a checkout that its throwaway user cannot reach: the project's
 # files (those git tracks or would track) and the program copied under a new 0700 folder, as a
 # clone in root's or any Debian user's home lies. Whatever the test user runs or reads must then

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the end-to-end tests, after x-session.sh's make_work_folder: a throwaway user with a
 # password and sudo rights, as people run the program.
 #

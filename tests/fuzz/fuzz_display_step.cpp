@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's display step over any value lists and any drive index: it shows that drive, or
 // stops with one of its errors (a list that is empty or does not line up with the drives, a
 // text that is no integer). Anything else, a crash, undefined behaviour or a hang, is a fault,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report scanner over any bytes for both files: whatever report.xml and report.html hold,
 // scanning ends, and every value it cuts comes from one line of its file.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the fuzzers' seed corpora from the ordinary tests' fixtures, one folder per target:
 //   fuzz_report_scanner   each fixture pair of reports, as report.xml, NUL, report.html, and a
 //                         model line of a mebibyte of "&", which a decoder that searches for

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Korvane's mapping from any smartctl JSON to a drive's reports: it never crashes, and the two
 // reports it writes are read back by the window's scanner, field for field.
 //

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs one libFuzzer target for FUZZ_SECONDS (default 30), starting from the corpus kept in the
 # repository (tests/fuzz/corpus/TARGET: minimised, and the inputs that once broke a target) and
 # the fixtures' seeds. What it finds stays in WORK/corpus/TARGET for the next run in this build;

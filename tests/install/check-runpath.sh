@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # No executable the build makes, in the build tree or installed, searches for its libraries
 # anywhere but the system's library paths. An empty RUNPATH entry is the working directory, a
 # relative one is taken from it and $ORIGIN is the program's own folder: from any of them a

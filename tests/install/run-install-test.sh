@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # korvane-light installed as a user installs it: scripts/install.sh --autostart into a scratch
 # HOME (whose path holds a space), the layout and the validators; then the program started the
 # way the desktop starts it, through the Exec= line of the installed menu entry, from another

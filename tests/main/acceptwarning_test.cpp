@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // File > Accept This Warning… through the event loop, as the user drives it: the item and its
 // reason, the question, Korvane's -accept run through the tool with the password given, and the
 // refresh right after, whose green verdict closes the drive's notification and takes it off the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as a screen reader and a user without a pointer meet it: every value and level in
 // words (accessible names and descriptions, and tooltips on the lamps and the description),
 // following the drive shown and each refresh; every command on a key, a Tab order that follows

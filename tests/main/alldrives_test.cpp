@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The All Drives page: its rows against a fixture report, the sort by verdict, Enter and a click
 // on a drive's name, the current row and sort kept across a refresh; and the tray's mark.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The alerts as the desktop's notification service receives them, on a private session bus
 // (ctest runs this test under dbus-run-session) with a stand-in service in the same process.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the user is told after each cycle: once per change of a drive's verdict or heat, once
 // per run of failed refreshes, and taken back when all is well again.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The refresh without a window: start-up, the tick and its failures, the self-test's early
 // refresh and a chosen notification, driven through the scripted dialogs, the fixture tool and
 // the recording notifier, with a view that records what it is asked to show. No widget is made:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every drive of the report, not only the first: Previous and Next as the user clicks them,
 // the drive kept across refreshes, and the tray hint on the drives that are not shown.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report files that the stand-in tools copy into place are exactly what Korvane's writer
 // makes of their drives, and the window's scanner reads every fixture value back unchanged.
 // KORVANE_WRITE_FIXTURES=1 rewrites the files instead, after a change to the writer or a set.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window driven as a user meets it: start-up, display, refresh and commands, with
 // scripted dialogs and fixture reports.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Memory the window has freed goes back to the system after a refresh cycle, instead of staying
 // with the allocator between the blocks still in use.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's lifetime as a user drives it through the running event loop: the exit
 // question asked once, one question open at a time, refreshes that keep the window answering,
 // a refused password and a failed tool run told, and ending during a tool run.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window tells the user what changed, through the running event loop: each drive's change
 // once across refreshes whose reports change, a failed or stopped refresh once, nothing from a
 // program that is ending; a picked notification brings the window back; and File > Full Report

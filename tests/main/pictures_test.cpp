@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pictures as the program carries them: PNGs rendered at build time from our drawings, each
 // with a twin of twice its size, read without Qt's image-format plugins, and the drive pictures
 // read only once they are shown, in the size that suits the screen.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the pictures of docs/screenshots that show the window after a self-test started from
 // File > Start Self-Test: one that passed, and one that failed. Not a test: run it by hand after
 // a change to what the window shows, on the offscreen platform so that it needs no X server:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // File > Start Self-Test through the event loop, as the user drives it: the item, the
 // question, Korvane's self-test run through the tool with the password given, and the early
 // refresh at the test's expected end.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One program per session, on a private session bus (ctest runs this test under
 // dbus-run-session): each start is its own bus connection here, as each process has its own.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window over thousands of refresh cycles in one process, driven by the running event loop
 // with a stand-in tool whose reports change from one cycle to the next: nothing the process
 // holds grows, and what is shown is always the last report, or its error, told once.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window over the reports the system's timer has Korvane write as root: which reports are
 // trusted (folders and files on disk, made as the test's root user and as another), the start
 // that asks nothing and holds no password, old reports marked and told once, the self-test that

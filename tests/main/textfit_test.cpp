@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Nothing the window shows is cut out of reach: every text at the window's fixed size either
 // fits its place, wraps within it, or is cut at its end with the whole text as its tooltip (and
 // whole to screen readers, which read a label's text, not what it draws).

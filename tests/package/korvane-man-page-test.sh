@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The man page korvane(8) held to `Korvane --help`, the one source of Korvane's options: every
 # option the help names is in the page's synopsis or OPTIONS and the other way round, and the
 # page's EXIT STATUS says what the help's "Exit status:" paragraph says, word for word.

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The checkout's licensing as the REUSE specification asks: every file has its licence, in its
 # own SPDX lines (scripts/add-spdx-lines.sh gives a new file them) or, for files that cannot hold
 # a comment, in .reuse/dep5; and every licence named has its text in LICENSES/.

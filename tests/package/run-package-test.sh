@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package as a machine gets it: built from this checkout with scripts/build-deb.sh,
 # checked by lintian (no error, no warning) and systemd-analyze verify, installed with apt-get
 # as root; then the five-minute service's own command line, read from the installed unit, run

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The session's password as a secret: in locked pages left out of dumps and forks, the process
 // closed to other processes of the user while one is held, the bytes wiped when let go. Read
 // back from what the kernel says of this process (/proc/self/status and /proc/self/smaps).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Linked into every program of the stress build, so that each reports and stops the same way
 // however it is started: by ctest, by hand, or as root through sudo, which clears the
 // environment where these options would otherwise be given.

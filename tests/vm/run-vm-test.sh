@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 Korvane light developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Korvane with exactly korvane.service's capabilities, on real emulated disks: an emulated
 # machine (QEMU, the host's Debian kernel, a small initramfs of busybox, smartctl, Korvane and
 # the libraries they load) with a SATA disk behind AHCI, a SCSI disk behind an LSI 53C895A and an

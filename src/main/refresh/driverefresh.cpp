@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One refresh, top-down: start-up, the timer's tick, the report source's renewal and its
 // failures, the reports read and the drive shown, what goes out to the subscribers, and the
 // runs as root besides the refresh's own.

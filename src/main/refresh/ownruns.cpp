@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Korvane's own runs, top-down: the password at start-up, one run per refresh, the runs as root
 // besides.
 

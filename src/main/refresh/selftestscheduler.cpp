@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The self-test started from the window, top-down: the question, the wait for a refresh on its
 // way, Korvane's start of the test as root, and the early refresh once the test should have
 // ended.

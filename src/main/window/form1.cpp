@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's life: its set-up, the start-up handed to the refresh, the exit question and the
 // close request.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The user's commands: to the tray and back, the full report, tray Exit, the tray icon's clicks.
 
 #include "form1.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 Korvane light developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the refresh does with the window beyond the drive's display: the Start Self-Test and
 // Accept This Warning items, the tray's own message where the desktop has no notification
 // service, the window to the front.
