@@ -29,13 +29,7 @@ make_work_folder
 at_exit() { remove_test_user; }
 make_test_user kleall || fail "the test's sudoers entry is not valid"
 
-chmod 0755 "$work"
-cp "$program" "$work/korvane-light"
-cp "$here/stand-in-korvane" "$work/Korvane"
-cp "$reports/report.xml" "$work/fixture-report.xml"
-cp "$reports/report.html" "$work/fixture-report.html"
-chmod 0755 "$work/korvane-light" "$work/Korvane"
-install -d -m 0700 -o "$user" "$work/home"
+place_program "$reports"
 
 start_x_session || fail "no X session with a tray host"
 chown "$user" "$XDG_RUNTIME_DIR"

@@ -36,16 +36,10 @@ make_test_user kle2e || fail "the test's sudoers entry is not valid"
 
 # The program runs the Korvane beside it and reads the reports there; both belong to root,
 # as an installed program's would. The user only reads them.
-chmod 0755 "$work"
-cp "$program" "$work/korvane-light"
-cp "$here/stand-in-korvane" "$work/Korvane"
-cp "$reports/report.xml" "$work/fixture-report.xml"
-cp "$reports/report.html" "$work/fixture-report.html"
-chmod 0755 "$work/korvane-light" "$work/Korvane"
+place_program "$reports"
 mkdir "$work/elsewhere"
 printf '#!/bin/sh\necho "$*" >> "%s/planted-ran"\n' "$work" >"$work/elsewhere/Korvane"
 chmod 0755 "$work/elsewhere/Korvane"
-install -d -m 0700 -o "$user" "$work/home"
 
 start_x_session || fail "no X session with a tray host"
 chown "$user" "$XDG_RUNTIME_DIR" # the program's, run as the test user

@@ -9,6 +9,10 @@
 # password and an entry in /etc/sudoers.d; sets `user` and `password`. Returns 1 when the sudoers
 # entry is not valid. remove_test_user takes both away again; call it from at_exit.
 #
+# place_program REPORTS: the program copied to $work, beside the stand-in Korvane, which puts the
+# reports in the folder REPORTS (report.xml, report.html) in place; both belong to root, as an
+# installed program's would, and the user only reads them. The test user's home is made too.
+#
 # start_as_test_user FOLDER [VAR=VALUE...]: after start_x_session, starts the program copied to
 # $work/korvane-light as the user, from FOLDER, with VAR=VALUE added to its environment, on a
 # clock that runs sixty times faster, so that the five-minute refresh comes every 5 s. Its output
@@ -43,4 +47,14 @@ start_as_test_user() {
         </dev/null >"$work/program.log" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
+}
+
+place_program() {
+    chmod 0755 "$work"
+    cp "$program" "$work/korvane-light"
+    cp "$here/stand-in-korvane" "$work/Korvane"
+    cp "$1/report.xml" "$work/fixture-report.xml"
+    cp "$1/report.html" "$work/fixture-report.html"
+    chmod 0755 "$work/korvane-light" "$work/Korvane"
+    install -d -m 0700 -o "$user" "$work/home"
 }
