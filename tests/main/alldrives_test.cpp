@@ -68,6 +68,7 @@ struct Page {
         pages.resize(639, 432);
         pages.show();
     }
+    void open() { pages.setCurrentWidget(&allDrives); }
     QStringList column(AllDrivesColumn which) const {
         QStringList texts;
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
@@ -160,9 +161,12 @@ private slots:
     void pageShowsRowsAndCaption() {
         Page page;
         page.view.show(modelOf(fourDrives()), 0);
+        // Closed, the page has its caption but no rows yet: they are made when it opens.
+        QCOMPARE(page.pages.tabText(1), QStringLiteral("All Drives (2 need attention)"));
+        QCOMPARE(page.list->topLevelItemCount(), 0);
+        page.open();
         QCOMPARE(page.column(AllDrivesColumn::Disk),
                  QStringList({"Disk 0", "Disk 1", "Disk 2", "Disk 3"}));
-        QCOMPARE(page.pages.tabText(1), QStringLiteral("All Drives (2 need attention)"));
         // A screen reader reads the row's first cell as one sentence, through the list's
         // accessible table.
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(page.list);
@@ -176,6 +180,7 @@ private slots:
     // Sorted by verdict, most severe first; the sort and the current row outlive a refresh.
     void sortAndCurrentRowSurviveARefresh() {
         Page page;
+        page.open();
         page.view.show(modelOf(fourDrives()), 0);
         page.list->sortByColumn(int(AllDrivesColumn::Verdict), Qt::DescendingOrder);
         QCOMPARE(page.column(AllDrivesColumn::Verdict),
@@ -203,6 +208,7 @@ private slots:
             drives << drive(number, shared::goodColour, "97", "36");
         }
         Page page;
+        page.open();
         page.view.show(modelOf(drives), 0);
         page.list->sortByColumn(int(AllDrivesColumn::Disk), Qt::AscendingOrder);
         QCOMPARE(page.column(AllDrivesColumn::Disk), QStringList({"Disk 2", "Disk 9", "Disk 10"}));

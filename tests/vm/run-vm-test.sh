@@ -49,6 +49,11 @@ copy_with_libraries "$(command -v busybox)"
 copy_with_libraries "$(command -v smartctl)"
 copy_with_libraries "$(command -v setpriv)"
 copy_with_libraries "$korvane"
+# Where the package puts it: the build's own folder may lie under /tmp, which the guest mounts a
+# tmpfs over.
+guest_korvane=/usr/lib/korvane-light/Korvane
+install -D -m 0755 "$korvane" "$tree$guest_korvane"
+rm -f "$tree$korvane"
 ln -s "$(command -v busybox)" "$tree/bin/sh"
 
 # The drivers of the three disks, in the order modprobe would load them.
@@ -80,7 +85,7 @@ done
 run() { # NAME COMMAND...: the reports of one run, between markers on the console
     name=\$1; shift
     busybox mkdir -p /var/lib/\$name
-    "\$@" $korvane --report-dir /var/lib/\$name/reports --state-dir /var/lib/\$name
+    "\$@" $guest_korvane --report-dir /var/lib/\$name/reports --state-dir /var/lib/\$name
     echo "korvane-vm \$name status \$?"
     echo "korvane-vm \$name report"
     busybox cat /var/lib/\$name/reports/report.xml

@@ -123,9 +123,22 @@ AllDrivesView::AllDrivesView(QTreeWidget& list, QTabWidget& pages, QObject* pare
 
 void AllDrivesView::show(const DriveModel& model, int shownDrive) {
     shownDrive_ = shownDrive;
+    rows_ = allDrivesRows(model);
+    const int page = pages_.indexOf(list_.parentWidget());
+    pages_.setTabText(page, allDrivesCaption(drivesNeedingAttention(rows_)));
+    // The rows are made when they can be seen: a window that starts, or waits in the tray, on
+    // its Overview builds no list it does not show.
+    filled_ = false;
+    if (pages_.currentIndex() == page) {
+        fill();
+    }
+}
+
+void AllDrivesView::fill() {
+    filled_ = true;
     const QTreeWidgetItem* current = list_.currentItem();
-    const int keep = current ? indexOf(current) : shownDrive;
-    const QList<AllDrivesRow> rows = allDrivesRows(model);
+    const int keep = current ? indexOf(current) : shownDrive_;
+    const QList<AllDrivesRow>& rows = rows_;
 
     // Filled unsorted, then sorted once by the column and order the user chose.
     const int column = list_.sortColumn();
@@ -143,9 +156,6 @@ void AllDrivesView::show(const DriveModel& model, int shownDrive) {
     list_.sortByColumn(column, order);
     list_.setUpdatesEnabled(true);
     makeCurrent(keep);
-
-    const int page = pages_.indexOf(list_.parentWidget());
-    pages_.setTabText(page, allDrivesCaption(drivesNeedingAttention(rows)));
 }
 
 void AllDrivesView::setShownDrive(int index) {
@@ -154,6 +164,9 @@ void AllDrivesView::setShownDrive(int index) {
 
 void AllDrivesView::pageOpened(int page) {
     if (page == pages_.indexOf(list_.parentWidget())) {
+        if (!filled_) {
+            fill();
+        }
         makeCurrent(shownDrive_);
     }
 }

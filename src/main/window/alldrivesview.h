@@ -19,7 +19,8 @@ namespace korvanelight {
 // The All Drives page: one row per drive of the latest scan, sortable by any column, the tab
 // saying how many drives need attention. Enter, a double-click or a click on a row's drive name
 // asks for that drive on the Overview (driveChosen). The current row and the sort stay from one
-// scan to the next; when the page opens, the drive the Overview shows is the current row.
+// scan to the next; when the page opens, the drive the Overview shows is the current row. The
+// list is filled while the page is open, or when it opens; the tab follows every scan.
 class AllDrivesView : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ signals:
 
 private:
     void pageOpened(int page);
+    // The rows of the latest scan into the list, keeping its sort and current row.
+    void fill();
     void makeCurrent(int index);
     // The report index of an item's drive.
     static int indexOf(const QTreeWidgetItem* item);
@@ -43,6 +46,9 @@ private:
     QTreeWidget& list_;
     QTabWidget& pages_;
     int shownDrive_ = 0;
+    QList<AllDrivesRow> rows_;
+    // Whether the list holds rows_.
+    bool filled_ = false;
 };
 
 } // namespace korvanelight
