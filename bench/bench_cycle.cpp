@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 using namespace korvanelight;
 
@@ -92,11 +93,13 @@ private slots:
         scanReportLines(data);
         const DriveModel model(data.values);
         QTabWidget pages;
-        auto* list = new QTreeWidget;
-        pages.addTab(list, QStringLiteral("All Drives"));
+        auto* page = new QWidget;
+        new QVBoxLayout(page);
+        pages.addTab(page, QStringLiteral("All Drives"));
         pages.resize(639, 432);
         pages.show();
-        AllDrivesView view(*list, pages);
+        AllDrivesView view(*page, pages);
+        QTreeWidget* list = &view.list();
         QBENCHMARK {
             view.show(model, 0);
             list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());

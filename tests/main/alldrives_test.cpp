@@ -59,10 +59,10 @@ struct Page {
     QTabWidget pages;
     QWidget overview;
     QWidget allDrives;
-    QTreeWidget* list = new QTreeWidget(&allDrives);
-    AllDrivesView view{*list, pages};
+    QVBoxLayout* layout = new QVBoxLayout(&allDrives);
+    AllDrivesView view{allDrives, pages};
+    QTreeWidget* list = &view.list();
     Page() {
-        (new QVBoxLayout(&allDrives))->addWidget(list);
         pages.addTab(&overview, QStringLiteral("Overview"));
         pages.addTab(&allDrives, QStringLiteral("All Drives"));
         pages.resize(639, 432);
@@ -246,11 +246,13 @@ private slots:
         harness.tool->drives = fourDrives();
         const auto form = harness.startShown();
         auto* pages = control<QTabWidget>(*form, "PageControl1");
-        auto* list = control<QTreeWidget>(*form, "AllDrivesList");
         QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(pages->tabText(1), QStringLiteral("All Drives (2 need attention)"));
+        // The list is made when its page is first opened.
+        QVERIFY(!form->findChild<QTreeWidget*>(QStringLiteral("AllDrivesList")));
 
         QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);
+        auto* list = control<QTreeWidget>(*form, "AllDrivesList");
         QCOMPARE(pages->currentWidget(), list->parentWidget());
         QCOMPARE(list->currentItem()->text(int(AllDrivesColumn::Disk)), QStringLiteral("Disk 0"));
         list->sortByColumn(int(AllDrivesColumn::Verdict), Qt::DescendingOrder);

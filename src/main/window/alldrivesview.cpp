@@ -5,6 +5,7 @@
 #include "alldrivesview.h"
 
 #include <QHeaderView>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
@@ -93,38 +94,53 @@ QTreeWidgetItem* itemFor(const AllDrivesRow& row) {
 }
 } // namespace
 
-AllDrivesView::AllDrivesView(QTreeWidget& list, QTabWidget& pages, QObject* parent)
-    : QObject(parent), list_(list), pages_(pages) {
-    list_.setColumnCount(columnCount);
+AllDrivesView::AllDrivesView(QWidget& page, QTabWidget& pages, QObject* parent)
+    : QObject(parent), page_(page), pages_(pages) {
+    connect(&pages_, &QTabWidget::currentChanged, this, &AllDrivesView::pageOpened);
+}
+
+// Made when the page is first seen: a list and its header are among the costlier widgets, and a
+// window that starts on its Overview, or waits in the tray, never needs it.
+QTreeWidget& AllDrivesView::list() {
+    if (list_) {
+        return *list_;
+    }
+    list_ = new QTreeWidget(&page_);
+    list_->setObjectName(QStringLiteral("AllDrivesList"));
+    list_->setAccessibleName(QStringLiteral("All drives"));
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setAlternatingRowColors(true);
+    page_.layout()->addWidget(list_);
+    list_->setColumnCount(columnCount);
     QStringList headers;
     for (int column = 0; column < columnCount; ++column) {
         headers << allDrivesHeader(AllDrivesColumn(column));
     }
-    list_.setHeaderLabels(headers);
-    list_.setRootIsDecorated(false);
-    list_.setUniformRowHeights(true);
-    list_.setAllColumnsShowFocus(true);
-    list_.setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_.setSortingEnabled(true);
+    list_->setHeaderLabels(headers);
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSortingEnabled(true);
     // Report order until the user sorts by a column.
-    list_.sortByColumn(int(AllDrivesColumn::Disk), Qt::AscendingOrder);
-    list_.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_.header()->setStretchLastSection(true);
+    list_->sortByColumn(int(AllDrivesColumn::Disk), Qt::AscendingOrder);
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setStretchLastSection(true);
 
-    connect(&list_, &QTreeWidget::itemActivated, this,
+    connect(list_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { emit driveChosen(indexOf(item)); });
-    connect(&list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
         if (column == int(AllDrivesColumn::Disk)) {
             emit driveChosen(indexOf(item));
         }
     });
-    connect(&pages_, &QTabWidget::currentChanged, this, &AllDrivesView::pageOpened);
+    return *list_;
 }
 
 void AllDrivesView::show(const DriveModel& model, int shownDrive) {
     shownDrive_ = shownDrive;
     rows_ = allDrivesRows(model);
-    const int page = pages_.indexOf(list_.parentWidget());
+    const int page = pages_.indexOf(&page_);
     pages_.setTabText(page, allDrivesCaption(drivesNeedingAttention(rows_)));
     // The rows are made when they can be seen: a window that starts, or waits in the tray, on
     // its Overview builds no list it does not show.
@@ -136,25 +152,26 @@ void AllDrivesView::show(const DriveModel& model, int shownDrive) {
 
 void AllDrivesView::fill() {
     filled_ = true;
-    const QTreeWidgetItem* current = list_.currentItem();
+    QTreeWidget& list = this->list();
+    const QTreeWidgetItem* current = list.currentItem();
     const int keep = current ? indexOf(current) : shownDrive_;
     const QList<AllDrivesRow>& rows = rows_;
 
     // Filled unsorted, then sorted once by the column and order the user chose.
-    const int column = list_.sortColumn();
-    const Qt::SortOrder order = list_.header()->sortIndicatorOrder();
-    list_.setUpdatesEnabled(false);
-    list_.setSortingEnabled(false);
-    list_.clear();
+    const int column = list.sortColumn();
+    const Qt::SortOrder order = list.header()->sortIndicatorOrder();
+    list.setUpdatesEnabled(false);
+    list.setSortingEnabled(false);
+    list.clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const AllDrivesRow& row : rows) {
         items << itemFor(row);
     }
-    list_.addTopLevelItems(items);
-    list_.setSortingEnabled(true);
-    list_.sortByColumn(column, order);
-    list_.setUpdatesEnabled(true);
+    list.addTopLevelItems(items);
+    list.setSortingEnabled(true);
+    list.sortByColumn(column, order);
+    list.setUpdatesEnabled(true);
     makeCurrent(keep);
 }
 
@@ -163,7 +180,7 @@ void AllDrivesView::setShownDrive(int index) {
 }
 
 void AllDrivesView::pageOpened(int page) {
-    if (page == pages_.indexOf(list_.parentWidget())) {
+    if (page == pages_.indexOf(&page_)) {
         if (!filled_) {
             fill();
         }
@@ -172,11 +189,14 @@ void AllDrivesView::pageOpened(int page) {
 }
 
 void AllDrivesView::makeCurrent(int index) {
-    for (int row = 0; row < list_.topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = list_.topLevelItem(row);
+    if (!list_) {
+        return;
+    }
+    for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list_->topLevelItem(row);
         if (indexOf(item) == index) {
-            list_.setCurrentItem(item);
-            list_.scrollToItem(item);
+            list_->setCurrentItem(item);
+            list_->scrollToItem(item);
             return;
         }
     }

@@ -13,6 +13,7 @@
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace korvanelight {
 
@@ -24,7 +25,11 @@ namespace korvanelight {
 class AllDrivesView : public QObject {
     Q_OBJECT
 public:
-    AllDrivesView(QTreeWidget& list, QTabWidget& pages, QObject* parent = nullptr);
+    // page (laid out) is the page of pages that the list goes on.
+    AllDrivesView(QWidget& page, QTabWidget& pages, QObject* parent = nullptr);
+
+    // The list, made the first time it is asked for.
+    QTreeWidget& list();
 
     // The rows of this scan; shownDrive is the drive on the Overview.
     void show(const DriveModel& model, int shownDrive);
@@ -43,7 +48,8 @@ private:
     // The report index of an item's drive.
     static int indexOf(const QTreeWidgetItem* item);
 
-    QTreeWidget& list_;
+    QWidget& page_;
+    QTreeWidget* list_ = nullptr;
     QTabWidget& pages_;
     int shownDrive_ = 0;
     QList<AllDrivesRow> rows_;

@@ -69,7 +69,7 @@ void addPageKeys(QWidget& window, QTabWidget& pages) {
 // The All Drives page lists every drive of each scan; the drive chosen there is shown on the
 // Overview, as Previous and Next show one.
 void listAllDrives(Ui::TForm1& ui, DriveRefresh& refresh, QObject* owner) {
-    auto* page = new AllDrivesView(*ui.AllDrivesList, *ui.PageControl1, owner);
+    auto* page = new AllDrivesView(*ui.TabSheet2, *ui.PageControl1, owner);
     DriveOnScreen& screen = refresh.screen();
     QObject::connect(
         &refresh, &DriveRefresh::scanned, page,
