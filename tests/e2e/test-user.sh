@@ -38,12 +38,18 @@ remove_test_user() {
 }
 
 start_as_test_user() {
-    local folder=$1
+    local folder=$1 library
     shift
     : >"$work/program.log"
+    # libfaketime itself rather than its faketime wrapper: the wrapper names a semaphore after its
+    # own process id and leaves it behind when it is killed, as a test ends the program, so that a
+    # later wrapper given the same id fails to start ("sem_open: File exists").
+    library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1)
+    [ -n "$library" ] || fail "libfaketime is missing (Debian's faketime)"
     (cd "$folder" && exec runuser -u "$user" -- env -i PATH=/usr/bin:/bin \
         DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$@" \
-        FAKETIME_DONT_FAKE_MONOTONIC=0 faketime -f "+0 x60" "$work/korvane-light") \
+        LD_PRELOAD="$library" FAKETIME="+0 x60" FAKETIME_DONT_FAKE_MONOTONIC=0 \
+        "$work/korvane-light") \
         </dev/null >"$work/program.log" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")

@@ -156,8 +156,8 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
             continue;
         const QString key = historyKeyOf(drive);
         QString warning;
-        DriveHistory history =
-            histories.contains(key) ? histories.take(key) : state.history(key, warning);
+        std::optional<DriveHistory> kept = histories.take(key);
+        DriveHistory history = kept ? std::move(*kept) : state.history(key, warning);
         if (!warning.isEmpty())
             messages.append(warning);
         const QList<HistoryPoint> ahead = history.takeLaterThan(now);
@@ -168,7 +168,7 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
         if (history.append(point, now) || !ahead.isEmpty())
             state.saveHistory(key, history);
-        histories.insert(key, std::move(history));
+        histories.keep(key, std::move(history));
     }
 }
 
@@ -190,10 +190,10 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
         if (drive.assessment.health)
             history = [&state, &histories, key = historyKeyOf(drive), now] {
                 QString warning; // given once already, by updateHistories
-                DriveHistory kept =
-                    histories.contains(key) ? histories.take(key) : state.history(key, warning);
-                kept.compact(now);
-                return kept;
+                std::optional<DriveHistory> kept = histories.take(key);
+                DriveHistory history = kept ? std::move(*kept) : state.history(key, warning);
+                history.compact(now);
+                return history;
             };
         pages.append({reports.at(i), drive, history});
     }

@@ -59,6 +59,25 @@ QString historyKeyOf(const JudgedDrive& drive) {
     return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
+bool ReadHistories::keep(const QString& key, DriveHistory&& history) {
+    const qsizetype bytes = history.points().size() * qsizetype(sizeof(HistoryPoint));
+    if (bytes_ + bytes > mostBytes)
+        return false;
+    bytes_ += bytes;
+    kept_.insert(key, std::move(history));
+    return true;
+}
+
+std::optional<DriveHistory> ReadHistories::take(const QString& key) {
+    const auto found = kept_.find(key);
+    if (found == kept_.end())
+        return std::nullopt;
+    DriveHistory history = std::move(*found);
+    bytes_ -= history.points().size() * qsizetype(sizeof(HistoryPoint));
+    kept_.erase(found);
+    return history;
+}
+
 ReadingJudge::ReadingJudge(StateStore& state, ReadHistories& histories)
     : state_(state), histories_(histories), accepted_(acceptedWarningsByDrive(state)) {}
 
@@ -83,14 +102,15 @@ JudgedDrive ReadingJudge::judged(const DriveReading& reading, SmartData data,
     std::optional<ErrorLogBefore> errorsBefore;
     if (drive.data.selfTests.errorLogCount) {
         const QString key = historyKeyOf(drive);
-        auto history = histories_.find(key);
-        if (history == histories_.end()) {
+        std::optional<DriveHistory> history = histories_.take(key);
+        if (!history) {
             QString warning;
-            history = histories_.insert(key, state_.history(key, warning));
+            history = state_.history(key, warning);
             if (!warning.isEmpty())
                 historyWarnings_.append(warning);
         }
         errorsBefore = errorLogBefore(*history, reading.takenAt);
+        histories_.keep(key, std::move(*history));
     }
     drive.assessment = assessDrive(drive.data, state_.highestTemperature(drive.data.serial),
                                    errorsBefore, accepted);

@@ -48,9 +48,24 @@ QString notTheDriveShown(const QString& device, const QString& shown, const QStr
 // alone when it names neither model nor serial.
 QString driveName(const QString& device, const SmartData& data);
 
-// The histories read while judging or added to, by key, so that adding the new readings and
-// the HTML report's charts read none twice: a long history is the largest thing a run reads.
-using ReadHistories = QHash<QString, DriveHistory>;
+// The histories read while judging or added to, by key, so that adding the new readings and the
+// HTML report's charts read none twice, as long as they fit in a few megabytes: every history of
+// a desktop or a small server, while a machine of hundreds of drives keeps a few and reads the
+// others again, one at a time. A long history is the largest thing a run reads, and a run should
+// not hold hundreds of them at once.
+class ReadHistories {
+public:
+    static constexpr qsizetype mostBytes = 3 * 1024 * 1024;
+
+    // Keeps the history while there is room; false when there is none.
+    bool keep(const QString& key, DriveHistory&& history);
+    // Hands a kept history over: it is no longer kept here.
+    std::optional<DriveHistory> take(const QString& key);
+
+private:
+    QHash<QString, DriveHistory> kept_;
+    qsizetype bytes_ = 0;
+};
 
 // The key of a judged drive's history file.
 QString historyKeyOf(const JudgedDrive& drive);
