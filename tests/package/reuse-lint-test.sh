@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The checkout's licensing as the REUSE specification asks: every file has its licence, in its
+# The checkout's licensing as `reuse lint` checks it: every file has its licence, in its
 # own SPDX lines (scripts/add-spdx-lines.sh gives a new file them) or, for files that cannot hold
 # a comment, in .reuse/dep5; and every licence named has its text in LICENSES/.
 #

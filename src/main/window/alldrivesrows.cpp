@@ -12,21 +12,6 @@
 namespace korvanelight {
 
 namespace {
-// The lamp of a verdict: the Overview's colours; a drive without a verdict has none.
-QColor verdictLamp(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::Good:
-        return Colours::Lime;
-    case Verdict::Warning:
-        return Colours::Yellow;
-    case Verdict::Critical:
-        return Colours::Red;
-    case Verdict::Unknown:
-        break;
-    }
-    return Colours::None;
-}
-
 // Worst last, so that a descending sort puts critical first; a drive without a verdict below good.
 double severity(Verdict verdict) {
     switch (verdict) {
@@ -42,14 +27,10 @@ double severity(Verdict verdict) {
     return 0;
 }
 
-// The leading number of "1975 hours" or "93" ("?" and empty: none).
+// The leading number of "1234 hours" or "97" ("?" and empty: none).
 std::optional<double> leadingNumber(const QString& text) {
-    qsizetype end = 0;
-    while (end < text.size() && (text.at(end).isDigit() || text.at(end) == u'.')) {
-        ++end;
-    }
     bool ok = false;
-    const double number = text.left(end).toDouble(&ok);
+    const double number = text.section(u' ', 0, 0).toDouble(&ok);
     return ok ? std::optional<double>(number) : std::nullopt;
 }
 
@@ -141,7 +122,7 @@ QList<AllDrivesRow> allDrivesRows(const DriveModel& model) {
         AllDrivesRow row;
         row.index = drive.index;
         row.verdict = drive.verdict;
-        row.lamp = verdictLamp(drive.verdict);
+        row.lamp = verdictLampColour(drive.verdict);
         if (drive.identified) {
             row.disk = QStringLiteral("Disk ") + drive.identity.number;
             row.model = drive.identity.model;
@@ -183,7 +164,7 @@ QColor attentionMarkColour(const DriveModel& model) {
             worst = drive.verdict;
         }
     }
-    return worst == Verdict::Good ? QColor() : verdictLamp(worst);
+    return worst == Verdict::Good ? QColor() : verdictLampColour(worst);
 }
 
 QString allDrivesHeader(AllDrivesColumn column) {

@@ -98,14 +98,17 @@ Verdict verdictOf(const QString& reportColour, const QString& health) {
     return colourVerdict(reportColour);
 }
 
-QColor memoColourFor(const QString& reportColour) {
-    const Verdict verdict = colourVerdict(reportColour);
+QColor verdictLampColour(Verdict verdict) {
     for (const auto& [known, colour] : verdictColours) {
         if (known == verdict) {
             return colour;
         }
     }
-    Q_UNREACHABLE();
+    return Colours::None;
+}
+
+QColor memoColourFor(const QString& reportColour) {
+    return verdictLampColour(colourVerdict(reportColour));
 }
 
 QString verdictShownWord(Verdict verdict) {

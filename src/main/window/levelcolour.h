@@ -43,6 +43,10 @@ using shared::Verdict;
 // is taken as critical.
 Verdict verdictOf(const QString& reportColour, const QString& health);
 
+// The colour of a verdict, as the description and the lamps show it: green, yellow, red; none
+// for a drive without one.
+QColor verdictLampColour(Verdict verdict);
+
 // The description's background from the HTML report's colour cell: green, yellow, or red for
 // any text but the good and the warning colour.
 QColor memoColourFor(const QString& reportColour);
