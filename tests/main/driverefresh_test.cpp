@@ -7,6 +7,7 @@
 // the recording notifier, with a view that records what it is asked to show. No widget is made:
 // the test runs on a core application.
 
+#include "common/selftestcontract.h"
 #include "driverefresh.h"
 #include "formharness.h"
 #include "recordingview.h"
@@ -197,14 +198,21 @@ private slots:
     }
 
     // Yes to the question: Korvane starts the test with the password given, the item stays off,
-    // and the drives are read again once the test should have ended, without a tick.
-    void selfTestReadsAgainAtItsEnd() {
+    // the drives are read at once (the drive testing itself), and again once the test should
+    // have ended, without a tick.
+    void selfTestReadsAtOnceAndAgainAtItsEnd() {
         FormHarness harness;
-        harness.selfTestMinute = std::chrono::milliseconds(50);
+        harness.selfTestMinute = std::chrono::milliseconds(150);
         harness.selfTestGrace = std::chrono::milliseconds(20);
         harness.dialogs->confirmAnswers = {true};
+        FixtureDrive testing;
+        testing.selfTest = QString(shared::selfTestRunning);
+        harness.tool->drivesWhileTesting = {testing};
         StartedRefresh started(harness);
         auto& [services, view, refresh] = started;
+        QStringList scannedTests;
+        connect(&refresh, &DriveRefresh::scanned, this,
+                [&](const DriveModel& drives) { scannedTests << drives.drive(0).selfTest; });
         view.shown.clear();
 
         refresh.selfTests().start();
@@ -215,6 +223,11 @@ private slots:
                                           "status: " + selfTestStartedLine("0")}));
         QCOMPARE(harness.tool->runs, 1);
         QTRY_COMPARE(harness.tool->runs, 2);
+        QCOMPARE(scannedTests, QStringList{QString(shared::selfTestRunning)});
+        QVERIFY(!view.shown.contains(QStringLiteral("self-test on")));
+
+        harness.tool->drives = {FixtureDrive{}};
+        QTRY_COMPARE(harness.tool->runs, 3);
         QCOMPARE(view.shown.last(), QStringLiteral("tray 41"));
         QVERIFY(view.shown.contains(QStringLiteral("self-test on")));
     }

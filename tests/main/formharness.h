@@ -142,6 +142,8 @@ struct ToolScript {
     QStringList accepts;
     QString acceptFailure;
     QList<FixtureDrive> drivesAfterAccept;
+    // The drives the reports hold once a self-test has started (none: as they were).
+    QList<FixtureDrive> drivesWhileTesting;
     // Why Korvane did not keep its readings, as its report says (its state folder full).
     QString readingsNotKept;
     // The folders the system's reports were written anew into.
@@ -212,6 +214,8 @@ public:
             throw ToolRunAborted();
         if (!script_->selfTestFailure.isEmpty())
             throw ToolRunFailed(script_->selfTestFailure);
+        if (!script_->drivesWhileTesting.isEmpty())
+            script_->drives = script_->drivesWhileTesting;
     }
     void AcceptWarning(const QByteArray& password, const QString& drive) override {
         if (!passwordAccepted(password))

@@ -470,6 +470,11 @@ private slots:
         QCOMPARE(heldDuringTheRun, !selfTests.isEmpty());
         QVERIFY(!refresh.source().holdsPassword());
         QCOMPARE(harness.tool->runs, 0);
+        // A started test is shown at once, read from the reports its run wrote.
+        view.shown.clear();
+        QVERIFY(spinEventLoop(std::chrono::milliseconds(50)));
+        QCOMPARE(view.shown.contains(QStringLiteral("drive System SSD of 2")),
+                 !selfTests.isEmpty());
 
         view.shown.clear();
         refresh.Timer1Timer();

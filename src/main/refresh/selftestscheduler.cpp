@@ -3,16 +3,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The self-test started from the window, top-down: the question, the wait for a refresh on its
-// way, Korvane's start of the test as root, and the early refresh once the test should have
-// ended.
+// way, Korvane's start of the test as root, a read at once, and the early refresh once the test
+// should have ended.
 
 #include "selftestscheduler.h"
 
 #include "common/sharedfacts.h"
 #include "formservices.h"
 #include "refreshwindow.h"
-#include "rootruns.h"
 #include "reporttool.h"
+#include "rootruns.h"
 #include "statusdisplay.h"
 #include "userdialogs.h"
 
@@ -147,6 +147,10 @@ void SelfTestScheduler::begin(const SelfTestOffer& offer) {
     running_.insert(drive.name, QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
     updateItem();
     seams_.display.showStatusLine(selfTestStartedLine(drive.identity.number), false);
+    // The drive testing itself is shown at once, as the drive tells it: with the system's
+    // reports the run that started the test wrote them anew. The early refresh's time above
+    // was taken before this read, on the timer's beat from the reports the system wrote.
+    QTimer::singleShot(0, this, [this] { seams_.runs.refreshNow(); });
 }
 
 void SelfTestScheduler::updateItem() {
