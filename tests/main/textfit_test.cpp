@@ -10,15 +10,21 @@
 #include "elidinglabel.h"
 #include "formcontrols.h"
 #include "formharness.h"
+#include "selftestscheduler.h"
 #include "statusdisplay.h"
+#include "userdialogs.h"
 
 #include "judge/healthmodel.h"
 #include "write/drivereport.h"
 
+#include <QDialog>
 #include <QHelpEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolTip>
+#include <functional>
 
 using namespace korvanelight;
 
@@ -178,6 +184,48 @@ private slots:
         } else {
             QCOMPARE(tooltipOf(*panel), QString());
         }
+    }
+
+    // The password prompts, their reasons at their longest: on the screen, each line whole.
+    void passwordPromptsInReach_data() {
+        QTest::addColumn<std::function<QString(UserDialogs&)>>("ask");
+        QTest::newRow("at start-up")
+            << std::function([](UserDialogs& d) { return d.askPassword(); });
+        QTest::newRow("again") << std::function(
+            [](UserDialogs& d) { return d.askPasswordAgain(); });
+        QTest::newRow("a self-test") << std::function(
+            [](UserDialogs& d) { return d.askPasswordFor(selfTestPasswordReason()); });
+        QTest::newRow("an accept") << std::function(
+            [](UserDialogs& d) { return d.askPasswordFor(acceptPasswordReason()); });
+    }
+    void passwordPromptsInReach() {
+        QFETCH(std::function<QString(UserDialogs&)>, ask);
+        QStringList cut;
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            opened = true;
+            const QRect screen = dialog->screen()->availableGeometry();
+            if (dialog->width() > screen.width())
+                cut << QStringLiteral("the prompt is %1 px wide, on a screen of %2")
+                           .arg(dialog->width())
+                           .arg(screen.width());
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                const bool whole =
+                    label->wordWrap()
+                        ? label->heightForWidth(label->width()) <= label->height()
+                        : label->fontMetrics().boundingRect(QRect(), 0, label->text()).width() <=
+                              label->contentsRect().width();
+                if (!whole || !dialog->rect().contains(label->geometry()))
+                    cut << QStringLiteral("\"%1\" is cut").arg(label->text());
+            }
+            dialog->reject();
+        });
+        QtUserDialogs dialogs;
+        QCOMPARE(ask(dialogs), QString()); // rejected
+        QVERIFY(opened);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
     }
 };
 

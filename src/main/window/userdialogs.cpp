@@ -5,6 +5,7 @@
 #include "userdialogs.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -14,10 +15,16 @@ namespace {
 const QString PasswordPrompt = QStringLiteral("Please enter the sudo password:");
 
 QString promptForPassword(const QString& prompt) {
-    bool confirmed = false;
-    const QString answer = QInputDialog::getText(nullptr, QStringLiteral("Korvane light"), prompt,
-                                                 QLineEdit::Password, QString(), &confirmed);
-    return confirmed ? answer : QString();
+    QInputDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Korvane light"));
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // A command's reason runs to a few lines: wrapped, rather than a prompt wider than the
+    // screen with the end of its words out of sight.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setWordWrap(true);
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 } // namespace
 
