@@ -81,6 +81,10 @@ QString korvaneFailure(const SudoReportTool::Outcome& outcome) {
 SudoReportTool::SudoReportTool(std::function<QString()> toolDirectory, QString sudoProgram)
     : toolDirectory_(std::move(toolDirectory)), sudoProgram_(std::move(sudoProgram)) {}
 
+void SudoReportTool::checkRunnable() {
+    trustedKorvane(toolDirectory_());
+}
+
 void SudoReportTool::RunReportTool(const QByteArray& password) {
     const bool checkedJustNow = std::exchange(acceptedJustNow_, false);
     const QString korvane = trustedKorvane(toolDirectory_());

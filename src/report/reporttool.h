@@ -35,6 +35,9 @@ public:
     // the window shows it at once rather than at the timer's next run. Throws as
     // StartSelfTest does.
     virtual void WriteSystemReports(const QByteArray& password, const QString& folder);
+    // Throws ToolNotStarted when the tool cannot be run at all (missing, or a Korvane others
+    // could change), so that this is told before a password is asked for it.
+    virtual void checkRunnable() {}
     // Whether sudo takes the password, asked without running the tool. A tool that needs no
     // password takes any.
     virtual bool passwordAccepted(const QByteArray& password) {
@@ -111,6 +114,8 @@ public:
     void AcceptWarning(const QByteArray& password, const QString& drive) override;
     // "<directory>/Korvane --report-dir FOLDER" through sudo.
     void WriteSystemReports(const QByteArray& password, const QString& folder) override;
+    // The check every run makes first (trustedKorvane), without sudo.
+    void checkRunnable() override;
     // A check that sudo takes the password stands for the check of the one run (of both
     // reports, or a self-test) that comes next with that password, so that the run after the
     // prompt starts without a second check.

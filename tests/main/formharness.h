@@ -180,6 +180,10 @@ public:
         return PasswordRefused(script_->mayUseSudo ? PasswordRefused::Why::WrongPassword
                                                    : PasswordRefused::Why::NotAllowed);
     }
+    void checkRunnable() override {
+        if (script_->notStarted)
+            throw ToolNotStarted(script_->failure);
+    }
     void RunReportTool(const QByteArray& password) override {
         if (!passwordAccepted(password))
             throw refusal();

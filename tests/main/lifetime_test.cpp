@@ -79,6 +79,7 @@ private slots:
     void failedRefreshIsTold_data();
     void failedRefreshIsTold();
     void failedRunAtStartUpIsTold();
+    void unrunnableKorvaneIsToldBeforeAnyPassword();
     void exitDuringToolRunStopsIt();
     void noRunStartsOnceEnding();
     void realDialogTexts();
@@ -263,6 +264,13 @@ void LifetimeTest::passwordAtStartUp() {
 #endif
 #endif
 
+// sudo's own runs, with Korvane taken as one that may be run: what fails is then sudo itself.
+class SudoWithoutKorvaneCheck : public SudoReportTool {
+public:
+    using SudoReportTool::SudoReportTool;
+    void checkRunnable() override {}
+};
+
 // The password check cannot even start sudo: the error is reported, and no copy of the typed
 // password is left in the program's memory, freed or not. The password is known to the test
 // only as UTF-16 text and sought as the UTF-8 bytes that go to sudo, so that the search cannot
@@ -278,7 +286,7 @@ void LifetimeTest::noPasswordCopyLeftWhenCheckFails() {
     const QString directory = harness.directory.path() + '/';
     const QString missingSudo = harness.directory.filePath("no-such-sudo");
     const auto form = harness.start(
-        std::make_unique<SudoReportTool>([directory] { return directory; }, missingSudo));
+        std::make_unique<SudoWithoutKorvaneCheck>([directory] { return directory; }, missingSudo));
     QCOMPARE(harness.dialogs->errors.size(), 1);
     QVERIFY2(harness.dialogs->errors[0].startsWith("Unable to run sudo"),
              qPrintable(harness.dialogs->errors[0]));
@@ -438,6 +446,24 @@ void LifetimeTest::failedRunAtStartUpIsTold() {
     QVERIFY(harness.dialogs->errors.isEmpty());
     QVERIFY(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     QVERIFY(!form->terminationRequested());
+}
+
+// A Korvane that would not be run (one others could change) is told at start-up before the
+// password is asked for: nobody types it for nothing, and sudo is never asked.
+void LifetimeTest::unrunnableKorvaneIsToldBeforeAnyPassword() {
+    FormHarness harness;
+    const QString reason = QStringLiteral(
+        "Korvane is not run as root: /opt/kl/Korvane may be written by other users. Put Korvane "
+        "where only root may change it");
+    harness.tool->notStarted = true;
+    harness.tool->failure = reason;
+    const auto form = harness.start();
+
+    QCOMPARE(harness.dialogs->passwordPrompts, 0);
+    QVERIFY(harness.tool->passwordChecks.isEmpty());
+    QCOMPARE(harness.tool->runs, 0);
+    QCOMPARE(harness.dialogs->errors, QStringList{reason});
+    QCOMPARE(statusPanel(*form), "Refresh failed: " + reason);
 }
 
 // Tray Exit answered Yes while Korvane runs through real sudo: the program ends at once, the

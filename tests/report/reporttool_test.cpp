@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,11 +383,16 @@ void ReportToolTest::missingKorvaneIsNamedAndNothingRuns() {
     if (directory)
         QVERIFY(QDir(programDir.path()).mkdir("Korvane"));
     WorkingDirectory standingElsewhere(standingDir_->path());
-    try {
-        toolIn(programDir, workDir_->filePath("no-such-sudo")).RunReportTool("secret");
-        QFAIL("no error for a missing Korvane");
-    } catch (const AppError& error) {
-        QCOMPARE(error.message(), expected.arg(programDir.path()));
+    SudoReportTool tool = toolIn(programDir, workDir_->filePath("no-such-sudo"));
+    // The check made before a password is asked for, and the one every run makes.
+    for (const auto& call : {std::function([&] { tool.checkRunnable(); }),
+                             std::function([&] { tool.RunReportTool("secret"); })}) {
+        try {
+            call();
+            QFAIL("no error for a missing Korvane");
+        } catch (const ToolNotStarted& error) {
+            QCOMPARE(error.message(), expected.arg(programDir.path()));
+        }
     }
     QVERIFY(!QFile::exists(standingDir_->filePath("planted-ran")));
 }

@@ -25,6 +25,13 @@ OwnRuns::~OwnRuns() {
 }
 
 ReportSource::Renewal OwnRuns::start() {
+    // A Korvane that cannot be run is told before the password is asked for, which would then
+    // be typed for nothing.
+    try {
+        services_.reportTool->checkRunnable();
+    } catch (const ToolNotStarted& failure) {
+        return {Renewal::Outcome::NotStarted, failure.message()};
+    }
     QByteArray accepted = askForAcceptedPassword();
     SudoPassword.hold(accepted);
     // Cancel, an empty password or three refused ones end the program once the window has been
