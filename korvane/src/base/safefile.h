@@ -103,12 +103,12 @@ private:
     QString error_;
 };
 
-// Removes what replaceFileSafely leaves when a run is killed between creating its new file and
-// renaming it (SIGKILL, a power cut): regular files named as it names them, unchanged for a
-// minute (a run's own lives only while one report is written, under a second even for hundreds of
-// drives; the minute spares a file that a
-// run with another state directory is writing into a shared folder). Called under the state
-// lock, which every other run of this state directory waits for. Returns how many it removed.
+// Removes what replaceFileSafely and SafeFileWriter leave when a run is killed between creating
+// its new file and renaming it (SIGKILL, a power cut): regular files named as they name them,
+// unchanged for a minute (a run's own lives only while one report is written, under a second
+// even for hundreds of drives; the minute spares a file that a run with another state directory
+// is writing into a shared folder). Called under the state lock, which every other run of this
+// state directory waits for. Returns how many it removed.
 int removeStaleTemporaryFiles(const OpenedFolder& folder);
 
 } // namespace korvane
