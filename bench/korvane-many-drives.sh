@@ -23,8 +23,8 @@
 #                       (goal: below 40 MB at 256 drives)
 # Wall times are medians of RUNS runs (default 5). BEFORE=path measures that build of Korvane
 # the same way in the same run, and compares what the two write for the same answers with the
-# clock held still (faketime): the reports of a -xml run and the -html run after it, and every
-# file of the state directory.
+# clock held still (faketime): the reports of a -xml run, the -html run after it and the
+# --report-dir run after that, and every file of the state directory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvane=${KORVANE:-$root/build/Korvane}
@@ -103,13 +103,18 @@ peak_resident_kib() { # BUILD [-xml|--report-dir]
 }
 # What a Korvane writes for these answers at a clock held still, into folder $2.
 written() {
+    local still=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2027-01-01 12:00:00')
     earlier_state
-    run_in "$1" "$work/state" env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2027-01-01 12:00:00'
-    env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2027-01-01 12:00:00' "$work/$1/Korvane" \
-        -html -r --smartctl "$standin" --state-dir "$work/state" --sysfs "$work/sys" \
-        --mountinfo "$work/mountinfo" >/dev/null 2>&1 || true
-    rm -rf "$2" && mkdir -p "$2/state"
+    run_in "$1" "$work/state" "${still[@]}"
+    "${still[@]}" "$work/$1/Korvane" -html -r --smartctl "$standin" --state-dir "$work/state" \
+        --sysfs "$work/sys" --mountinfo "$work/mountinfo" >/dev/null 2>&1 || true
+    rm -rf "$work/system" && mkdir -m 0755 "$work/system"
+    "${still[@]}" "$work/$1/Korvane" --report-dir "$work/system" --smartctl "$standin" \
+        --state-dir "$work/state" --sysfs "$work/sys" --mountinfo "$work/mountinfo" \
+        >/dev/null 2>&1 || true
+    rm -rf "$2" && mkdir -p "$2/state" "$2/system"
     cp "$work/$1"/report.* "$2/" 2>/dev/null || true
+    cp "$work/system"/* "$2/system/" 2>/dev/null || true
     cp "$work/state"/* "$2/state/" 2>/dev/null || true
 }
 

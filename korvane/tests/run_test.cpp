@@ -22,10 +22,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -205,6 +207,31 @@ QJsonObject withRawCount(QJsonObject json, int id, int count) {
     json.insert("ata_smart_attributes", attributes);
     return json;
 }
+
+// A limit on the size of the files this process writes, while it lives: the kernel refuses a
+// write past it ("File too large"), as a full disk refuses one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before_), 0);
+        // Past the limit the kernel also sends SIGXFSZ, which would end the test.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        QCOMPARE(::sigaction(SIGXFSZ, &ignore, &signalBefore_), 0);
+        const rlimit limit{bytes, before_.rlim_max};
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::sigaction(SIGXFSZ, &signalBefore_, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    struct sigaction signalBefore_ {};
+};
 
 } // namespace
 
@@ -1210,6 +1237,50 @@ private slots:
         } else {
             QVERIFY(!QFileInfo::exists(metricsFolder));
         }
+    }
+
+    // A report that cannot be written in full (the disk full) replaces nothing: the reports the
+    // last run wrote stay whole, with no new file beside them, and the run says which report it
+    // could not write. The kernel refuses the write midway through the report, past a file size
+    // limit: the XML report's, or the HTML report's once the XML report was written in full.
+    void aReportCutShortReplacesNothing_data() {
+        QTest::addColumn<QString>("cutShort");
+        QTest::newRow("the HTML report") << "report.html";
+        QTest::newRow("the XML report") << "report.xml";
+    }
+    void aReportCutShortReplacesNothing() {
+        QFETCH(QString, cutShort);
+        Machine machine({"sda"});
+        machine.scan({"/dev/sda sat"});
+        machine.drive("sda", "sata-hdd-healthy.json");
+        const QString reports = machine.root() + "/system";
+        Options options = machine.machineOptions();
+        options.reportFolder = reports;
+        QCOMPARE(runKorvane(options, RunContext{t0, machine.reportDir(), std::nullopt}).status,
+                 ExitStatus::Done);
+        // Told apart from what the next run writes, which would be the same.
+        for (const QString name : {"report.xml", "report.html"}) {
+            const QByteArray report = contentOf(reports + '/' + name);
+            testfiles::writeFile(reports + '/' + name, report + "<!-- the last run's -->\n");
+        }
+        const QMap<QString, QByteArray> last = contents(reports);
+        const qsizetype xmlSize = last.value("report.xml").size();
+        const qsizetype htmlSize = last.value("report.html").size();
+        QVERIFY(2 * xmlSize < htmlSize);
+
+        RunOutcome outcome;
+        {
+            // The second run uses the first one's readings again: it writes nothing but the
+            // reports.
+            const FileSizeLimit limit(cutShort == "report.xml" ? xmlSize / 2
+                                                               : (xmlSize + htmlSize) / 2);
+            outcome = runKorvane(options, RunContext{t0 + 10, machine.reportDir(), std::nullopt});
+        }
+        QCOMPARE(outcome.messages,
+                 QStringList{
+                     QStringLiteral("cannot write %1/%2: File too large").arg(reports, cutShort)});
+        QCOMPARE(outcome.status, ExitStatus::NothingWritten);
+        QCOMPARE(contents(reports), last);
     }
 
     // While smartctl reads the drive, another process moves the output folder away and puts a

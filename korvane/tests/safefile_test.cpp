@@ -39,6 +39,34 @@ private slots:
                  QStringList{"report.xml"});
     }
 
+    // Written a part at a time, the new file replaces the old one only when committed; a writer
+    // dropped before (its run failed, or was asked to end) leaves the old file whole and nothing
+    // beside it.
+    void aFileWrittenInPartsReplacesTheOldOnlyWhenCommitted_data() {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("committed") << true;
+        QTest::newRow("dropped before") << false;
+    }
+    void aFileWrittenInPartsReplacesTheOldOnlyWhenCommitted() {
+        QFETCH(bool, committed);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("report.html"), "the last run's report");
+        const OpenedFolder folder(dir.path());
+        {
+            SafeFileWriter writer(folder, "report.html");
+            QCOMPARE(writer.error(), QString());
+            QCOMPARE(writer.write("<html>\n"), qint64(7));
+            QCOMPARE(writer.write("</html>\n"), qint64(8));
+            QCOMPARE(contentOf(dir.filePath("report.html")), QByteArray("the last run's report"));
+            if (committed)
+                QCOMPARE(writer.commit(0644), QString());
+        }
+        QCOMPARE(contentOf(dir.filePath("report.html")),
+                 committed ? QByteArray("<html>\n</html>\n") : QByteArray("the last run's report"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"report.html"});
+    }
+
     // Another user who may write to the directory plants a link at the report's name, hoping
     // that root writes through it.
     void aPlantedLinkIsReplacedAndItsTargetUntouched() {

@@ -28,36 +28,6 @@ QString systemError(const QString& what) {
     return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const QByteArray& content) {
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 constexpr int temporaryNameDigits = 16; // hexadecimal, from 64 random bits
 
 QByteArray temporaryNameFor(const QString& fileName) {
@@ -131,49 +101,100 @@ QString replaceFileSafely(const QString& directory, const QString& fileName,
 QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
                           const QByteArray& content, mode_t mode, std::optional<FileOwner> owner,
                           Durability durability) {
+    SafeFileWriter file(folder, fileName);
+    if (file.error().isEmpty())
+        file.write(content);
+    return file.commit(mode, owner, durability);
+}
+
+SafeFileWriter::SafeFileWriter(const OpenedFolder& folder, const QString& fileName)
+    : folder_(folder), fileName_(fileName), target_(QDir(folder.path()).filePath(fileName)) {
     const QString& directory = folder.path();
-    const QString target = QDir(directory).filePath(fileName);
     if (!folder.isOpen()) {
         errno = folder.error();
-        return systemError(QStringLiteral("cannot open the directory %1").arg(directory));
+        error_ = systemError(QStringLiteral("cannot open the directory %1").arg(directory));
+        return;
     }
-    const int dir = folder.descriptor();
-
-    QByteArray temporaryName;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporaryName = temporaryNameFor(fileName);
-        fd = ::openat(dir, temporaryName.constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return systemError(QStringLiteral("cannot create a new file in %1").arg(directory));
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporaryName_ = temporaryNameFor(fileName);
+        fd_ = ::openat(folder.descriptor(), temporaryName_.constData(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST) {
+            temporaryName_.clear();
+            error_ = systemError(QStringLiteral("cannot create a new file in %1").arg(directory));
+            return;
+        }
     }
-    if (fd < 0)
-        return QStringLiteral("cannot create a new file in %1: every name tried was taken")
-            .arg(directory);
-    Descriptor file(fd);
+    if (fd_ < 0) {
+        temporaryName_.clear();
+        error_ = QStringLiteral("cannot create a new file in %1: every name tried was taken")
+                     .arg(directory);
+        return;
+    }
+    QIODevice::open(QIODevice::WriteOnly);
+}
 
-    auto fail = [&](const QString& what) {
-        const QString error = systemError(what);
-        ::unlinkat(dir, temporaryName.constData(), 0);
-        return error;
-    };
-    if (!writeAll(file.get(), content))
-        return fail(QStringLiteral("cannot write %1").arg(target));
-    if (owner && ::fchown(file.get(), owner->uid, owner->gid) != 0)
-        return fail(QStringLiteral("cannot hand %1 to its owner").arg(target));
-    if (::fchmod(file.get(), mode) != 0)
-        return fail(QStringLiteral("cannot write %1").arg(target));
-    if (durability == Durability::Kept && ::fsync(file.get()) != 0)
-        return fail(QStringLiteral("cannot write %1").arg(target));
-    if (::close(file.release()) != 0)
-        return fail(QStringLiteral("cannot write %1").arg(target));
-    if (::renameat(dir, temporaryName.constData(), dir, QFile::encodeName(fileName).constData()) !=
-        0)
-        return fail(QStringLiteral("cannot replace %1").arg(target));
+SafeFileWriter::~SafeFileWriter() {
+    discard();
+}
+
+qint64 SafeFileWriter::writeData(const char* data, qint64 size) {
+    if (!error_.isEmpty())
+        return -1;
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // The first failure is the one to tell: what follows only repeats it.
+            error_ = systemError(QStringLiteral("cannot write %1").arg(target_));
+            setErrorString(error_);
+            return -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+void SafeFileWriter::discard() {
+    if (isOpen())
+        QIODevice::close();
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+    if (!temporaryName_.isEmpty())
+        ::unlinkat(folder_.descriptor(), temporaryName_.constData(), 0);
+    temporaryName_.clear();
+}
+
+QString SafeFileWriter::fail(const QString& what) {
+    const QString error = systemError(what);
+    discard();
+    return error;
+}
+
+QString SafeFileWriter::commit(mode_t mode, std::optional<FileOwner> owner, Durability durability) {
+    if (!error_.isEmpty()) {
+        discard();
+        return error_;
+    }
+    QIODevice::close();
+    if (owner && ::fchown(fd_, owner->uid, owner->gid) != 0)
+        return fail(QStringLiteral("cannot hand %1 to its owner").arg(target_));
+    if (::fchmod(fd_, mode) != 0)
+        return fail(QStringLiteral("cannot write %1").arg(target_));
+    if (durability == Durability::Kept && ::fsync(fd_) != 0)
+        return fail(QStringLiteral("cannot write %1").arg(target_));
+    if (::close(std::exchange(fd_, -1)) != 0)
+        return fail(QStringLiteral("cannot write %1").arg(target_));
+    const int dir = folder_.descriptor();
+    if (::renameat(dir, temporaryName_.constData(), dir,
+                   QFile::encodeName(fileName_).constData()) != 0)
+        return fail(QStringLiteral("cannot replace %1").arg(target_));
+    temporaryName_.clear();
     // The new name must reach the disk too, or a power cut could bring the old file back.
     if (durability == Durability::Kept && ::fsync(dir) != 0)
-        return systemError(QStringLiteral("cannot write %1").arg(target));
+        return systemError(QStringLiteral("cannot write %1").arg(target_));
     return {};
 }
 

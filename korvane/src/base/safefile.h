@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -67,11 +68,47 @@ QString replaceFileSafely(const OpenedFolder& folder, const QString& fileName,
                           std::optional<FileOwner> owner = std::nullopt,
                           Durability durability = Durability::Rewritten);
 
-// Removes what replaceFileSafely leaves when a run is killed between creating its new file and
-// renaming it (SIGKILL, a power cut): regular files named as it names them, unchanged for a
-// minute (a run's own lives only for the moment of one write; the minute spares a file that a
-// run with another state directory is writing into a shared folder). Called under the state
-// lock, which every other run of this state directory waits for. Returns how many it removed.
+// A file replaced as replaceFileSafely replaces it, written a part at a time (a QTextStream on
+// it, say), so that a large file need not be held in memory whole: the new file is filled through
+// this device and replaces the target only at commit(). Until then the target stays as it was; a
+// writer dropped before commit() (a write failed, the run was asked to end) removes its new file,
+// and the old one stays whole.
+class SafeFileWriter : public QIODevice {
+public:
+    // Creates the new file, and opens this device on it when it could be made.
+    SafeFileWriter(const OpenedFolder& folder, const QString& fileName);
+    ~SafeFileWriter() override;
+
+    bool isSequential() const override { return true; }
+    // Why the new file could not be made or written; empty while it can be.
+    const QString& error() const { return error_; }
+    // Replaces the target with what was written. Returns an error text, or an empty string on
+    // success; either way no new file is left beside the target.
+    QString commit(mode_t mode, std::optional<FileOwner> owner = std::nullopt,
+                   Durability durability = Durability::Rewritten);
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    void discard();
+    QString fail(const QString& what);
+
+    const OpenedFolder& folder_;
+    QString fileName_;
+    QString target_;
+    QByteArray temporaryName_; // empty once the new file is gone
+    int fd_ = -1;
+    QString error_;
+};
+
+// Removes what replaceFileSafely and SafeFileWriter leave when a run is killed between creating
+// its new file and renaming it (SIGKILL, a power cut): regular files named as they name them,
+// unchanged for a minute (a run's own lives only while one report is written, under a second
+// even for hundreds of drives; the minute spares a file that a run with another state directory
+// is writing into a shared folder). Called under the state lock, which every other run of this
+// state directory waits for. Returns how many it removed.
 int removeStaleTemporaryFiles(const OpenedFolder& folder);
 
 } // namespace korvane

@@ -15,9 +15,10 @@ namespace korvane {
 //
 // The handler only notes the signal and makes a pipe readable. The code that waits (for
 // smartctl, in every reading thread) watches that pipe: each call kills its own smartctl and
-// returns, no new call starts, and the run ends without writing. A file already being written
-// is finished and renamed into place (a matter of microseconds), so no temporary file is left
-// and no report is half old, half new.
+// returns, no new call starts, and the run ends without writing. The reports are written in
+// full under temporary names before any is renamed into place: a signal by then ends the run
+// with them removed; the renames, once begun (a matter of microseconds), are finished. So no
+// temporary file is left and no report is half old, half new.
 
 // Catches SIGTERM, SIGINT and SIGHUP (a signal ignored when Korvane started, as under nohup,
 // stays ignored). False when the pipe cannot be made; the signals then end Korvane at once.

@@ -27,14 +27,17 @@
 #include "write/reportfolder.h"
 #include "write/reportwriter.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QTextStream>
 
 #include <cerrno>
 #include <cstring>
+#include <list>
 #include <unistd.h>
 
 namespace korvane {
@@ -172,17 +175,24 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
     }
 }
 
-QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateStore& state,
-                  ReadHistories& histories, qint64 now) {
-    if (format == ReportFormat::Prometheus)
-        return renderPrometheusMetrics(drives, now);
+// Writes the report in `format` to out as it is made, so that the largest, the HTML report with
+// its charts, is never held whole.
+void writeReport(ReportFormat format, QIODevice& out, const QList<JudgedDrive>& drives,
+                 StateStore& state, ReadHistories& histories, qint64 now) {
+    if (format == ReportFormat::Prometheus) {
+        out.write(renderPrometheusMetrics(drives, now));
+        return;
+    }
     QList<DriveReport> reports;
     for (const JudgedDrive& drive : drives)
         reports.append(
             describeDrive(int(reports.size()), drive.reading, drive.data, drive.assessment));
     const QString time = reportTime(now);
-    if (format == ReportFormat::Xml)
-        return renderXmlReport(reports, time, state.problem());
+    QTextStream text(&out);
+    if (format == ReportFormat::Xml) {
+        writeXmlReport(text, reports, time, state.problem());
+        return;
+    }
     QList<HtmlDrive> pages;
     for (qsizetype i = 0; i < drives.size(); ++i) {
         const JudgedDrive& drive = drives.at(i);
@@ -197,7 +207,7 @@ QByteArray render(ReportFormat format, const QList<JudgedDrive>& drives, StateSt
             };
         pages.append({reports.at(i), drive, history});
     }
-    return renderHtmlReport(pages, time, now);
+    writeHtmlReport(text, pages, time, now);
 }
 
 // Where -r or --prom-file put the output: a directory and a file name in it.
@@ -248,24 +258,20 @@ QString openOutputFolders(const Options& options, const RunContext& context,
                             : QString::fromLocal8Bit(std::strerror(folder.error())));
 }
 
-// One file a run writes, and what goes into it.
+// One file a run writes, and the report that goes into it.
 struct OutputFile {
     const OpenedFolder* folder;
     QString fileName;
-    QByteArray content;
+    ReportFormat format;
 };
 
 // What a --report-dir run writes: both reports, and the metrics when node_exporter's folder is
 // there. Each is replaced on its own: a window reading between two sees one old, one new.
-QList<OutputFile> systemReports(const OutputFolders& folders, const QList<JudgedDrive>& drives,
-                                StateStore& state, ReadHistories& histories, qint64 now) {
-    QList<OutputFile> files{{&*folders.files, QStringLiteral("report.xml"),
-                             render(ReportFormat::Xml, drives, state, histories, now)},
-                            {&*folders.files, QStringLiteral("report.html"),
-                             render(ReportFormat::Html, drives, state, histories, now)}};
+QList<OutputFile> systemReports(const OutputFolders& folders) {
+    QList<OutputFile> files{{&*folders.files, QStringLiteral("report.xml"), ReportFormat::Xml},
+                            {&*folders.files, QStringLiteral("report.html"), ReportFormat::Html}};
     if (folders.metrics)
-        files.append({&*folders.metrics, QStringLiteral("korvane.prom"),
-                      render(ReportFormat::Prometheus, drives, state, histories, now)});
+        files.append({&*folders.metrics, QStringLiteral("korvane.prom"), ReportFormat::Prometheus});
     return files;
 }
 
@@ -321,14 +327,27 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
     // them for that.
     std::optional<FileOwner> owner = context.owner;
     if (!options.reportFolder.isEmpty()) {
-        files = systemReports(folders, drives, state, histories, context.now);
+        files = systemReports(folders);
         owner.reset();
+    } else if (options.toFile || !options.promFile.isEmpty()) {
+        files.append(
+            {&*folders.files, outputFile(options, context.reportDirectory).second, options.format});
     } else {
-        outcome.report = render(options.format, drives, state, histories, context.now);
-        if (options.toFile || !options.promFile.isEmpty()) {
-            files.append({&*folders.files, outputFile(options, context.reportDirectory).second,
-                          outcome.report});
-            outcome.report.clear();
+        QBuffer report(&outcome.report);
+        report.open(QIODevice::WriteOnly);
+        writeReport(options.format, report, drives, state, histories, context.now);
+    }
+    // Every file is written in full beside its old one before any replaces it: a run that fails
+    // or is asked to end on the way leaves each report as the last run wrote it.
+    std::list<SafeFileWriter> written;
+    for (const OutputFile& file : files) {
+        SafeFileWriter& writer = written.emplace_back(*file.folder, file.fileName);
+        if (writer.error().isEmpty())
+            writeReport(file.format, writer, drives, state, histories, context.now);
+        if (!writer.error().isEmpty()) {
+            outcome.messages.append(writer.error());
+            outcome.status = ExitStatus::NothingWritten;
+            return outcome;
         }
     }
     if (askedToEnd(problem)) {
@@ -336,9 +355,8 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
         outcome.report.clear();
         return outcome;
     }
-    for (const OutputFile& file : files) {
-        const QString error =
-            replaceFileSafely(*file.folder, file.fileName, file.content, 0644, owner);
+    for (SafeFileWriter& writer : written) {
+        const QString error = writer.commit(0644, owner);
         if (!error.isEmpty()) {
             outcome.messages.append(error);
             outcome.status = ExitStatus::NothingWritten;

@@ -12,8 +12,8 @@ namespace korvane {
 
 // Small inline SVG charts of a drive's history for the HTML report: no script, no external
 // file, no web font, so the page reads the same anywhere. Each element is on its own line.
-// Each is appended to the page in place: a chart of a long history is some thousands of
-// characters, which a string of its own would be copied from again.
+// Each is appended to the drive's section in place: a chart of a long history is some thousands
+// of characters, which a string of its own would be copied from again.
 
 // The temperature from `from` to `to`: lowest to highest as a band, the last reading as a line,
 // with the warm and hot bands (shared::warmFrom, shared::hotFrom) behind.

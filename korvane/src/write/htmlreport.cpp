@@ -103,8 +103,8 @@ QString headerRow(std::initializer_list<const char*> headings) {
     return html + QStringLiteral("</tr>\n");
 }
 
-// The page is written into one string, each part appended in place: a drive's section with a
-// long history is the most of the page, and a part built apart is copied again at each level.
+// A drive's section is written into one string, each part appended in place: its history is the
+// most of it, and a part built apart is copied again at each level.
 void appendList(QString& html, const QStringList& items, const QString& none) {
     if (items.isEmpty()) {
         html += QStringLiteral("<p class=\"none\">%1</p>\n").arg(esc(none));
@@ -366,7 +366,8 @@ void appendDriveSection(QString& html, const HtmlDrive& drive, qint64 now) {
 
 } // namespace
 
-QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time, qint64 now) {
+void writeHtmlReport(QTextStream& out, const QList<HtmlDrive>& drives, const QString& time,
+                     qint64 now) {
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n"
                                   "<meta charset=\"utf-8\">\n"
                                   "<meta name=\"viewport\" content=\"width=device-width\">\n"
@@ -385,22 +386,26 @@ QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time,
             html += overviewRow(drive);
         html += QStringLiteral("</table>\n</div>\n");
     }
-    // Room for the whole page at once: a page grown append by append is copied again each time
-    // it outgrows its room, and a drive's section with 90 days of history is about 23,000
-    // characters (its charts and counter changes most of it). The page is held in UTF-8 and each
-    // section built apart in its own room: the text of hundreds of drives' sections would hold
-    // twice its size again as one QString.
-    constexpr qsizetype sectionRoom = 24 * 1024;
-    QByteArray page = html.toUtf8();
-    page.reserve(page.size() + drives.size() * sectionRoom + 64);
+    out << html;
+    // Each section goes out as soon as it is made: with 90 days of history a drive's section is
+    // about 23,000 characters (its charts and counter changes most of it), and a page of
+    // hundreds of drives held whole would be the largest thing a run holds. The one string is
+    // built in the room the last section left.
     QString section;
-    section.reserve(sectionRoom);
+    section.reserve(24 * 1024);
     for (const HtmlDrive& drive : drives) {
         section.resize(0); // keeps its room
         appendDriveSection(section, drive, now);
-        page += section.toUtf8();
+        out << section;
     }
-    page += "</body>\n</html>\n";
+    out << QLatin1String("</body>\n</html>\n");
+}
+
+QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time, qint64 now) {
+    QByteArray page;
+    QTextStream out(&page);
+    writeHtmlReport(out, drives, time, now);
+    out.flush();
     return page;
 }
 

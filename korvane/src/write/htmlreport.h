@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTextStream>
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,11 @@ struct HtmlDrive {
 // table and its history. The window reads it line by line: the overview holds the only
 // "<td bgcolor=#rrggbb>" cells, one line per drive in report order, the first of them before
 // any other "bgcolor" of the page; no line holds a tag the window looks for in the XML.
+// Written to `out` a drive's section at a time, each drive's history read only for its section:
+// what the page holds at once is one drive's, however many drives there are.
+void writeHtmlReport(QTextStream& out, const QList<HtmlDrive>& drives, const QString& time,
+                     qint64 now);
+// The same, held in memory.
 QByteArray renderHtmlReport(const QList<HtmlDrive>& drives, const QString& time, qint64 now);
 
 } // namespace korvane

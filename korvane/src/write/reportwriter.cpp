@@ -6,6 +6,8 @@
 
 #include "common/sharedfacts.h"
 
+#include <QTextStream>
+
 #include <algorithm>
 
 namespace korvane {
@@ -104,37 +106,44 @@ QString escapeMarkup(const QString& text) {
     return out;
 }
 
-QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time,
-                           const QString& readingsNotKept) {
-    QString xml;
-    xml += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    xml += QLatin1String("<Korvane_Report>\n");
-    xml += QStringLiteral("  <Current_Date_And_Time>%1</Current_Date_And_Time>\n")
+void writeXmlReport(QTextStream& out, const QList<DriveReport>& drives, const QString& time,
+                    const QString& readingsNotKept) {
+    out << QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    out << QLatin1String("<Korvane_Report>\n");
+    out << QStringLiteral("  <Current_Date_And_Time>%1</Current_Date_And_Time>\n")
                .arg(escapeMarkup(time));
-    xml += QStringLiteral("  <Korvane_Version>%1</Korvane_Version>\n")
+    out << QStringLiteral("  <Korvane_Version>%1</Korvane_Version>\n")
                .arg(escapeMarkup(korvaneVersion()));
-    xml += QStringLiteral("  <Number_Of_Disks>%1</Number_Of_Disks>\n").arg(drives.size());
+    out << QStringLiteral("  <Number_Of_Disks>%1</Number_Of_Disks>\n").arg(drives.size());
     if (!readingsNotKept.isEmpty())
-        xml += QStringLiteral("  %1%2</%3\n")
+        out << QStringLiteral("  %1%2</%3\n")
                    .arg(shared::readingsNotKeptTag, escapeMarkup(readingsNotKept),
                         shared::readingsNotKeptTag.sliced(1));
     for (const DriveReport& drive : drives) {
-        xml += QLatin1String("  <Disk>\n");
-        xml += QStringLiteral("    <Hard_Disk_Number>%1</Hard_Disk_Number>\n").arg(drive.number);
+        out << QLatin1String("  <Disk>\n");
+        out << QStringLiteral("    <Hard_Disk_Number>%1</Hard_Disk_Number>\n").arg(drive.number);
         for (const ReportField& field : fields) {
-            xml += QStringLiteral("    <%1>%2</%1>\n")
+            out << QStringLiteral("    <%1>%2</%1>\n")
                        .arg(QLatin1String(field.tag), escapeMarkup(drive.*field.value));
         }
         // For the window only: what it hands back to Korvane -selftest.
-        xml += QStringLiteral("    <Self_Test_Drive>%1</Self_Test_Drive>\n")
+        out << QStringLiteral("    <Self_Test_Drive>%1</Self_Test_Drive>\n")
                    .arg(escapeMarkup(drive.selfTestDrive));
         // For the window too: it tells the user once when this changes.
-        xml += QStringLiteral("    <Last_Self_Test>%1</Last_Self_Test>\n")
+        out << QStringLiteral("    <Last_Self_Test>%1</Last_Self_Test>\n")
                    .arg(escapeMarkup(drive.lastSelfTest));
-        xml += QLatin1String("  </Disk>\n");
+        out << QLatin1String("  </Disk>\n");
     }
-    xml += QLatin1String("</Korvane_Report>\n");
-    return xml.toUtf8();
+    out << QLatin1String("</Korvane_Report>\n");
+}
+
+QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time,
+                           const QString& readingsNotKept) {
+    QByteArray xml;
+    QTextStream out(&xml);
+    writeXmlReport(out, drives, time, readingsNotKept);
+    out.flush();
+    return xml;
 }
 
 } // namespace korvane

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTextStream>
 
 #include <span>
 
@@ -29,7 +30,11 @@ QString korvaneVersion();
 // The XML report: one field per line, each drive's fields once, in report order, so that a
 // reader matching lines by their tags finds every value. Well-formed XML all the same.
 // readingsNotKept, when not empty, says why this run's readings could not be kept (the state
-// directory full): the window tells its user, since the history no longer grows.
+// directory full): the window tells its user, since the history no longer grows. Written to
+// `out` as it is made: hundreds of drives' reports need not be held whole.
+void writeXmlReport(QTextStream& out, const QList<DriveReport>& drives, const QString& time,
+                    const QString& readingsNotKept = {});
+// The same, held in memory.
 QByteArray renderXmlReport(const QList<DriveReport>& drives, const QString& time,
                            const QString& readingsNotKept = {});
 
