@@ -53,6 +53,8 @@ tests=(
     reuse
     # the report's layout test lays Korvane's HTML report out in headless Chromium
     chromium
+    # the drive findings' screenshots change Korvane's fixture answers with jq
+    jq
     # the benchmarks: instructions counted under valgrind, system calls under strace, and the
     # icon theme every GNOME desktop has, with which the start-up is measured too
     valgrind strace adwaita-icon-theme

@@ -4,10 +4,12 @@
 
 // Draws the pictures of docs/screenshots that show the window after a self-test started from
 // File > Start Self-Test: one that passed, and one that failed; and, with the system's reports,
-// the password prompt that says an administrator's rights are needed, and what the user is told
-// when sudo refuses: a wrong password, or an account that may not use sudo. The dialogs are the
-// program's own, drawn over the middle of the window. Not a test: run it by hand after a change
-// to what the window shows, on the offscreen platform so that it needs no X server:
+// the password prompt that says an administrator's rights are needed, what the user is told
+// when sudo refuses (a wrong password, or an account that may not use sudo), and, beside the
+// window with its question, the window right after a self-test was started and after a warning
+// was accepted with File > Accept This Warning…, before the system's next run. The dialogs are
+// the program's own, drawn over the middle of the window. Not a test: run it by hand after a
+// change to what the window shows, on the offscreen platform so that it needs no X server:
 //
 //   QT_QPA_PLATFORM=offscreen build/tests/selftest-screenshots docs/screenshots
 //
@@ -59,8 +61,9 @@ QImage afterSelfTest(const FixtureDrive& before, const FixtureDrive& after) {
     return form->grab().toImage();
 }
 
-// The window with the dialog that `open` opens drawn over its middle, and the dialog closed.
-QImage withDialog(QWidget& window, const std::function<void()>& open) {
+// The window with the dialog that `open` opens drawn over its middle (or its lower part, below
+// the drive's description: `low`), and the dialog closed.
+QImage withDialog(QWidget& window, const std::function<void()>& open, bool low = false) {
     QImage picture;
     QTimer::singleShot(200, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -69,8 +72,10 @@ QImage withDialog(QWidget& window, const std::function<void()>& open) {
         }
         picture = window.grab().toImage();
         const QImage drawn = dialog->grab().toImage();
+        const int belowDescription = 330;
         QPainter(&picture).drawImage(
-            QPoint((picture.width() - drawn.width()) / 2, (picture.height() - drawn.height()) / 2),
+            QPoint((picture.width() - drawn.width()) / 2,
+                   low ? belowDescription : (picture.height() - drawn.height()) / 2),
             drawn);
         dialog->reject();
     });
@@ -78,11 +83,9 @@ QImage withDialog(QWidget& window, const std::function<void()>& open) {
     return picture;
 }
 
-// With the system's reports: File > Start Self-Test, answered with `password` by a user sudo
-// lets in or not; the window with what it told the user over it.
-QImage refusedSelfTest(const FixtureDrive& disk, const QString& password, bool mayUseSudo) {
-    FormHarness harness;
-    QTemporaryDir systemRoot;
+// The system's reports of `drives` in root's folder (0755) under `systemRoot`, as its timer
+// leaves them, for the window to read.
+QString systemReports(const QTemporaryDir& systemRoot, const QList<FixtureDrive>& drives) {
     const QString folder = systemRoot.path() + QStringLiteral("/reports");
     if (!QDir().mkpath(folder) ||
         !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -91,8 +94,16 @@ QImage refusedSelfTest(const FixtureDrive& disk, const QString& password, bool m
                                            QFileDevice::ExeOther)) {
         qFatal("cannot make the system's folder");
     }
-    writeSystemReportFiles(folder, {disk});
-    harness.systemReportsFolder = folder;
+    writeSystemReportFiles(folder, drives);
+    return folder;
+}
+
+// With the system's reports: File > Start Self-Test, answered with `password` by a user sudo
+// lets in or not; the window with what it told the user over it.
+QImage refusedSelfTest(const FixtureDrive& disk, const QString& password, bool mayUseSudo) {
+    FormHarness harness;
+    QTemporaryDir systemRoot;
+    harness.systemReportsFolder = systemReports(systemRoot, {disk});
     harness.tool->drives = {disk};
     harness.tool->mayUseSudo = mayUseSudo;
     harness.dialogs->password = password;
@@ -112,6 +123,78 @@ QImage selfTestPrompt(const FixtureDrive& disk) {
     harness.tool->drives = {disk};
     const auto form = harness.startShown();
     return withDialog(*form, [] { QtUserDialogs().askPasswordFor(selfTestPasswordReason()); });
+}
+
+// The two pictures side by side: the window as the user answers its question, and as it is
+// right after.
+QImage sideBySide(const QImage& asked, const QImage& after) {
+    const int gap = 16;
+    QImage both(asked.width() + gap + after.width(), std::max(asked.height(), after.height()),
+                QImage::Format_RGB32);
+    both.fill(QColor(0xd8, 0xd8, 0xd8));
+    QPainter painter(&both);
+    painter.drawImage(0, 0, asked);
+    painter.drawImage(asked.width() + gap, 0, after);
+    return both;
+}
+
+// With the system's reports, on `drives` with Disk `shown` on screen: the command `item`
+// answered Yes, the window with its question over it beside the window right after, when the
+// run as root has written the system's reports anew (holding the tool's drives then) and the
+// window has read them; the system's own next run is minutes away.
+QImage shownAtOnce(FormHarness& harness, const QList<FixtureDrive>& drives, int shown,
+                   const char* item) {
+    QTemporaryDir systemRoot;
+    harness.systemReportsFolder = systemReports(systemRoot, drives);
+    harness.tool->drives = drives;
+    harness.dialogs->confirmAnswers = {true};
+    const auto form = harness.startShown();
+    form->onScreen().ShowDrive(shown);
+    QImage asked;
+    harness.dialogs->whileOpen = [&] {
+        if (asked.isNull()) {
+            const QString question = harness.dialogs->questions.last();
+            asked = withDialog(
+                *form, [&] { QtUserDialogs().confirm(form.get(), question); }, true);
+        }
+    };
+    form->findChild<QAction*>(QLatin1String(item))->trigger();
+    spinEventLoop(std::chrono::milliseconds(100));
+    if (asked.isNull() || harness.tool->systemWrites.size() != 1 || harness.tool->runs != 0) {
+        qFatal("%s did not write the system's reports anew", item);
+    }
+    return sideBySide(asked, form->grab().toImage());
+}
+
+// Beside the first drive, a hard disk with remapped sectors, yellow; its warning accepted, green.
+QImage warningAccepted(const FixtureDrive& disk) {
+    const FixtureDrive ssd;
+    FixtureDrive yellow = disk;
+    yellow.number = QStringLiteral("1");
+    yellow.selfTestDrive = QStringLiteral("/dev/sdb=FIXTURE0002");
+    yellow.colour = shared::warningColour;
+    yellow.health = QStringLiteral("75");
+    yellow.description = QStringLiteral("8 sectors were remapped already.");
+    yellow.tip = QStringLiteral(
+        "Back up your data and check the drive again soon; replace it if the numbers grow.");
+    FixtureDrive accepted = yellow;
+    accepted.colour = shared::goodColour;
+    accepted.description = QStringLiteral(
+        "8 sectors were remapped already, accepted on 2026-12-13; a rise warns again.");
+    accepted.tip = QStringLiteral("No action needed.");
+    FormHarness harness;
+    harness.tool->drivesAfterAccept = {ssd, accepted};
+    return shownAtOnce(harness, {ssd, yellow}, 1, "AcceptWarningItem");
+}
+
+// The short self-test of the first drive started: the drive says it is testing itself.
+QImage selfTestStarted(const FixtureDrive& disk) {
+    FixtureDrive testing = disk;
+    testing.selfTest = QString(shared::selfTestRunning);
+    testing.description = QStringLiteral("A self-test is running; about 90 % is left.");
+    FormHarness harness;
+    harness.tool->drivesWhileTesting = {testing};
+    return shownAtOnce(harness, {disk}, 0, "MenuItem7");
 }
 
 } // namespace
@@ -151,6 +234,10 @@ int main(int argc, char** argv) {
         refusedSelfTest(disk, QStringLiteral("wrong"), true)
             .save(folder.filePath(QStringLiteral("window-sudo-wrong-password.png"))) &&
         refusedSelfTest(disk, QStringLiteral("secret"), false)
-            .save(folder.filePath(QStringLiteral("window-sudo-not-allowed.png")));
+            .save(folder.filePath(QStringLiteral("window-sudo-not-allowed.png"))) &&
+        selfTestStarted(disk).save(
+            folder.filePath(QStringLiteral("window-system-self-test-started.png"))) &&
+        warningAccepted(disk).save(
+            folder.filePath(QStringLiteral("window-system-warning-accepted.png")));
     return written ? 0 : 1;
 }
