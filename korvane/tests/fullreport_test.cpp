@@ -182,6 +182,20 @@ private slots:
         }
     }
 
+    // A SAS disk's error counter log says of each row what it counts; a self-test time the
+    // drive does not name is left out rather than shown as "?".
+    void sasRowsAndTimesSayWhatTheDriveTold() {
+        const QString html = QString::fromUtf8(
+            renderHtmlReport(pagesFor({"sas-hdd-uncorrected-errors.json"}), "x", now));
+        for (const char* row : {"<td>read</td><td class=\"meaning\">Errors in reading:",
+                                "<td>write</td><td class=\"meaning\">Errors in writing:",
+                                "<td>verify</td><td class=\"meaning\">Errors in the drive's own "
+                                "checks"})
+            QVERIFY2(html.contains(QString::fromUtf8(row)), row);
+        QVERIFY(html.contains("<p>A short test takes about 2 minutes.</p>"));
+        QVERIFY(!html.contains("? minutes"));
+    }
+
     // The page reads at a phone's width without scrolling sideways, with no script: every table
     // sits in a box of its own that scrolls, the overview's rows become cards on a narrow
     // screen, the charts shrink with the page; printed, every table shows whole.

@@ -218,17 +218,32 @@ private slots:
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
     }
 
-    // The window reads the bracketed number from the XML; people read the HTML.
-    void solidStateReadsYesOrNo() {
-        const QList<DriveReport> reports =
-            reportsFor({"nvme-healthy.json", "sata-hdd-healthy.json"});
-        const QByteArray html = htmlReportOf(reports, "2026-12-13 19:40:00");
-        QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>Yes</td>"));
-        QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>No</td>"));
+    // The window reads the bracketed number from the XML; people read the HTML, where a drive
+    // that gave nothing to tell its kind by is neither.
+    void solidStateReadsYesNoOrUnknown_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("forTheWindow");
+        QTest::newRow("NVMe") << "nvme-healthy.json"
+                              << "Yes"
+                              << "Yes [1]";
+        QTest::newRow("hard disk") << "sata-hdd-healthy.json"
+                                   << "No"
+                                   << "No [0]";
+        QTest::newRow("a USB stick without data") << "usb-stick-without-smart.json"
+                                                  << "unknown"
+                                                  << "No [0]";
+    }
+    void solidStateReadsYesNoOrUnknown() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, shown);
+        QFETCH(QString, forTheWindow);
+        const QList<DriveReport> reports = reportsFor({fixture});
+        const QString html = QString::fromUtf8(htmlReportOf(reports, "2026-12-13 19:40:00"));
+        QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>" + shown + "</td>"));
         QVERIFY(!html.contains("[1]") && !html.contains("[0]"));
-        const QByteArray xml = renderXmlReport(reports, "2026-12-13 19:40:00");
-        QVERIFY(xml.contains("<Data_Set_Management>Yes [1]</Data_Set_Management>"));
-        QVERIFY(xml.contains("<Data_Set_Management>No [0]</Data_Set_Management>"));
+        const QString xml = QString::fromUtf8(renderXmlReport(reports, "2026-12-13 19:40:00"));
+        QVERIFY(xml.contains("<Data_Set_Management>" + forTheWindow + "</Data_Set_Management>"));
     }
 
     // A drive known only by its report values has its verdict in words beside its colour, from

@@ -25,7 +25,7 @@ DriveReport driveReport(const FixtureDrive& d, const QString& date) {
     report.interface = QStringLiteral("fixture");
     report.solidState = d.dataSet == QLatin1String("1");
     report.kind =
-        report.solidState ? QStringLiteral("Solid-state drive") : QStringLiteral("Hard disk");
+        *report.solidState ? QStringLiteral("Solid-state drive") : QStringLiteral("Hard disk");
     report.description = d.description;
     report.tip = d.tip;
     report.colour = d.colour;
@@ -35,7 +35,7 @@ DriveReport driveReport(const FixtureDrive& d, const QString& date) {
     report.performance = d.performance + QStringLiteral(" %");
     report.health = d.health + QStringLiteral(" %");
     report.dataSet =
-        QStringLiteral("%1 [%2]").arg(QLatin1String(report.solidState ? "Yes" : "No"), d.dataSet);
+        QStringLiteral("%1 [%2]").arg(QLatin1String(*report.solidState ? "Yes" : "No"), d.dataSet);
     report.powerOnTime = d.powerOn;
     report.remainingLifetime = d.estimated;
     report.lifetimeWrites = d.lifetime;

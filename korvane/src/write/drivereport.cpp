@@ -137,8 +137,10 @@ DriveReport describeDrive(int number, const DriveReading& reading, const SmartDa
     report.highestTemperature = degrees(assessment.highestTemperature);
     report.temperatureLimit =
         degrees(assessment.health ? temperatureLimit(data, assessment.kind) : std::nullopt);
-    report.solidState = assessment.kind == DriveKind::SolidState;
-    report.dataSet = report.solidState ? QStringLiteral("Yes [1]") : QStringLiteral("No [0]");
+    if (assessment.kind != DriveKind::Unknown)
+        report.solidState = assessment.kind == DriveKind::SolidState;
+    report.dataSet =
+        report.solidState.value_or(false) ? QStringLiteral("Yes [1]") : QStringLiteral("No [0]");
     report.powerOnTime =
         data.powerOnHours ? formatPowerOnTime(*data.powerOnHours) : QStringLiteral("unknown");
     report.remainingLifetime = formatLifetime(assessment.remaining);

@@ -33,8 +33,11 @@ struct DriveReport {
     QString temperatureLimit;
     QString performance; // "100 %", "? %"
     QString health;
-    QString dataSet; // "Yes [1]" for solid-state drives, else "No [0]", as the window reads it
-    bool solidState = false;
+    // "Yes [1]" for solid-state drives, else "No [0]", as the window reads it (which knows a drive
+    // of unknown kind by its unknown health).
+    QString dataSet;
+    // None when the drive gave nothing to tell its kind by.
+    std::optional<bool> solidState;
     QString powerOnTime;
     QString remainingLifetime;
     QString lifetimeWrites;

@@ -250,14 +250,21 @@ QString scsiTable(const JudgedDrive& drive) {
     QString html = QStringLiteral("<table class=\"smart\">\n") +
                    headerRow({"Error counter log", "What it is", "Corrected", "Uncorrected",
                               "Gigabytes processed", "Verdict"});
-    for (const char* page : {"read", "write", "verify"}) {
+    // Each page counts both the errors the drive put right and those it could not; only the
+    // second count towards the verdict.
+    const std::pair<const char*, const char*> pages[] = {
+        {"read", "Errors in reading: those the drive put right itself, and those it could not."},
+        {"write", "Errors in writing: those the drive put right itself, and those it could not."},
+        {"verify", "Errors in the drive's own checks of what it holds: those it put right itself, "
+                   "and those it could not."}};
+    for (const auto& [page, meaning] : pages) {
         const QJsonObject row = log.value(QLatin1String(page)).toObject();
         if (row.isEmpty())
             continue;
         const QJsonValue uncorrected = row.value(QLatin1String("total_uncorrected_errors"));
         const bool counts = uncorrected.toDouble() > 0;
         html += markRow(counts) + QStringLiteral("<td>%1</td>").arg(QLatin1String(page)) +
-                meaningCell(counterMeaning(FailureCounter::ScsiUncorrected)) +
+                meaningCell(QString::fromUtf8(meaning)) +
                 cell(row.value(QLatin1String("total_errors_corrected"))) + cell(uncorrected) +
                 cell(row.value(QLatin1String("gigabytes_processed"))) + countsCell(counts) +
                 QStringLiteral("</tr>\n");
@@ -292,10 +299,11 @@ QString overviewRow(const HtmlDrive& drive) {
 QString detailsTable(const DriveReport& r) {
     QString html = QStringLiteral("<table class=\"details\">\n");
     for (const ReportField& field : reportFields()) {
-        // People read "Yes" or "No"; the bracketed number is for the window's XML.
-        QString value = field.value == &DriveReport::dataSet
-                            ? QLatin1String(r.solidState ? "Yes" : "No")
-                            : r.*field.value;
+        // People read "Yes", "No" or "unknown"; the bracketed number is for the window's XML.
+        QString value = field.value != &DriveReport::dataSet ? r.*field.value
+                        : !r.solidState                      ? QStringLiteral("unknown")
+                        : *r.solidState                      ? QStringLiteral("Yes")
+                                                             : QStringLiteral("No");
         if (field.value == &DriveReport::selfTest)
             value = value.section(QLatin1String(" ["), 0, 0);
         html += QStringLiteral("<tr>\n<th scope=\"row\">%1</th>\n<td>%2</td>\n</tr>\n")

@@ -125,13 +125,17 @@ QString selfTestSection(const JudgedDrive& drive, const DriveHistory& history) {
         html += testTable(tests);
     else if (tests.supported && !tests.running && !tests.startedSinceReading)
         html += QStringLiteral("<p class=\"none\">The drive has logged no self-test.</p>\n");
-    if (tests.shortMinutes || tests.extendedMinutes)
-        html +=
-            QStringLiteral("<p>A short test takes about %1, an extended one about %2.</p>\n")
-                .arg(tests.shortMinutes ? countText(*tests.shortMinutes, "minute", "minutes")
-                                        : QStringLiteral("? minutes"),
-                     tests.extendedMinutes ? countText(*tests.extendedMinutes, "minute", "minutes")
-                                           : QStringLiteral("? minutes"));
+    // Only the times the drive names: one it does not name is left out, not shown as "?".
+    const auto minutes = [](int count) { return countText(count, "minute", "minutes"); };
+    if (tests.shortMinutes && tests.extendedMinutes)
+        html += QStringLiteral("<p>A short test takes about %1, an extended one about %2.</p>\n")
+                    .arg(minutes(*tests.shortMinutes), minutes(*tests.extendedMinutes));
+    else if (tests.shortMinutes)
+        html += QStringLiteral("<p>A short test takes about %1.</p>\n")
+                    .arg(minutes(*tests.shortMinutes));
+    else if (tests.extendedMinutes)
+        html += QStringLiteral("<p>An extended test takes about %1.</p>\n")
+                    .arg(minutes(*tests.extendedMinutes));
     if (!errors.isEmpty())
         html += QStringLiteral("<p>%1</p>\n").arg(escapeMarkup(errors));
     return html;
