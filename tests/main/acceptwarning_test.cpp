@@ -305,6 +305,8 @@ private slots:
         QCOMPARE(harness.tool->runs, 0); // no report of the window's own
         QCOMPARE(driveAlerts(harness.desktop->alerts), (QStringList{"show 1", "withdraw 1"}));
         QVERIFY(!acceptItem(*form)->isEnabled()); // green now: nothing left to accept
+        // What was done stays said, over the line of the read that shows it.
+        QCOMPARE(statusPanel(*form), warningAcceptedLine(QStringLiteral("1")));
         QVERIFY(harness.dialogs->errors.isEmpty());
     }
 

@@ -224,6 +224,12 @@ private slots:
         QCOMPARE(harness.tool->runs, 1);
         QTRY_COMPARE(harness.tool->runs, 2);
         QCOMPARE(scannedTests, QStringList{QString(shared::selfTestRunning)});
+        // The line that says so is said again over the line of that read.
+        const QStringList afterRead =
+            view.shown.mid(view.shown.indexOf("drive Fixture SSD 512GB of 1"));
+        QVERIFY(afterRead.size() > 1);
+        QCOMPARE(afterRead.filter(QStringLiteral("status: ")),
+                 QStringList{"status: " + selfTestStartedLine("0")});
         QVERIFY(!view.shown.contains(QStringLiteral("self-test on")));
 
         harness.tool->drives = {FixtureDrive{}};
