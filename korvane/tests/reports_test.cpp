@@ -241,7 +241,9 @@ private slots:
         const QList<DriveReport> reports = reportsFor({fixture});
         const QString html = QString::fromUtf8(htmlReportOf(reports, "2026-12-13 19:40:00"));
         QVERIFY(html.contains("<th scope=\"row\">Solid-state</th>\n<td>" + shown + "</td>"));
-        QVERIFY(!html.contains("[1]") && !html.contains("[0]"));
+        // No field shows the window's bracketed mark.
+        const QRegularExpression mark(QStringLiteral(" \\[[^\\]]*\\]</td>"));
+        QVERIFY2(!mark.match(html).hasMatch(), qPrintable(mark.match(html).captured()));
         const QString xml = QString::fromUtf8(renderXmlReport(reports, "2026-12-13 19:40:00"));
         QVERIFY(xml.contains("<Data_Set_Management>" + forTheWindow + "</Data_Set_Management>"));
     }

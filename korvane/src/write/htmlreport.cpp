@@ -304,8 +304,12 @@ QString detailsTable(const DriveReport& r) {
                         : !r.solidState                      ? QStringLiteral("unknown")
                         : *r.solidState                      ? QStringLiteral("Yes")
                                                              : QStringLiteral("No");
-        if (field.value == &DriveReport::selfTest)
-            value = value.section(QLatin1String(" ["), 0, 0);
+        // The bracketed mark at the end of these is the window's too.
+        if (field.value == &DriveReport::selfTest || field.value == &DriveReport::deviceClass) {
+            if (const qsizetype mark = value.lastIndexOf(QLatin1String(" ["));
+                mark >= 0 && value.endsWith(QLatin1Char(']')))
+                value.truncate(mark);
+        }
         html += QStringLiteral("<tr>\n<th scope=\"row\">%1</th>\n<td>%2</td>\n</tr>\n")
                     .arg(QLatin1String(field.label), esc(value));
     }
