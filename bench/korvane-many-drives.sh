@@ -20,7 +20,9 @@
 #   peak resident       of that run and of the same run as --report-dir (both reports), from
 #                       /usr/bin/time, with the size on disk of the history (DAYS, default 90,
 #                       days of five-minute readings for every drive, from bench/seed_history)
-#                       (goal: below 40 MB at 256 drives)
+#                       (goal: below 40 MB at 256 drives); one run's peak swings by about
+#                       1 MB, so each is the median of RUNS runs, their lowest and highest
+#                       beside it
 # Wall times are medians of RUNS runs (default 5). BEFORE=path measures that build of Korvane
 # the same way in the same run, and compares what the two write for the same answers with the
 # clock held still (faketime): the reports of a -xml run, the -html run after it and the
@@ -101,6 +103,9 @@ peak_resident_kib() { # BUILD [-xml|--report-dir]
     fi
     cat "$work/peak"
 }
+median_spread() { # KIB...: the median, lowest and highest
+    printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)], a[1], a[NR] }'
+}
 # What a Korvane writes for these answers at a clock held still, into folder $2.
 written() {
     local still=(env FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2027-01-01 12:00:00')
@@ -142,18 +147,26 @@ for count in "${counts[@]}"; do
     for build in "${builds[@]}"; do
         run=$(median_ms <<<"${samples[$count $build XML run]}")
         count_instructions=$(instructions "$build")
-        peak=$(peak_resident_kib "$build")
-        system_peak=$(peak_resident_kib "$build" --report-dir)
+        peaks=() system_peaks=()
+        for ((i = 0; i < runs; i++)); do
+            peaks+=("$(peak_resident_kib "$build")")
+            system_peaks+=("$(peak_resident_kib "$build" --report-dir)")
+        done
+        peak=$(median_spread "${peaks[@]}")
+        system_peak=$(median_spread "${system_peaks[@]}")
         awk -v b="$build" -v r="$run" -v f="$floor" -v i="$count_instructions" -v p="$peak" \
             -v n="$count" -v h="$history_mb" -v d="$days" -v sp="$system_peak" 'BEGIN {
+            split(p, xml, " ")
+            split(sp, dir, " ")
             goal = n <= 64 ? 2 : 3
             printf "  %-6s XML run %8.1f ms  ratio %5.2fx (goal %dx: %s)  instructions %7.1f M\n",
                 b, r, r / f, goal, r / f <= goal ? "met" : "missed", i / 1e6
             goal_memory = ""
             if (n >= 256)
-                goal_memory = (p < 40 * 1024 && sp < 40 * 1024) ? " (goal below 40 MB: met)" : " (goal below 40 MB: missed)"
-            printf "  %-6s peak resident with %d days of history (%s MB on disk): -xml %.1f MB, --report-dir %.1f MB%s\n",
-                b, d, h, p / 1024, sp / 1024, goal_memory
+                goal_memory = (xml[1] < 40 * 1024 && dir[1] < 40 * 1024) ? " (goal below 40 MB: met)" : " (goal below 40 MB: missed)"
+            printf "  %-6s peak resident with %d days of history (%s MB on disk): -xml %.1f MB (%.1f-%.1f), --report-dir %.1f MB (%.1f-%.1f)%s\n",
+                b, d, h, xml[1] / 1024, xml[2] / 1024, xml[3] / 1024,
+                dir[1] / 1024, dir[2] / 1024, dir[3] / 1024, goal_memory
         }'
     done
     if [ -n "${BEFORE:-}" ]; then

@@ -8,6 +8,7 @@
 #include "processes.h"
 #include "run/acceptrun.h"
 #include "run/korvanerun.h"
+#include "run/nameddrive.h"
 #include "run/selftestrun.h"
 #include "state/drivehistory.h"
 #include "testfiles.h"
@@ -990,6 +991,22 @@ private slots:
         QVERIFY(aside);
         QCOMPARE(aside->points().size(), 1);
         QCOMPARE(aside->points().first().time, t0 + 4 * 300 + 9 * 3600);
+    }
+
+    // The histories a run keeps are held to their budget by the room they take: a list grown
+    // for more points than it holds counts at its full size. A history handed back frees its
+    // room for the next.
+    void readHistoriesCountTheRoomTheyTake() {
+        const qsizetype room = ReadHistories::mostBytes / qsizetype(sizeof(HistoryPoint));
+        QList<HistoryPoint> roomy;
+        roomy.reserve(room / 2 + 1);
+        roomy.append(HistoryPoint::reading(t0, 40, 100, 100, 0, {}));
+        ReadHistories histories;
+        QVERIFY(histories.keep("serial-A", DriveHistory(roomy)));
+        QVERIFY(!histories.keep("serial-B", DriveHistory(roomy)));
+        QCOMPARE(histories.take("serial-A")->points(), roomy);
+        QVERIFY(!histories.take("serial-A"));
+        QVERIFY(histories.keep("serial-B", DriveHistory(roomy)));
     }
 
     // The state directory full (a small file system of its own, filled): the report is still

@@ -51,6 +51,14 @@ SmartctlResult DriveReader::callAway(const QStringList& arguments) {
     return result;
 }
 
+std::optional<DriveReading> DriveReader::earlierReading(const DriveTarget& target) const {
+    // Another drive may sit at this name now: a reading counts only for the same drive.
+    std::optional<DriveReading> earlier = state_.driveReading(target);
+    if (earlier && earlier->target.identity != target.identity)
+        earlier.reset();
+    return earlier;
+}
+
 DriveReading DriveReader::read(const DriveTarget& target) {
     workingSlots_.acquire();
     const auto releaseSlot = qScopeGuard([this] { workingSlots_.release(); });
@@ -59,10 +67,7 @@ DriveReading DriveReader::read(const DriveTarget& target) {
     reading.takenAt = now_;
     reading.io = ioCounters(sysfs_, target.blockName);
 
-    // Another drive may sit at this name now: a reading counts only for the same drive.
-    std::optional<DriveReading> earlier = state_.driveReading(target);
-    if (earlier && earlier->target.identity != target.identity)
-        earlier.reset();
+    std::optional<DriveReading> earlier = earlierReading(target);
     // A drive asked to test itself serves no reads the kernel counts; it is read however idle
     // it looks until a reading from after the test's expected end shows the result.
     const std::optional<StartedSelfTest> test = startedSelfTest(state_, target);
@@ -74,6 +79,10 @@ DriveReading DriveReader::read(const DriveTarget& target) {
         reading.idle = true;
         return reading;
     }
+    // Not held while the drive is asked: hundreds of calls are under way at once, and only a
+    // drive that sleeps or gives nothing needs it again, loaded again then.
+    const bool readBefore = earlier.has_value();
+    earlier.reset();
 
     const QStringList arguments =
         QStringList{QStringLiteral("-x"), QStringLiteral("--json=c")} + typeArguments(target);
@@ -81,6 +90,8 @@ DriveReading DriveReader::read(const DriveTarget& target) {
 
     if (result.outcome == SmartctlResult::Outcome::Finished &&
         result.exitStatus == StandbyExitStatus) {
+        if (readBefore)
+            earlier = earlierReading(target);
         if (earlier) {
             reading.smartctl = earlier->smartctl;
             reading.takenAt = earlier->takenAt;
@@ -94,8 +105,10 @@ DriveReading DriveReader::read(const DriveTarget& target) {
 
     // A drive read before that gives nothing now keeps the name it was read under, so that the
     // reports and the window know it for the same drive, one that stopped answering.
-    const auto unread = [&reading, &earlier](const QString& why) {
+    const auto unread = [&](const QString& why) {
         reading.failure = why;
+        if (readBefore && !earlier)
+            earlier = earlierReading(target);
         if (earlier) {
             const QString model = parseSmartData(earlier->smartctl).model;
             if (!model.isEmpty())

@@ -36,6 +36,8 @@ public:
     DriveReading read(const DriveTarget& target);
 
 private:
+    // The drive's last good reading, when it was taken of this same drive.
+    std::optional<DriveReading> earlierReading(const DriveTarget& target) const;
     // Runs a smartctl call without holding a working slot.
     SmartctlResult callAway(const QStringList& arguments);
 

@@ -57,10 +57,13 @@ int millisecondsUntil(Clock::time_point deadline) {
 
 enum class Wait { Done, TimedOut, Stopped };
 
+// What a pipe holds on Linux unless told otherwise: one read takes all that waits in it.
+constexpr qsizetype pipeCapacity = 65536;
+
 // Reads the child's standard output until it closes it, the deadline passes or Korvane is asked
-// to end.
+// to end. Read straight into the answer, not through a buffer on the stack: the pages a stack
+// once touched stay with its thread, one of hundreds reading at once.
 Wait readUntilClosed(int fd, Clock::time_point deadline, QByteArray& output) {
-    char buffer[65536];
     for (;;) {
         pollfd wait[2]{{fd, POLLIN, 0}, {terminationWakeFd(), POLLIN, 0}};
         const int ready = ::poll(wait, 2, millisecondsUntil(deadline));
@@ -70,12 +73,17 @@ Wait readUntilClosed(int fd, Clock::time_point deadline, QByteArray& output) {
             return Wait::Stopped;
         if (ready <= 0)
             return Wait::TimedOut;
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        const qsizetype had = output.size();
+        output.resize(had + pipeCapacity);
+        const ssize_t n = ::read(fd, output.data() + had, size_t(pipeCapacity));
+        const int error = errno;
+        output.resize(had + std::max<qsizetype>(n, 0));
+        if (n < 0 && (error == EINTR || error == EAGAIN))
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            output.squeeze(); // without the room it was read into
             return Wait::Done;
-        output.append(buffer, n);
+        }
     }
 }
 

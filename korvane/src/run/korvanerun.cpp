@@ -148,10 +148,10 @@ QString setAheadAside(StateStore& state, const QString& key, const QList<History
                      .arg(what, aside);
 }
 
-// Adds each drive's new reading to its history, and keeps the history. A drive without health
-// data has none.
+// Adds each drive's new reading to its history, and keeps the history for the HTML report's
+// charts when the run draws them (forCharts). A drive without health data has none.
 void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHistories& histories,
-                     qint64 now, QStringList& messages) {
+                     bool forCharts, qint64 now, QStringList& messages) {
     for (const JudgedDrive& drive : drives) {
         const Assessment& a = drive.assessment;
         // A reading used again (a sleeping or idle drive's) is in the history already.
@@ -171,7 +171,8 @@ void updateHistories(const QList<JudgedDrive>& drives, StateStore& state, ReadHi
                                   a.performance, a.bytesWritten, failureCounters(drive.data, a));
         if (history.append(point, now) || !ahead.isEmpty())
             state.saveHistory(key, history);
-        histories.keep(key, std::move(history));
+        if (forCharts)
+            histories.keep(key, std::move(history));
     }
 }
 
@@ -315,8 +316,13 @@ RunOutcome runKorvane(const Options& options, const RunContext& context) {
             QStringLiteral("no drives found: smartctl's scan listed none and %1/block "
                            "holds no disk")
                 .arg(options.sysfs));
+    // Only the HTML report reads the histories again: a run that writes none holds none after.
+    const bool drawsCharts =
+        !options.reportFolder.isEmpty() || options.format == ReportFormat::Html;
     if (!reused)
-        updateHistories(drives, state, histories, context.now, outcome.messages);
+        updateHistories(drives, state, histories, drawsCharts, context.now, outcome.messages);
+    if (!drawsCharts)
+        histories = {};
     const bool readingsKept = state.problem().isEmpty();
     if (!readingsKept)
         outcome.messages.append(

@@ -59,8 +59,16 @@ QString historyKeyOf(const JudgedDrive& drive) {
     return historyKey(drive.data.serial, drive.data.model, drive.reading.target.device);
 }
 
+namespace {
+// The room a history takes, not its points alone: a list grown by a point holds room for many
+// more, up to as many again.
+qsizetype heldBytes(const DriveHistory& history) {
+    return history.points().capacity() * qsizetype(sizeof(HistoryPoint));
+}
+} // namespace
+
 bool ReadHistories::keep(const QString& key, DriveHistory&& history) {
-    const qsizetype bytes = history.points().size() * qsizetype(sizeof(HistoryPoint));
+    const qsizetype bytes = heldBytes(history);
     if (bytes_ + bytes > mostBytes)
         return false;
     bytes_ += bytes;
@@ -73,7 +81,7 @@ std::optional<DriveHistory> ReadHistories::take(const QString& key) {
     if (found == kept_.end())
         return std::nullopt;
     DriveHistory history = std::move(*found);
-    bytes_ -= history.points().size() * qsizetype(sizeof(HistoryPoint));
+    bytes_ -= heldBytes(history);
     kept_.erase(found);
     return history;
 }

@@ -49,10 +49,11 @@ QString notTheDriveShown(const QString& device, const QString& shown, const QStr
 QString driveName(const QString& device, const SmartData& data);
 
 // The histories read while judging or added to, by key, so that adding the new readings and the
-// HTML report's charts read none twice, as long as they fit in a few megabytes: every history of
-// a desktop or a small server, while a machine of hundreds of drives keeps a few and reads the
-// others again, one at a time. A long history is the largest thing a run reads, and a run should
-// not hold hundreds of them at once.
+// HTML report's charts read none twice, as long as the room they take (a history's list as
+// allocated, grown room and all) fits in a few megabytes: every history of a desktop or a small
+// server, while a machine of hundreds of drives keeps a few and reads the others again, one at a
+// time. A long history is the largest thing a run reads, and a run should not hold hundreds of
+// them at once.
 class ReadHistories {
 public:
     static constexpr qsizetype mostBytes = 3 * 1024 * 1024;

@@ -116,16 +116,22 @@ std::optional<QJsonObject> StateStore::load(const QString& fileName) const {
         if (loaded != loaded_.constEnd())
             return *loaded;
     }
-    std::optional<QJsonObject> object;
-    QFile file(QDir(directory_).filePath(fileName));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        if (document.isObject())
-            object = document.object();
-    }
+    std::optional<QJsonObject> object = read(fileName);
     const std::lock_guard lock(loadedLock_);
     loaded_.insert(fileName, object);
     return object;
+}
+
+std::optional<QJsonObject> StateStore::read(const QString& fileName) const {
+    if (!usable_)
+        return std::nullopt;
+    QFile file(QDir(directory_).filePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 void StateStore::save(const QString& fileName, const QJsonObject& object) {
@@ -153,7 +159,7 @@ bool StateStore::save(const QString& fileName, const QByteArray& content) {
 }
 
 std::optional<DriveReading> StateStore::driveReading(const DriveTarget& target) const {
-    const std::optional<QJsonObject> json = load(driveFile(target.key()));
+    const std::optional<QJsonObject> json = read(driveFile(target.key()));
     if (!json)
         return std::nullopt;
     return DriveReading::fromJson(*json);

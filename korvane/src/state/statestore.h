@@ -29,7 +29,9 @@ public:
     bool usable() const { return usable_; }
     QString problem() const;
 
-    // A drive's last good reading, kept under its target's key.
+    // A drive's last good reading, kept under its target's key. Read from its file each time,
+    // never held here: only that drive's read asks for it, and a run of hundreds of drives
+    // should not hold all of them.
     std::optional<DriveReading> driveReading(const DriveTarget& target) const;
     void saveDriveReading(const DriveReading& reading);
 
@@ -60,7 +62,10 @@ public:
     void noteTemperature(const QString& serial, int temperature);
 
 private:
+    // The file's object, as last loaded or saved.
     std::optional<QJsonObject> load(const QString& fileName) const;
+    // The file's object, read from the directory.
+    std::optional<QJsonObject> read(const QString& fileName) const;
     void save(const QString& fileName, const QJsonObject& object);
     // True when the file is in place, on the disk.
     bool save(const QString& fileName, const QByteArray& content);
