@@ -6,6 +6,7 @@
 #include "singleinstance.h"
 #include "standardiconstyle.h"
 #include "startoptions.h"
+#include "traywait.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -131,8 +132,10 @@ int main(int argc, char* argv[]) {
     instance.setActivationHandler([&Form1] { Form1.MenuItem5Click(); });
     // Started at login (--tray), the window waits in the tray as File > Minimize System Tray
     // leaves it; with no tray to wait in, it is shown, or nothing of the program could be reached.
-    if (options.inTray && QSystemTrayIcon::isSystemTrayAvailable()) {
-        Form1.MenuItem2Click();
+    if (options.inTray) {
+        waitForTray(Form1, {&QSystemTrayIcon::isSystemTrayAvailable,
+                            [&Form1] { return Form1.isVisible(); },
+                            [&Form1] { Form1.MenuItem2Click(); }, [&Form1] { Form1.show(); }});
     } else {
         Form1.show();
     }

@@ -7,13 +7,12 @@
 # Two ways a desktop session meets korvane-light that the other end-to-end tests leave out, on a
 # real X server, run by a user with a password and sudo rights:
 # - ended by SIGTERM (a task manager, `kill`, a session that stops its programs), the program's
-#   notifications should be withdrawn as they are at File > Exit: otherwise a critical one stays,
+#   notifications are withdrawn as they are at File > Exit: otherwise a critical one would stay,
 #   its "Show" reaching nothing;
 # - started as the login entry starts it (--tray) while the tray host comes up a moment later, as
-#   at a login where the panel starts after the autostart entries, the window should end up
-#   hidden in the tray once the tray is there, not shown at every login.
-# Not in CTest: both fail on the code as it is; run by hand as root, after a build:
-#   tests/e2e/run-e2e-ends-and-late-tray.sh build/korvane-light
+#   at a login where the panel starts after the autostart entries, the window ends up hidden in
+#   the tray once the tray is there, not shown at every login.
+# Needs root, and reports a skip otherwise.
 #
 # usage: run-e2e-ends-and-late-tray.sh <path to korvane-light>
 set -euo pipefail

@@ -277,6 +277,8 @@ struct FormHarness {
     // The notifier of the last window started, to act as the desktop does.
     RecordingNotifier* notifier = nullptr;
     bool trayAvailable = true;
+    // SIGTERM, SIGINT and SIGHUP handled as the program handles them.
+    bool endSignals = false;
     // The system's report folder the window looks at; none when empty.
     QString systemReportsFolder;
     // Short, so that the tests need not wait; the program keeps a second and five minutes.
@@ -303,6 +305,8 @@ struct FormHarness {
     FormServices services(std::unique_ptr<ReportTool> reportTool = nullptr) {
         FormServices services;
         services.dialogs = std::make_unique<ScriptedDialogs>(dialogs);
+        if (endSignals)
+            services.endSignals = std::make_unique<EndSignals>();
         services.reportTool =
             reportTool ? std::move(reportTool) : std::make_unique<FixtureReportTool>(tool);
         const QString reportDirectory = directory.path() + QLatin1Char('/');

@@ -100,6 +100,9 @@ void LifetimeTest::exitThroughEventLoop_data() {
     QTest::newRow("quit from outside, no") << "quit" << QList<Answer>{Answer::No} << false << 1;
     // Abort in the error report of a refresh that finds no report.
     QTest::newRow("error report, abort") << "abort" << QList<Answer>{} << true << 0;
+    // A session that stops its programs, a task manager, `kill`: ended as by Exit, unasked.
+    QTest::newRow("SIGTERM") << "SIGTERM" << QList<Answer>{} << true << 0;
+    QTest::newRow("SIGHUP") << "SIGHUP" << QList<Answer>{} << true << 0;
 }
 
 // Every exit path asks at most once; Yes ends the program at once; No leaves it as it was,
@@ -114,12 +117,17 @@ void LifetimeTest::exitThroughEventLoop() {
     // A second question, if one came, would be answered No: the program would then run on.
     harness.dialogs->exitAnswers << UserDialogs::ExitAnswer::No;
     harness.dialogs->errorChoice = UserDialogs::ErrorChoice::EndProgram;
+    harness.endSignals = true;
     const auto form = harness.start();
     form->show();
 
     const int exitCode = runEventLoop(
         [&] {
-            if (path == "tray") {
+            if (path == "SIGTERM") {
+                ::raise(SIGTERM);
+            } else if (path == "SIGHUP") {
+                ::raise(SIGHUP);
+            } else if (path == "tray") {
                 action(*form, "MenuItem4")->trigger();
             } else if (path == "file") {
                 action(*form, "MenuItem3")->trigger();

@@ -25,6 +25,7 @@ FormServices FormServices::real() {
     services.notifier = std::make_unique<DesktopNotifier>();
     services.openInBrowser = &QDesktopServices::openUrl;
     services.systemTrayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    services.endSignals = std::make_unique<EndSignals>();
     return services;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/sharedfacts.h"
+#include "endsignals.h"
 #include "notifier.h"
 #include "reporttool.h"
 #include "userdialogs.h"
@@ -34,6 +35,9 @@ struct FormServices {
     std::function<bool(const QUrl&)> openInBrowser;
     // Whether the desktop has a system tray to hide the window into.
     std::function<bool()> systemTrayAvailable;
+    // The session or a `kill` asking the program to end; not set: the signals end it where it
+    // stands.
+    std::unique_ptr<EndSignals> endSignals;
     // The pause between the tool runs and reading the reports, and the time between
     // refreshes. The program keeps these; tests shorten them.
     std::chrono::milliseconds toolSettlePause{1000};

@@ -14,7 +14,13 @@
 namespace korvanelight {
 
 Reentry::Reentry(FormServices& services, RefreshWindow& window, QObject* parent)
-    : QObject(parent), services_(services), window_(window) {}
+    : QObject(parent), services_(services), window_(window) {
+    // Asked by the session or a `kill`, the program ends as File > Exit answered Yes ends it.
+    if (services_.endSignals) {
+        connect(services_.endSignals.get(), &EndSignals::endRequested, this,
+                [this] { endProgram(); });
+    }
+}
 
 Reentry::Turn::Turn(Reentry& rules, Run run) : rules_(rules), run_(run) {
     rules_.running_ = run_;
