@@ -312,7 +312,7 @@ timeout 30 xdotool search --sync --onlyvisible --name "^$(title 0)\$" >/dev/null
     window_fail "with old reports: a password prompt is shown"
 timeout 10 sh -c "until grep -q 'summary=Korvane light: the readings are old' '$notifications'; do sleep 0.1; done" ||
     window_fail "no notification that the readings are old"
-grep -q 'body=Old readings, from 20 minutes ago: .*korvane\.timer' "$notifications" ||
+grep -q 'body=Old readings, from 20 minutes ago, .*korvane\.timer' "$notifications" ||
     window_fail "the stale notice does not give the age and the timer to check"
 [ "$(grep -c 'summary=Korvane light' "$notifications")" -eq 1 ] || window_fail "told more than once"
 step "old reports: told once, with their age and the timer to check, no password asked"

@@ -383,8 +383,8 @@ QString selfTestStartedLine(const QString& disk) {
 }
 
 QString staleReportsLine(qint64 ageSeconds) {
-    return QStringLiteral("Old readings, from %1 ago: the system's reports are not renewed. Check "
-                          "that %2 runs (systemctl status %2).")
+    // Short enough for the status bar of the window's fixed width.
+    return QStringLiteral("Old readings, from %1 ago, not renewed: see systemctl status %2.")
         .arg(ageWords(ageSeconds), SystemTimerUnit);
 }
 
