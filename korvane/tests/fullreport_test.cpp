@@ -530,6 +530,29 @@ private slots:
                                    ">Extended offline", ">counts<"})
             QVERIFY2(!html.contains(jargon), qPrintable(jargon));
     }
+    // smartctl's words are the tooltip's value, quoted: a quote among them ends neither the
+    // value nor the cell, and adds no attribute of its own (a handler a browser would run).
+    void smartctlsWordsStayInTheirTooltip() {
+        QJsonObject smartctl = fixture("sata-hdd-selftest-read-failure.json");
+        QJsonObject log = smartctl.value("ata_smart_self_test_log").toObject();
+        QJsonObject extended = log.value("extended").toObject();
+        QJsonArray table = extended.value("table").toArray();
+        QJsonObject entry = table.at(0).toObject();
+        entry["type"] = QJsonObject{{"value", 2}, {"string", "Extended\" onmouseover=\"a()"}};
+        entry["status"] = QJsonObject{{"value", 121}, {"string", "Completed: 'read' <failure> &"}};
+        table[0] = entry;
+        extended["table"] = table;
+        log["extended"] = extended;
+        smartctl["ata_smart_self_test_log"] = log;
+        const JudgedDrive drive = judged(smartctl);
+        const QString html = QString::fromUtf8(renderHtmlReport(
+            {{describeDrive(0, drive.reading, drive.data, drive.assessment), drive, {}}}, "x",
+            now));
+        QVERIFY2(html.contains("<tr class=\"counts\"><td title=\"Extended&quot; "
+                               "onmouseover=&quot;a()\">Extended (whole surface)</td><td "
+                               "title=\"Completed: 'read' &lt;failure&gt; &amp;\">Failed"),
+                 qPrintable(html.section("<table class=\"tests\">", 1).left(600)));
+    }
     void noSelfTestSectionWithoutSelfTests() {
         const QString html = QString::fromUtf8(
             renderHtmlReport(pagesFor({"usb-stick-without-smart.json"}), "x", now));

@@ -62,6 +62,7 @@ private slots:
     void missingKorvaneIsNamedAndNothingRuns();
     void onlyKorvaneNobodyElseCanChangeIsRun_data();
     void onlyKorvaneNobodyElseCanChangeIsRun();
+    void swappedKorvaneIsNotRunAgain_data();
     void swappedKorvaneIsNotRunAgain();
     void machineCopyIsWhereTheScriptsPutIt();
     void korvaneFolderPrefersTheProgramsOwnWhenItMayRun_data();
@@ -493,14 +494,27 @@ void ReportToolTest::onlyKorvaneNobodyElseCanChangeIsRun() {
     QVERIFY(!QFile::exists(standingDir_->filePath("planted-ran")));
 }
 
-// The swap the check is for: after a first run, a process of the user puts its own program in
-// Korvane's place. The next refresh runs nothing as root.
+// The swap the check is for: after a first run, or after the check made before the password
+// was asked for, a process of the user puts its own program in Korvane's place. The next run
+// runs nothing as root: a check passed before is never taken for the run's own.
+void ReportToolTest::swappedKorvaneIsNotRunAgain_data() {
+    QTest::addColumn<bool>("ranBefore");
+    QTest::newRow("after a run") << true;
+    QTest::newRow("after the check before the prompt") << false;
+}
 void ReportToolTest::swappedKorvaneIsNotRunAgain() {
     if (geteuid() != 0)
         QSKIP("needs root, to make files of root's and of another user");
+    QFETCH(bool, ranBefore);
     SudoReportTool tool = toolIn(*workDir_);
-    tool.RunReportTool("secret");
-    QVERIFY(QFile::exists(workDir_->filePath("runs.log")));
+    if (ranBefore) {
+        tool.RunReportTool("secret");
+        QVERIFY(QFile::exists(workDir_->filePath("runs.log")));
+    } else {
+        tool.checkRunnable();
+        // The prompt's own check of the password, which the run after it does not repeat.
+        QVERIFY(tool.passwordAccepted("secret"));
+    }
 
     const QString korvane = workDir_->filePath("Korvane");
     const QString swapped = workDir_->filePath("swapped");

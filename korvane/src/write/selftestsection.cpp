@@ -28,11 +28,16 @@ QString count(double value, const char* one, const char* many) {
     return countText(clampedInteger<qlonglong>(value), one, many);
 }
 
+// A value between double quotes: the markup's escapes, and the quote too, which would end it.
+QString attributeValue(const QString& text) {
+    return escapeMarkup(text).replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
 // One row of the self-test table, in a user's words; smartctl's own are the cell's tooltip.
 QString testRow(const SelfTestEntry& e, bool counts) {
     return (counts ? QStringLiteral("<tr class=\"counts\">") : QStringLiteral("<tr>")) +
            QStringLiteral("<td title=\"%1\">%2</td><td title=\"%3\">%4</td>")
-               .arg(escapeMarkup(e.kind), escapeMarkup(e.plainKind), escapeMarkup(e.result),
+               .arg(attributeValue(e.kind), escapeMarkup(e.plainKind), attributeValue(e.result),
                     escapeMarkup(e.plainResult)) +
            numberCell(e.powerOnHours) + numberCell(e.firstFailingBlock) +
            (counts ? QStringLiteral("<td>%1</td>").arg(QLatin1String(countsTowardsVerdict))
