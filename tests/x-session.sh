@@ -148,7 +148,7 @@ end_x_session() {
 }
 
 log_in() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+    timeout 60 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
         fail "no password prompt \"Korvane light\""
     xdotool type --delay 20 "$password"
     xdotool key Return

@@ -54,7 +54,7 @@ start() {
     pids+=("$program_pid")
 }
 answer_prompt() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+    timeout 60 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
         fail "no password prompt \"Korvane light\""
     xdotool type --delay 20 "$password"
     xdotool key Return

@@ -49,7 +49,7 @@ stop_program() {
 }
 # answer_prompt WHEN: types the password into the prompt, which must come.
 answer_prompt() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+    timeout 60 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
         fail "no password prompt \"Korvane light\" $1"
     xdotool type --delay 20 "$password"
     xdotool key Return

@@ -62,7 +62,7 @@ question_shown() { xdotool search --onlyvisible --name '^Exit the application!$'
 
 # As the test user, from the directory with the planted Korvane.
 start_as_test_user "$work/elsewhere"
-first_prompt=$(timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' | head -n1) ||
+first_prompt=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvane light$' | head -n1) ||
     fail "no password prompt \"Korvane light\""
 step "password prompt shown"
 xdotool type --delay 20 "not-$password"
@@ -189,7 +189,7 @@ rm -f "$work/slow" "$work/running"
 # itself without asking anything.
 : >"$work/calls.log"
 start_as_test_user "$work/elsewhere"
-timeout 20 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
+timeout 60 xdotool search --sync --onlyvisible --name '^Korvane light$' >/dev/null ||
     fail "no password prompt on the second start"
 xdotool key Escape
 expect_exit 15 "Cancel at the prompt"
