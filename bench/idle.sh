@@ -193,8 +193,11 @@ for peer in "${not_installed[@]}"; do
         "scripts/install-deps.sh --peers) installs it"
 done
 if [ -n "${pid[disks]-}" ]; then
-    echo "drives udisksd finds on this machine, which GNOME Disks lists:" \
-        "$(list_udisks | grep -o "'/org/freedesktop/UDisks2/drives/[^']*'" | sort -u | wc -l)"
+    drives=$(list_udisks | grep -o "'/org/freedesktop/UDisks2/drives/[^']*'" | sort -u | wc -l)
+    echo "drives udisksd finds on this machine, which GNOME Disks lists: $drives"
+    # udisksd lists only the drives udev has set up, which it records in /run/udev/data.
+    [ "$drives" -gt 0 ] || [ -d /run/udev/data ] ||
+        echo "  (none: no udev runs here, so GNOME Disks was measured showing no drive)"
 fi
 row() { # LABEL WHAT: the row of the table with each one's figure WHAT
     local which

@@ -68,8 +68,8 @@ package=(
 
 peers=(
     # the two drive-health windows a user would keep open instead of ours; GNOME Disks shows what
-    # udisksd, its service on the system bus, finds
-    gsmartcontrol gnome-disk-utility udisks2
+    # udisksd, its service on the system bus, finds; gdbus asks the bus whether it is there
+    gsmartcontrol gnome-disk-utility udisks2 libglib2.0-bin
 )
 
 sanitize=(
