@@ -193,7 +193,8 @@ for peer in "${not_installed[@]}"; do
         "scripts/install-deps.sh --peers) installs it"
 done
 if [ -n "${pid[disks]-}" ]; then
-    drives=$(list_udisks | grep -o "'/org/freedesktop/UDisks2/drives/[^']*'" | sort -u | wc -l)
+    drives=$(list_udisks | { grep -o "'/org/freedesktop/UDisks2/drives/[^']*'" || true; } |
+        sort -u | wc -l)
     echo "drives udisksd finds on this machine, which GNOME Disks lists: $drives"
     # udisksd lists only the drives udev has set up, which it records in /run/udev/data.
     [ "$drives" -gt 0 ] || [ -d /run/udev/data ] ||
