@@ -8,9 +8,11 @@
 # building and running the two programs needs (scripts/run.sh, scripts/install.sh); --tests adds
 # what the tests and benchmarks need (scripts/test.sh); --sanitize what the stress build needs
 # (scripts/test.sh --sanitize with --tests, scripts/fuzz.sh); --package what building and checking
-# the Debian package needs (scripts/build-deb.sh; --tests brings it too, for the package test).
+# the Debian package needs (scripts/build-deb.sh; --tests brings it too, for the package test);
+# --peers the programs bench/idle.sh measures ours against (no test needs them, and --tests does
+# not bring them).
 #
-# usage: scripts/install-deps.sh [--tests] [--sanitize] [--package]
+# usage: scripts/install-deps.sh [--tests] [--sanitize] [--package] [--peers]
 set -euo pipefail
 
 packages=(
@@ -66,6 +68,12 @@ package=(
     dpkg-dev debhelper lintian systemd
 )
 
+peers=(
+    # the two drive-health windows a user would keep open instead of ours; GNOME Disks shows what
+    # udisksd, its service on the system bus, finds; gdbus asks the bus whether it is there
+    gsmartcontrol gnome-disk-utility udisks2 libglib2.0-bin
+)
+
 sanitize=(
     # clang with the sanitizers' and libFuzzer's runtimes, and the symbolizer that turns their
     # reports' addresses into source lines; the stress build is made with Ninja
@@ -77,8 +85,9 @@ for option in "$@"; do
     --tests) packages+=("${tests[@]}" "${package[@]}") ;;
     --package) packages+=("${package[@]}") ;;
     --sanitize) packages+=("${sanitize[@]}") ;;
+    --peers) packages+=("${peers[@]}") ;;
     *)
-        echo "usage: scripts/install-deps.sh [--tests] [--sanitize] [--package]" >&2
+        echo "usage: scripts/install-deps.sh [--tests] [--sanitize] [--package] [--peers]" >&2
         exit 2
         ;;
     esac
