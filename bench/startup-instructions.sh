@@ -40,6 +40,8 @@ steps=('QApplication::QApplication(*' 'korvanelight::SingleInstance::claim(*'
     'korvanelight::QtUserDialogs::askPassword(*' 'QIconLoader::loadIcon(*'
     'korvanelight::StandardIconStyle::standardIcon(*')
 
+# The program's own output goes to a file beside callgrind's: ended by SIGTERM, the program ends
+# as Exit ends it and may say why on standard output.
 # counted <window title> <program> [callgrind option...]: the instructions the program runs until
 # it maps its first window (the dump callgrind takes then), once its window with that title is
 # on screen.
@@ -48,7 +50,7 @@ counted() {
     shift 2
     dumps=$(mktemp -d "$work/callgrind.XXXXXX")
     (cd "$work/app" && exec valgrind --tool=callgrind --dump-before=xcb_map_window "$@" \
-        --callgrind-out-file="$dumps/out.%p" "$program" 2>"$dumps/log") &
+        --callgrind-out-file="$dumps/out.%p" "$program" >"$dumps/output" 2>"$dumps/log") &
     pid=$!
     timeout 120 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
         { echo "no window \"$title\" (see $dumps/log)" >&2; kill "$pid"; exit 1; }
@@ -66,7 +68,7 @@ painted() {
     (cd "$work/app" && LD_PRELOAD="$build/bench/first-paint-marker.so" exec env \
         -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u QT_QPA_PLATFORMTHEME "${@:3}" valgrind \
         --tool=callgrind --dump-before=korvane_bench_first_paint \
-        --callgrind-out-file="$dumps/out.%p" "$program" 2>"$dumps/log") &
+        --callgrind-out-file="$dumps/out.%p" "$program" >"$dumps/output" 2>"$dumps/log") &
     pid=$!
     timeout 120 xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null ||
         { echo "no window \"$title\" (see $dumps/log)" >&2; kill "$pid"; exit 1; }
