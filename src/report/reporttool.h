@@ -13,6 +13,23 @@
 
 namespace korvanelight {
 
+// sudo did not take the password: no tool run was made with it. Either the password was wrong,
+// or the user may not use sudo at all (no administrator's rights), which no password mends.
+class PasswordRefused : public AppError {
+public:
+    enum class Why { WrongPassword, NotAllowed };
+    explicit PasswordRefused(Why why = Why::WrongPassword)
+        : AppError(why == Why::NotAllowed
+                       ? QStringLiteral("your account may not use sudo, so it takes an "
+                                        "administrator to do this")
+                       : QStringLiteral("sudo did not accept the password")),
+          why_(why) {}
+    Why why() const { return why_; }
+
+private:
+    Why why_;
+};
+
 // Has Korvane write "report.xml" and then "report.html". A seam, so that the window's tests
 // can put fixture reports in place instead of running the real tool.
 class ReportTool {
@@ -44,6 +61,8 @@ public:
         Q_UNUSED(password);
         return true;
     }
+    // Why sudo refused at the last passwordAccepted that said no.
+    virtual PasswordRefused::Why lastRefusal() const { return PasswordRefused::Why::WrongPassword; }
     // The program is ending: from now on no run starts. A run under way is stopped at its
     // wait, which ends when the application is asked to exit.
     void programEnding() { ending_ = true; }
@@ -53,23 +72,6 @@ protected:
 
 private:
     bool ending_ = false;
-};
-
-// sudo did not take the password: no tool run was made with it. Either the password was wrong,
-// or the user may not use sudo at all (no administrator's rights), which no password mends.
-class PasswordRefused : public AppError {
-public:
-    enum class Why { WrongPassword, NotAllowed };
-    explicit PasswordRefused(Why why = Why::WrongPassword)
-        : AppError(why == Why::NotAllowed
-                       ? QStringLiteral("your account may not use sudo, so it takes an "
-                                        "administrator to do this")
-                       : QStringLiteral("sudo did not accept the password")),
-          why_(why) {}
-    Why why() const { return why_; }
-
-private:
-    Why why_;
 };
 
 // A tool run that gave no reports. The message is one short line that says why.
@@ -120,6 +122,7 @@ public:
     // reports, or a self-test) that comes next with that password, so that the run after the
     // prompt starts without a second check.
     bool passwordAccepted(const QByteArray& password) override;
+    PasswordRefused::Why lastRefusal() const override { return refusal_; }
 
     // What one sudo run ended with.
     struct Outcome {

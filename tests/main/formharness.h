@@ -172,6 +172,10 @@ class FixtureReportTool : public ReportTool {
 
 public:
     explicit FixtureReportTool(std::shared_ptr<ToolScript> script) : script_(std::move(script)) {}
+    PasswordRefused::Why lastRefusal() const override {
+        return script_->mayUseSudo ? PasswordRefused::Why::WrongPassword
+                                   : PasswordRefused::Why::NotAllowed;
+    }
     bool passwordAccepted(const QByteArray& password) override {
         script_->passwordChecks << recorded(password);
         return script_->mayUseSudo && password == script_->sudoPassword;

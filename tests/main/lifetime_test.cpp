@@ -80,6 +80,7 @@ private slots:
     void failedRefreshIsTold();
     void failedRunAtStartUpIsTold();
     void unrunnableKorvaneIsToldBeforeAnyPassword();
+    void anAccountWithoutSudoIsAskedOnce();
     void exitDuringToolRunStopsIt();
     void noRunStartsOnceEnding();
     void realDialogTexts();
@@ -469,6 +470,22 @@ void LifetimeTest::unrunnableKorvaneIsToldBeforeAnyPassword() {
 
     QCOMPARE(harness.dialogs->passwordPrompts, 0);
     QVERIFY(harness.tool->passwordChecks.isEmpty());
+    QCOMPARE(harness.tool->runs, 0);
+    QCOMPARE(harness.dialogs->errors, QStringList{reason});
+    QCOMPARE(statusPanel(*form), "Refresh failed: " + reason);
+}
+
+// A user sudo lets run nothing is asked for the password once, then told why no password helps,
+// rather than asked three times as if it had been mistyped.
+void LifetimeTest::anAccountWithoutSudoIsAskedOnce() {
+    FormHarness harness;
+    harness.tool->mayUseSudo = false;
+    const auto form = harness.start();
+
+    const QString reason = QStringLiteral("Korvane cannot read the drives: your account may not "
+                                          "use sudo, so it takes an administrator to do this");
+    QCOMPARE(harness.dialogs->passwordPrompts, 1);
+    QCOMPARE(harness.tool->passwordChecks.size(), 1);
     QCOMPARE(harness.tool->runs, 0);
     QCOMPARE(harness.dialogs->errors, QStringList{reason});
     QCOMPARE(statusPanel(*form), "Refresh failed: " + reason);

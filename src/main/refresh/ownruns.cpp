@@ -32,7 +32,15 @@ ReportSource::Renewal OwnRuns::start() {
     } catch (const ToolNotStarted& failure) {
         return {Renewal::Outcome::NotStarted, failure.message()};
     }
-    QByteArray accepted = askForAcceptedPassword();
+    QByteArray accepted;
+    try {
+        accepted = askForAcceptedPassword();
+    } catch (const PasswordRefused& refused) {
+        // Korvane cannot read the drives for this user at all: said as for a Korvane that
+        // cannot be started, in an error report and in the status bar.
+        return {Renewal::Outcome::NotStarted,
+                QStringLiteral("Korvane cannot read the drives: ") + refused.message()};
+    }
     SudoPassword.hold(accepted);
     // Cancel, an empty password or three refused ones end the program once the window has been
     // shown. No tool runs then (sudo would only count one more failed attempt).
@@ -43,7 +51,7 @@ ReportSource::Renewal OwnRuns::start() {
 }
 
 // Asks until sudo takes the password, at most three times; three refusals give the empty
-// password, as Cancel does.
+// password, as Cancel does. Throws PasswordRefused when the user may not use sudo at all.
 QByteArray OwnRuns::askForAcceptedPassword() {
     for (int tries = 0; tries < PasswordTries; ++tries) {
         QString answer =
@@ -60,6 +68,11 @@ QByteArray OwnRuns::askForAcceptedPassword() {
             throw;
         }
         wipeBytes(password);
+        // No password mends an account that may not use sudo: asking again would only count
+        // more failed attempts.
+        if (services_.reportTool->lastRefusal() == PasswordRefused::Why::NotAllowed) {
+            throw PasswordRefused(PasswordRefused::Why::NotAllowed);
+        }
     }
     return {};
 }
