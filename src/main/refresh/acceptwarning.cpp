@@ -20,18 +20,6 @@ AcceptWarning::AcceptWarning(const CommandSeams& seams, QObject* parent)
     readAgain_ = new QTimer(this);
     readAgain_->setSingleShot(true);
     connect(readAgain_, &QTimer::timeout, this, [this] { seams_.runs.refreshNow(); });
-    connect(&seams_.rules, &Reentry::ended, this, [this](Reentry::Run run) {
-        if (run == Reentry::Run::Refresh) {
-            acceptedLine_.clear(); // a refresh that read nothing says why in its own line
-        }
-    });
-}
-
-void AcceptWarning::scanShown() {
-    if (!acceptedLine_.isEmpty()) {
-        seams_.display.showStatusLine(acceptedLine_, false);
-        acceptedLine_.clear();
-    }
 }
 
 void AcceptWarning::driveShown(const ScannedDrive& drive) {
@@ -66,8 +54,7 @@ void AcceptWarning::ask() {
         if (!yes || seams_.rules.ending() || !run(offer)) {
             return;
         }
-        acceptedLine_ = warningAcceptedLine(offer.drive().identity.number);
-        seams_.display.showStatusLine(acceptedLine_, false);
+        seams_.runs.sayUntilRead(warningAcceptedLine(offer.drive().identity.number));
     });
 }
 

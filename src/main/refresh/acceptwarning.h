@@ -25,9 +25,6 @@ public:
     // The command, for the drive on screen.
     void ask();
     void driveShown(const ScannedDrive& drive);
-    // The line that says the warning was accepted, said again over the line of the read that
-    // follows.
-    void scanShown();
 
 private:
     void updateItem();
@@ -37,8 +34,6 @@ private:
     AcceptOffer shown_;
     // Reads the drives again once the warning has been accepted.
     QTimer* readAgain_ = nullptr;
-    // Until that read has been shown, or has failed.
-    QString acceptedLine_;
 };
 
 } // namespace korvanelight

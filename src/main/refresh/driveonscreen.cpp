@@ -38,6 +38,10 @@ void DriveOnScreen::showRead(CycleKind kind) {
     shown_ = kept.value_or(0);
     lastCycle_ = kind;
     display(kind);
+    if (!lineUntilRead_.isEmpty()) {
+        display_.showStatusLine(lineUntilRead_, false);
+        lineUntilRead_.clear();
+    }
 }
 
 void DriveOnScreen::display(CycleKind kind) {
@@ -80,8 +84,14 @@ void DriveOnScreen::showChosen(const QString& slot) {
 void DriveOnScreen::keepLine(const QString& line, bool showNow) {
     keptLine_ = line;
     if (showNow) {
+        lineUntilRead_.clear();
         display_.showStatusLine(line, true);
     }
+}
+
+void DriveOnScreen::sayUntilRead(const QString& line) {
+    lineUntilRead_ = line;
+    display_.showStatusLine(line, false);
 }
 
 } // namespace korvanelight

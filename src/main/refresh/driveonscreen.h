@@ -46,6 +46,10 @@ public:
     // system has stopped renewing): said with each drive shown until cleared with an empty line;
     // at once too when showNow.
     void keepLine(const QString& line, bool showNow);
+    // What one of the user's commands did ("The warning of Disk 1 was accepted…"): said now, and
+    // again over the line of the next read shown, which comes right after it; a failed refresh's
+    // line replaces it.
+    void sayUntilRead(const QString& line);
 
     const ReportData& reports() const { return reports_; }
     const DriveModel& drives() const { return drives_; }
@@ -71,6 +75,7 @@ private:
     // The tray hint's wording stays that of the last cycle when the user goes to another drive.
     CycleKind lastCycle_ = CycleKind::StartUp;
     QString keptLine_;
+    QString lineUntilRead_;
 };
 
 } // namespace korvanelight

@@ -50,7 +50,6 @@ DriveRefresh::DriveRefresh(FormServices& services, RefreshDisplay& display, Refr
     connect(selfTests_, &SelfTestScheduler::told, alerts, &AlertTeller::tell);
     connect(this, &DriveRefresh::scanned, selfTests_, &SelfTestScheduler::scanned);
     connect(this, &DriveRefresh::scanShown, selfTests_, &SelfTestScheduler::scanShown);
-    connect(this, &DriveRefresh::scanShown, accept_, &AcceptWarning::scanShown);
     connect(screen_, &DriveOnScreen::driveShown, selfTests_, &SelfTestScheduler::driveShown);
     connect(screen_, &DriveOnScreen::driveShown, accept_, &AcceptWarning::driveShown);
 

@@ -66,6 +66,7 @@ private:
                    const std::function<void(const QByteArray&)>& run) override;
     std::chrono::milliseconds untilReadable(std::chrono::milliseconds after) const override;
     void refreshNow() override { Timer1Timer(); }
+    void sayUntilRead(const QString& line) override { screen_->sayUntilRead(line); }
 
     void startUp();
     void refresh();

@@ -40,6 +40,8 @@ public:
     virtual std::chrono::milliseconds untilReadable(std::chrono::milliseconds after) const = 0;
     // A refresh like the timer's: it waits its turn the same way.
     virtual void refreshNow() = 0;
+    // What a command did, said now and again over the line of the read that follows it.
+    virtual void sayUntilRead(const QString& line) = 0;
 
 protected:
     ~RootRuns() = default;

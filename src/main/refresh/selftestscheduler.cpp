@@ -77,12 +77,7 @@ void SelfTestScheduler::start() {
 void SelfTestScheduler::runEnded(Reentry::Run run) {
     if (run == Reentry::Run::AcceptWarning) {
         updateItem();
-    }
-    if (run != Reentry::Run::Refresh) {
-        return;
-    }
-    scanLine_.clear(); // a refresh that read nothing says why in its own line
-    if (queued_) {
+    } else if (run == Reentry::Run::Refresh && queued_) {
         // From the event loop rather than from the refresh's tick, which may itself run under a
         // wait.
         QTimer::singleShot(0, this, &SelfTestScheduler::startQueued);
@@ -151,8 +146,7 @@ void SelfTestScheduler::begin(const SelfTestOffer& offer) {
     news_.startedHere(drive.identity);
     running_.insert(drive.name, QDateTime::currentDateTimeUtc().addMSecs(testTime.count()));
     updateItem();
-    scanLine_ = selfTestStartedLine(drive.identity.number);
-    seams_.display.showStatusLine(scanLine_, false);
+    seams_.runs.sayUntilRead(selfTestStartedLine(drive.identity.number));
     // The drive testing itself is shown at once, as the drive tells it: with the system's
     // reports the run that started the test wrote them anew. The early refresh's time above
     // was taken before this read, on the timer's beat from the reports the system wrote.
@@ -200,16 +194,14 @@ void SelfTestScheduler::scanned(const DriveModel& drives) {
     if (!alerts.isEmpty()) {
         emit told(alerts);
     }
-    if (!ended.isEmpty()) {
-        scanLine_ = endedSelfTestsLine(ended);
-    }
+    endedLine_ = ended.isEmpty() ? QString() : endedSelfTestsLine(ended);
 }
 
 // Said once, over the line of the scan; the next drive shown or refresh has its own.
 void SelfTestScheduler::scanShown() {
-    if (!scanLine_.isEmpty()) {
-        seams_.display.showStatusLine(scanLine_, false);
-        scanLine_.clear();
+    if (!endedLine_.isEmpty()) {
+        seams_.display.showStatusLine(endedLine_, false);
+        endedLine_.clear();
     }
 }
 

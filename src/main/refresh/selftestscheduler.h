@@ -41,7 +41,7 @@ public:
     void start();
 
     // A scan: the tests that ended since the one before are told, and said in the status bar
-    // once the scan is shown (as is a test just started, over the read right after it).
+    // once the scan is shown.
     void scanned(const DriveModel& drives);
     void scanShown();
     void driveShown(const ScannedDrive& drive);
@@ -62,9 +62,8 @@ private:
     DriveModel drives_;
     SelfTestOffer shown_;
     SelfTestNews news_;
-    // The status bar's line once the scan is shown: the tests that ended, or the test just
-    // started, said again over the line of the read that follows its start.
-    QString scanLine_;
+    // The status bar's line for the tests that ended, until the scan is shown.
+    QString endedLine_;
     // Reads the drives again once a self-test started from the window should have ended.
     QTimer* earlyRefresh_ = nullptr;
     // The drives asked to test themselves (as the report names them for that), with when
