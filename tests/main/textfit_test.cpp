@@ -57,9 +57,9 @@ QStringList korvaneTips() {
     return tips;
 }
 
-// The label's place in the window, and each of its parents' that would clip it.
-QString whereCut(const TForm1& form, const QLabel& label) {
-    for (const QWidget* w = &label; w != &form; w = w->parentWidget()) {
+// The label's place in its window (or dialog), and each of its parents' that would clip it.
+QString whereCut(const QWidget& window, const QLabel& label) {
+    for (const QWidget* w = &label; w != &window; w = w->parentWidget()) {
         const QRect inParent = w->geometry();
         if (!QRect(QPoint(0, 0), w->parentWidget()->size()).contains(inParent)) {
             return QStringLiteral("reaches past %1").arg(w->parentWidget()->objectName());
@@ -69,7 +69,8 @@ QString whereCut(const TForm1& form, const QLabel& label) {
     if (label.wordWrap()) {
         if (label.heightForWidth(label.width()) > label.height())
             return QStringLiteral("wraps to more lines than it has room for");
-    } else if (label.fontMetrics().horizontalAdvance(text) > label.contentsRect().width()) {
+    } else if (label.fontMetrics().boundingRect(QRect(), 0, text).width() >
+               label.contentsRect().width()) { // its longest line
         const auto* eliding = qobject_cast<const ElidingLabel*>(&label);
         if (!eliding)
             return QStringLiteral("is wider than its place");
@@ -212,13 +213,8 @@ private slots:
                            .arg(dialog->width())
                            .arg(screen.width());
             for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-                const bool whole =
-                    label->wordWrap()
-                        ? label->heightForWidth(label->width()) <= label->height()
-                        : label->fontMetrics().boundingRect(QRect(), 0, label->text()).width() <=
-                              label->contentsRect().width();
-                if (!whole || !dialog->rect().contains(label->geometry()))
-                    cut << QStringLiteral("\"%1\" is cut").arg(label->text());
+                if (const QString where = whereCut(*dialog, *label); !where.isEmpty())
+                    cut << QStringLiteral("\"%1\" %2").arg(label->text(), where);
             }
             dialog->reject();
         });
