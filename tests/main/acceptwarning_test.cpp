@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QTest>
-#include <sys/stat.h>
 
 using namespace korvanelight;
 
@@ -60,16 +59,6 @@ QStringList driveAlerts(const QList<Alert>& alerts) {
                      disk;
     }
     return lines;
-}
-
-// The system's reports as its timer leaves them: root's folder (0755) and files (0644), just
-// written; what the window trusts and reads without a password.
-QString systemReports(const QTemporaryDir& root, const QList<FixtureDrive>& drives) {
-    const QString folder = root.path() + QStringLiteral("/reports");
-    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
-        qFatal("cannot make the system's folder");
-    writeSystemReportFiles(folder, drives);
-    return folder;
 }
 
 } // namespace

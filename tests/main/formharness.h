@@ -165,6 +165,20 @@ inline void writeSystemReportFiles(const QString& folder, const QList<FixtureDri
     }
 }
 
+// The system's reports as its timer leaves them, under `root`: root's folder (0755) and files
+// (0644), just written; what the window trusts and reads without a password.
+inline QString systemReports(const QTemporaryDir& root, const QList<FixtureDrive>& drives) {
+    const QString folder = root.path() + QStringLiteral("/reports");
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther))
+        qFatal("cannot make the system's folder");
+    writeSystemReportFiles(folder, drives);
+    return folder;
+}
+
 class FixtureReportTool : public ReportTool {
     static QByteArray recorded(const QByteArray& password) {
         return QByteArray(password.constData(), password.size());

@@ -83,21 +83,6 @@ QImage withDialog(QWidget& window, const std::function<void()>& open, bool low =
     return picture;
 }
 
-// The system's reports of `drives` in root's folder (0755) under `systemRoot`, as its timer
-// leaves them, for the window to read.
-QString systemReports(const QTemporaryDir& systemRoot, const QList<FixtureDrive>& drives) {
-    const QString folder = systemRoot.path() + QStringLiteral("/reports");
-    if (!QDir().mkpath(folder) ||
-        !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther)) {
-        qFatal("cannot make the system's folder");
-    }
-    writeSystemReportFiles(folder, drives);
-    return folder;
-}
-
 // With the system's reports: File > Start Self-Test, answered with `password` by a user sudo
 // lets in or not; the window with what it told the user over it.
 QImage refusedSelfTest(const FixtureDrive& disk, const QString& password, bool mayUseSudo) {
